@@ -1,0 +1,42 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 \
+            libbullet-dev nlohmann-json3-dev libglm-dev libsqlite3-dev libimgui-dev libstb-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+ARGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench deps build-release build-debug format clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing: $$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y $$missing"; exit 1; \
+	  fi; \
+	fi
+
+build-release: deps
+	cmake --preset release -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=ON >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+run: build-release
+	./build/release/busgame $(ARGS)
+
+test: build-debug
+	ctest --preset debug -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,179 @@
+#pragma once
+// The engine: objects, the frame loop, scheduled calls, timed sequences and scene changes.
+//
+// Engine::Frame(realDelta) runs, in this order:
+//   1. clocks advance (Time); systems' BeginFrame
+//   2. Start of behaviours that are due (creation order)
+//   3. scheduled calls that are due (Invoke); systems' EarlyUpdate (SDK events)
+//   4. fixed steps while the scaled accumulator holds 0.02 s: FixedUpdate, then systems'
+//      FixedStep (physics step and trigger reports)
+//   5. Update of every enabled behaviour on an active object
+//   6. timed sequences whose wait is over resume, in the order they started waiting
+//   7. LateUpdate (camera follow), then systems' Render
+//   8. end of frame: deferred destroys, then a pending scene load
+// Callbacks may activate objects or start sequences at any point; changes to a list being
+// walked take effect from the next walk. Every callback, sequence step, scheduled call and
+// binding is an error boundary: an exception becomes one "error: " log line and ends only that
+// callback or sequence.
+#include <functional>
+#include <memory>
+#include <queue>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneFactory.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Sequencer.h"
+#include "platform/core/System.h"
+
+namespace engine {
+
+class Behaviour;
+class KeyValueStore;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the game runs in (the most recent one alive).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  void Frame(double realDelta);
+
+  // Objects. New objects are roots of the current scene unless a parent is given.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Deferred to the end of the frame.
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+  // A copy of the object and its subtree with every registered field; references into the
+  // subtree point at the copies. The copy is a root of the current scene.
+  Object& Instantiate(const Object& original, const glm::vec3& position,
+                      const glm::quat& rotation);
+  void DontDestroyOnLoad(Object& object);
+  const std::vector<Object*>& roots() const { return roots_; }
+  Object* FindPath(const std::string& path) const;  // "/Root/Child"
+
+  // Scenes.
+  void SetSceneFactory(std::unique_ptr<SceneFactory> factory);
+  SceneFactory* sceneFactory() const { return factory_.get(); }
+  // Loads a scene at once (start-up, tests). Throws SceneLoadError; the current scene stays.
+  void LoadSceneNow(const std::string& name);
+  void RequestLoad(const std::string& name);
+  void RequestLoad(int buildIndex);
+  std::shared_ptr<AsyncLoad> RequestLoadAsync(const std::string& name);
+  const Scene& activeScene() const { return scene_; }
+  // Tests: parse asynchronous loads inside the call instead of on a worker thread, so the
+  // frame of the switch does not depend on thread timing.
+  void SetInlineAsyncParsing(bool inlineParsing) { inlineAsync_ = inlineParsing; }
+  // Scene objects being created by the loader wake together when it is done.
+  void BeginSceneBuild() { ++building_; }
+  void EndSceneBuild();
+
+  // The persistent key-value store of saved progress (owned by the application or the test).
+  void SetStore(KeyValueStore* store) { store_ = store; }
+  KeyValueStore& store() const;
+  // The folder of the game's content (scenes, prefabs, sounds).
+  void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
+  const std::string& contentDir() const { return contentDir_; }
+
+  void AddSystem(System* system) { systems_.push_back(system); }
+  void RemoveSystem(System* system);
+  // Adds a system that the engine owns and deletes after every object is gone.
+  System& OwnSystem(std::unique_ptr<System> system);
+  template <class T>
+  T* GetSystem() const {
+    for (System* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  Sequencer& sequencer() { return sequencer_; }
+  int behaviourCount() const;
+
+  // Behaviour plumbing (called by Object, Behaviour).
+  void ActivationChanged(Object& object);
+  void Reparent(Object& object, Object* parent);
+  void EnabledChanged(Behaviour& behaviour);
+  void ComponentAdded(Component& component);
+  void Schedule(Behaviour& owner, std::function<void()> fn, double delay);
+  void CancelScheduled(Behaviour& owner);
+
+  // Runs fn as a callback boundary: an exception becomes one "error: " line naming who.
+  static bool Guard(const std::string& who, const std::function<void()>& fn);
+  static std::string Describe(const Component& c, const char* callback);
+
+ private:
+  struct Scheduled {
+    double due;
+    std::uint64_t order;
+    HandleId owner;
+    std::function<void()> fn;
+    bool operator>(const Scheduled& o) const { return due != o.due ? due > o.due : order > o.order; }
+  };
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncLoad> async;
+    std::shared_ptr<const ParsedScene> parsed;
+    std::string error;
+    std::unique_ptr<std::jthread> worker;
+  };
+
+  void Refresh(Object& object);
+  void RefreshBehaviour(Behaviour& b);
+  void RunStarts();
+  void RunScheduled();
+  void FixedSteps();
+  template <class F>
+  void Walk(const char* callback, F&& call);
+  void EndOfFrame();
+  void DestroyNow(Object& object);
+  void DestroyComponentNow(Component& component);
+  void Teardown(Behaviour& b);
+  void SwitchScene(const ParsedScene& parsed);
+  void CompactBehaviours();
+  std::string SceneName(int buildIndex) const;
+  int BuildIndexOf(const std::string& name) const;
+
+  std::vector<std::unique_ptr<Object>> objects_;  // every object, owned here
+  std::vector<Object*> roots_;                     // roots in order (scene and persistent)
+  std::vector<Behaviour*> behaviours_;             // creation order; null once destroyed
+  bool behavioursDirty_ = false;
+  std::vector<Behaviour*> startQueue_;
+  std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;
+  std::uint64_t scheduleOrder_ = 1;
+  std::vector<HandleId> destroyObjects_, destroyComponents_;
+  Sequencer sequencer_;
+  std::vector<System*> systems_;
+  std::vector<std::unique_ptr<System>> ownedSystems_;  // destroyed after the objects
+  std::unique_ptr<SceneFactory> factory_;
+  std::unique_ptr<PendingLoad> pending_;
+  Scene scene_;
+  double fixedAccumulator_ = 0;
+  int building_ = 0;
+  std::vector<Object*> builtRoots_;
+  bool inlineAsync_ = false;
+  KeyValueStore* store_ = nullptr;
+  std::string contentDir_ = "content";
+  Engine* previous_ = nullptr;
+};
+
+// Shorthands for game code.
+inline void Destroy(Object& o) { o.engine().Destroy(o); }
+inline void Destroy(Component& c) { c.engine().Destroy(c); }
+inline void DontDestroyOnLoad(Object& o) { o.engine().DontDestroyOnLoad(o); }
+inline Object& Instantiate(const Object& original, const glm::vec3& position,
+                           const glm::quat& rotation) {
+  return original.engine().Instantiate(original, position, rotation);
+}
+
+}  // namespace engine

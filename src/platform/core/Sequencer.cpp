@@ -1,0 +1,151 @@
+#include "platform/core/Sequencer.h"
+
+#include <algorithm>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+// A wait is due when its clock has reached the target; the tolerance absorbs the rounding of
+// summed frame steps (60 steps of 1/60 s must make exactly one second).
+constexpr double kTimeEpsilon = 1e-6;
+
+}  // namespace
+
+void Sequence::promise_type::Awaiter::await_suspend(Handle h) const noexcept {
+  auto& p = h.promise();
+  p.sequencer->Wait(p.slot, static_cast<int>(kind), seconds);
+}
+
+Sequencer::~Sequencer() {
+  for (auto& s : slots_)
+    if (s.serial && s.handle) s.handle.destroy();
+}
+
+void Sequencer::Start(Behaviour& owner, Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  if (!h) return;
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[slot] = {h, &owner, nextSerial_++, false, false};
+  h.promise().sequencer = this;
+  h.promise().slot = slot;
+  owner.sequences_.push_back(slot);
+  ++live_;
+  Run(slot);
+}
+
+void Sequencer::Wait(std::uint32_t slot, int kind, double seconds) {
+  Slot& s = slots_[slot];
+  if (s.killed) return;  // ended while running: freed by Run when it returns here
+  Due d{0, nextOrder_++, slot, s.serial, frame_};
+  using K = Sequence::promise_type::Awaiter::Kind;
+  switch (static_cast<K>(kind)) {
+    case K::Scaled:
+      d.at = time_ + seconds;
+      scaled_.push(d);
+      break;
+    case K::Real:
+      d.at = realtime_ + seconds;
+      real_.push(d);
+      break;
+    case K::Frame:
+      nextFrame_.push_back(d);
+      break;
+  }
+}
+
+void Sequencer::Run(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  Behaviour* owner = s.owner;
+  s.running = true;
+  Sequence::Handle h = s.handle;
+  h.resume();
+  Slot& after = slots_[slot];  // slots_ may have grown while the step ran
+  after.running = false;
+  if (auto err = h.promise().error) {
+    h.promise().error = nullptr;
+    std::string what = "unknown exception";
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    Log::Error("error: " + Engine::Describe(*owner, "sequence") + ": " + what);
+    Free(slot);
+    return;
+  }
+  if (h.done() || after.killed) Free(slot);
+}
+
+void Sequencer::Free(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.serial) return;
+  Sequence::Handle h = s.handle;
+  Behaviour* owner = s.owner;
+  s = {};
+  free_.push_back(slot);
+  --live_;
+  auto& list = owner->sequences_;
+  list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+  h.destroy();
+}
+
+void Sequencer::StopAll(Behaviour& owner) {
+  std::vector<std::uint32_t> slots = owner.sequences_;
+  for (std::uint32_t slot : slots) {
+    Slot& s = slots_[slot];
+    if (!s.serial) continue;
+    if (s.running) {
+      s.killed = true;
+    } else {
+      Free(slot);
+    }
+  }
+}
+
+void Sequencer::ResumeDue(std::int64_t frame, double time, double realtime) {
+  frame_ = frame;
+  time_ = time;
+  realtime_ = realtime;
+  dueNow_.clear();
+  // Waits begun in this frame's earlier steps resume in a later frame only.
+  auto take = [&](Queue& q, double now) {
+    while (!q.empty() && q.top().at <= now + kTimeEpsilon) {
+      const Due& d = q.top();
+      if (d.frame >= frame) break;  // (ordered by time, so nothing later is due either)
+      dueNow_.push_back(d);
+      q.pop();
+    }
+  };
+  take(scaled_, time);
+  take(real_, realtime);
+  std::erase_if(nextFrame_, [&](const Due& d) {
+    if (d.frame >= frame) return false;
+    dueNow_.push_back(d);
+    return true;
+  });
+  std::sort(dueNow_.begin(), dueNow_.end(),
+            [](const Due& a, const Due& b) { return a.order < b.order; });
+  std::vector<Due> due;
+  due.swap(dueNow_);
+  for (const Due& d : due) {
+    Slot& s = slots_[d.slot];
+    if (s.serial != d.serial || s.killed) continue;  // ended since it began waiting
+    Run(d.slot);
+  }
+  due.clear();
+  if (dueNow_.empty()) dueNow_.swap(due);
+}
+
+}  // namespace engine

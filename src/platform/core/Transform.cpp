@@ -1,0 +1,110 @@
+#include "platform/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+glm::quat EulerDegrees(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  // Applied as roll (Z), then pitch (X), then yaw (Y).
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 ToEulerDegrees(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m = Ry * Rx * Rz; m[col][row].
+  const float sx = -m[2][1];
+  const float x = std::asin(glm::clamp(sx, -1.0f, 1.0f));
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i)
+    if (deg[i] < 0) deg[i] += 360.0f;
+  return deg;
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  if (Object* p = owner_.parent()) return p->transform().localToWorld() * local;
+  return local;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const {
+  if (Object* p = owner_.parent()) return p->transform().TransformPoint(localPosition);
+  return localPosition;
+}
+
+glm::quat Transform::rotation() const {
+  if (Object* p = owner_.parent()) return p->transform().rotation() * localRotation;
+  return localRotation;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  if (Object* p = owner_.parent()) return p->transform().lossyScale() * localScale;
+  return localScale;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  if (Object* p = owner_.parent()) {
+    localPosition = p->transform().InverseTransformPoint(world);
+  } else {
+    localPosition = world;
+  }
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  if (Object* p = owner_.parent()) {
+    localRotation = glm::normalize(glm::inverse(p->transform().rotation()) * world);
+  } else {
+    localRotation = glm::normalize(world);
+  }
+}
+
+glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = EulerDegrees(d); }
+glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerDegrees(d)); }
+
+void Transform::Rotate(const glm::vec3& axis, float degrees) {
+  localRotation =
+      glm::normalize(localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& upHint) {
+  glm::vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 up = upHint;
+  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  // quatLookAtLH points +Z at dir.
+  SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#pragma once
+// The type registry: each component class registers its scene fields and bindable operations
+// once, next to its definition. The scene loader sets fields only through this table; buttons
+// and sliders call operations only through it.
+//
+//   void GameManagr_ForBus::Describe(TypeInfo<GameManagr_ForBus>& t) {
+//     t.field("pausePanel", &GameManagr_ForBus::pausePanel);
+//     t.op("Restart", &GameManagr_ForBus::Restart);
+//   }
+//   BUSGAME_REGISTER(GameManagr_ForBus)   // in the .cpp
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneArray.h"
+
+namespace engine {
+
+class Object;
+class BindingList;
+
+// The argument of a bound operation: none, or one string, integer or float.
+using OpArg = std::variant<std::monostate, std::string, int, float>;
+
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,  // also colours: [r, g, b, a] or "#rrggbb(aa)"
+  ObjectRef,
+  ComponentRef,
+  Array,
+  Bindings,
+};
+
+struct FieldType {
+  FieldKind kind;
+  // ComponentRef: does this component fit the field's type? Name of that type for messages.
+  bool (*accepts)(const Component*) = nullptr;
+  std::type_index refType = typeid(void);
+  // Refs (and array elements that are refs): read and write the handle.
+  Entity* (*getRef)(const void* field) = nullptr;
+  void (*setRef)(void* field, Entity* target) = nullptr;
+  // Arrays.
+  const FieldType* element = nullptr;
+  std::size_t (*size)(const void* field) = nullptr;
+  void (*resize)(void* field, std::size_t n) = nullptr;
+  void* (*at)(void* field, std::size_t i) = nullptr;
+  // Any field: copy the value (Instantiate).
+  void (*copy)(void* dst, const void* src) = nullptr;
+  // Refs and arrays: give the field its name for error messages.
+  void (*setLabel)(void* field, const char* label) = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  const char* label;  // "Type.field" (interned): names the field in engine errors
+  const FieldType* type;
+  std::function<void*(Component&)> address;
+};
+
+enum class ArgKind { None, String, Int, Float, Bool };
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+struct TypeDesc {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* FindField(const std::string& n) const;
+  const OpInfo* FindOp(const std::string& n) const;
+};
+
+const char* InternLabel(const std::string& label);
+
+namespace detail {
+
+template <class M>
+struct FieldTraits;
+
+template <class M>
+void CopyValue(void* dst, const void* src) {
+  *static_cast<M*>(dst) = *static_cast<const M*>(src);
+}
+
+template <class M>
+void SetLabelOf(void* field, const char* label) {
+  static_cast<M*>(field)->SetLabel(label);
+}
+
+#define BUSGAME_SIMPLE_FIELD(Type, Kind)                            \
+  template <>                                                       \
+  struct FieldTraits<Type> {                                        \
+    static const FieldType* Get() {                                 \
+      static const FieldType t{FieldKind::Kind, nullptr, typeid(void), nullptr, nullptr, \
+                               nullptr, nullptr, nullptr, nullptr, &CopyValue<Type>};    \
+      return &t;                                                    \
+    }                                                               \
+  };
+BUSGAME_SIMPLE_FIELD(bool, Bool)
+BUSGAME_SIMPLE_FIELD(int, Int)
+BUSGAME_SIMPLE_FIELD(float, Float)
+BUSGAME_SIMPLE_FIELD(double, Double)
+BUSGAME_SIMPLE_FIELD(std::string, String)
+BUSGAME_SIMPLE_FIELD(glm::vec2, Vec2)
+BUSGAME_SIMPLE_FIELD(glm::vec3, Vec3)
+BUSGAME_SIMPLE_FIELD(glm::vec4, Vec4)
+#undef BUSGAME_SIMPLE_FIELD
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static Entity* GetRef(const void* f) {
+    return Entity::Resolve(static_cast<const Ref<T>*>(f)->handle());
+  }
+  static void SetRef(void* f, Entity* e) {
+    *static_cast<Ref<T>*>(f) = e ? Ref<T>(static_cast<T*>(e)) : Ref<T>();
+  }
+  static bool Accepts(const Component* c) {
+    if constexpr (std::is_same_v<T, Object>) {
+      return false;
+    } else {
+      return dynamic_cast<const T*>(c) != nullptr;
+    }
+  }
+  static const FieldType* Get() {
+    static const FieldType t{std::is_same_v<T, Object> ? FieldKind::ObjectRef
+                                                       : FieldKind::ComponentRef,
+                             &Accepts, typeid(T), &GetRef, &SetRef, nullptr, nullptr, nullptr,
+                             nullptr, &CopyValue<Ref<T>>, &SetLabelOf<Ref<T>>};
+    return &t;
+  }
+};
+
+template <class E>
+struct FieldTraits<SceneArray<E>> {
+  using A = SceneArray<E>;
+  static std::size_t Size(const void* f) { return static_cast<std::size_t>(static_cast<const A*>(f)->size()); }
+  static void Resize(void* f, std::size_t n) { static_cast<A*>(f)->resize(n); }
+  static void* At(void* f, std::size_t i) { return &static_cast<A*>(f)->items()[i]; }
+  static const FieldType* Get() {
+    static const FieldType t{FieldKind::Array, nullptr, typeid(void), nullptr, nullptr,
+                             FieldTraits<E>::Get(), &Size, &Resize, &At, &CopyValue<A>,
+                             &SetLabelOf<A>};
+    return &t;
+  }
+};
+
+template <>
+struct FieldTraits<BindingList> {
+  static const FieldType* Get();
+};
+
+}  // namespace detail
+
+// The describing side of one registered type.
+template <class T>
+class TypeInfo {
+ public:
+  explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
+
+  // A scene field. Its default is the member's initial value.
+  template <class C, class M>
+  void field(const std::string& name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    desc_.fields.push_back({name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
+                            [member](Component& c) -> void* {
+                              return &(static_cast<T&>(c).*member);
+                            }});
+  }
+
+  // A bindable operation: () or (string | int | float | bool).
+  template <class C>
+  void op(const std::string& name, void (C::*fn)()) {
+    desc_.ops.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) {
+                           (static_cast<T&>(c).*fn)();
+                         }});
+  }
+  template <class C>
+  void op(const std::string& name, void (C::*fn)(int)) {
+    desc_.ops.push_back({name, ArgKind::Int, [fn](Component& c, const OpArg& a) {
+                           (static_cast<T&>(c).*fn)(AsInt(a));
+                         }});
+  }
+  template <class C>
+  void op(const std::string& name, void (C::*fn)(float)) {
+    desc_.ops.push_back({name, ArgKind::Float, [fn](Component& c, const OpArg& a) {
+                           (static_cast<T&>(c).*fn)(AsFloat(a));
+                         }});
+  }
+  template <class C>
+  void op(const std::string& name, void (C::*fn)(bool)) {
+    desc_.ops.push_back({name, ArgKind::Bool, [fn](Component& c, const OpArg& a) {
+                           (static_cast<T&>(c).*fn)(AsInt(a) != 0);
+                         }});
+  }
+  template <class C>
+  void op(const std::string& name, void (C::*fn)(std::string)) {
+    desc_.ops.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) {
+                           (static_cast<T&>(c).*fn)(AsString(a));
+                         }});
+  }
+  template <class C>
+  void op(const std::string& name, void (C::*fn)(const std::string&)) {
+    desc_.ops.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) {
+                           (static_cast<T&>(c).*fn)(AsString(a));
+                         }});
+  }
+
+  static int AsInt(const OpArg& a);
+  static float AsFloat(const OpArg& a);
+  static std::string AsString(const OpArg& a);
+
+ private:
+  TypeDesc& desc_;
+};
+
+int OpArgAsInt(const OpArg& a);
+float OpArgAsFloat(const OpArg& a);
+std::string OpArgAsString(const OpArg& a);
+template <class T>
+int TypeInfo<T>::AsInt(const OpArg& a) { return OpArgAsInt(a); }
+template <class T>
+float TypeInfo<T>::AsFloat(const OpArg& a) { return OpArgAsFloat(a); }
+template <class T>
+std::string TypeInfo<T>::AsString(const OpArg& a) { return OpArgAsString(a); }
+
+class TypeRegistry {
+ public:
+  static const TypeDesc* Find(const std::string& name);
+  static const TypeDesc* Find(std::type_index type);
+  // The registered name of a component's dynamic type, or its C++ name.
+  static std::string NameOf(const Component& c);
+  static std::vector<const TypeDesc*> All();
+
+  // Creates a registered component with its Ref fields labelled for error messages.
+  static std::unique_ptr<Component> Create(const TypeDesc& desc);
+  // Labels the Ref and array fields of a component made in code (AddComponent).
+  static void LabelFields(Component& c);
+
+  template <class T>
+  static bool Register(const char* name) {
+    TypeDesc& d = Add(name, typeid(T));
+    d.create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeInfo<T> info(d);
+    T::Describe(info);
+    return true;
+  }
+
+ private:
+  static TypeDesc& Add(const std::string& name, std::type_index type);
+};
+
+}  // namespace engine
+
+// Registers a component class with the registry at program start. Use once, in the class's .cpp.
+#define BUSGAME_REGISTER(T) \
+  static const bool busgame_registered_##T = ::engine::TypeRegistry::Register<T>(#T);
