@@ -53,7 +53,7 @@ std::string Quote(const std::string& path) {
 }
 
 // What a file turned out to be when opened.
-enum class Inspection {
+enum class FileState {
   Fresh,       // empty database: ours to initialise
   Valid,       // one of our stores; rows loaded
   Invalid,     // not a store we can use: move it aside
@@ -75,14 +75,14 @@ int QueryInt(sqlite3* db, const char* sql, int* out) {
   return rc;
 }
 
-Inspection Failed(sqlite3* db, int rc, std::string* why) {
+FileState Failed(sqlite3* db, int rc, std::string* why) {
   *why = sqlite3_errmsg(db);
-  return IsCorruption(rc) ? Inspection::Invalid : Inspection::Unreadable;
+  return IsCorruption(rc) ? FileState::Invalid : FileState::Unreadable;
 }
 
 // Decides whether db is one of our stores and loads its rows. Only reads: nothing is written to a
 // file that may turn out to belong to someone else.
-Inspection Inspect(sqlite3* db, ValueMap* rows, std::string* why) {
+FileState Examine(sqlite3* db, ValueMap* rows, std::string* why) {
   int objects = 0, appId = 0, version = 0;
   if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", &objects); rc != SQLITE_OK)
     return Failed(db, rc, why);
@@ -90,14 +90,14 @@ Inspection Inspect(sqlite3* db, ValueMap* rows, std::string* why) {
     return Failed(db, rc, why);
   if (int rc = QueryInt(db, "PRAGMA user_version", &version); rc != SQLITE_OK)
     return Failed(db, rc, why);
-  if (objects == 0 && appId == 0 && version == 0) return Inspection::Fresh;
+  if (objects == 0 && appId == 0 && version == 0) return FileState::Fresh;
   if (appId != kApplicationId) {
     *why = "a SQLite database of another program (application id " + std::to_string(appId) + ")";
-    return Inspection::Invalid;
+    return FileState::Invalid;
   }
   if (version != kSchemaVersion) {
     *why = "unknown save format version " + std::to_string(version);
-    return Inspection::Invalid;
+    return FileState::Invalid;
   }
 
   sqlite3_stmt* stmt = nullptr;
@@ -111,17 +111,17 @@ Inspection Inspect(sqlite3* db, ValueMap* rows, std::string* why) {
   if (rc != SQLITE_ROW) return Failed(db, rc, why);
   if (verdict != "ok") {
     *why = "integrity check failed: " + verdict;
-    return Inspection::Invalid;
+    return FileState::Invalid;
   }
 
   rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     *why = std::string("unexpected tables: ") + sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
-    return IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? Inspection::Invalid
-                                                           : Inspection::Unreadable;
+    return IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? FileState::Invalid
+                                                           : FileState::Unreadable;
   }
-  Inspection result = Inspection::Valid;
+  FileState result = FileState::Valid;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     std::string key(keyText ? keyText : "", sqlite3_column_bytes(stmt, 0));
@@ -129,7 +129,7 @@ Inspection Inspect(sqlite3* db, ValueMap* rows, std::string* why) {
       sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
       if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
         *why = "key " + Quote(key) + " holds an int wider than 32 bits";
-        result = Inspection::Invalid;
+        result = FileState::Invalid;
         break;
       }
       (*rows)[key] = static_cast<int>(v);
@@ -138,11 +138,11 @@ Inspection Inspect(sqlite3* db, ValueMap* rows, std::string* why) {
       (*rows)[key] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 1));
     } else {
       *why = "key " + Quote(key) + " holds neither an int nor a string";
-      result = Inspection::Invalid;
+      result = FileState::Invalid;
       break;
     }
   }
-  if (result == Inspection::Valid && rc != SQLITE_DONE) result = Failed(db, rc, why);
+  if (result == FileState::Valid && rc != SQLITE_DONE) result = Failed(db, rc, why);
   sqlite3_finalize(stmt);
   return result;
 }
@@ -267,15 +267,15 @@ struct KeyValueStore::Impl {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string why;
-    switch (Inspect(db, rows, &why)) {
-      case Inspection::Unreadable:
+    switch (Examine(db, rows, &why)) {
+      case FileState::Unreadable:
         return Fail(error, why);
-      case Inspection::Invalid:
+      case FileState::Invalid:
         return ReplaceInvalid(why, rows, error);
-      case Inspection::Fresh:
+      case FileState::Fresh:
         if (!EnableWal(error) || !Initialise(error)) return false;
         break;
-      case Inspection::Valid:
+      case FileState::Valid:
         if (!EnableWal(error)) return false;
         break;
     }
