@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 namespace {
@@ -47,15 +48,16 @@ void Sequencer::Start(Behaviour& owner, Sequence sequence) {
 void Sequencer::Wait(std::uint32_t slot, int kind, double seconds) {
   Slot& s = slots_[slot];
   if (s.killed) return;  // ended while running: freed by Run when it returns here
-  Due d{0, nextOrder_++, slot, s.serial, frame_};
+  // Read the clocks of this moment: a wait may begin in any step of the frame.
+  Due d{0, nextOrder_++, slot, s.serial, Time::frameCount};
   using K = Sequence::promise_type::Awaiter::Kind;
   switch (static_cast<K>(kind)) {
     case K::Scaled:
-      d.at = time_ + seconds;
+      d.at = Time::time + seconds;
       scaled_.push(d);
       break;
     case K::Real:
-      d.at = realtime_ + seconds;
+      d.at = Time::realtimeSinceStartup + seconds;
       real_.push(d);
       break;
     case K::Frame:
@@ -115,9 +117,6 @@ void Sequencer::StopAll(Behaviour& owner) {
 }
 
 void Sequencer::ResumeDue(std::int64_t frame, double time, double realtime) {
-  frame_ = frame;
-  time_ = time;
-  realtime_ = realtime;
   dueNow_.clear();
   // Waits begun in this frame's earlier steps resume in a later frame only.
   auto take = [&](Queue& q, double now) {

@@ -57,8 +57,6 @@ class Sequencer {
   std::vector<Due> nextFrame_;
   std::vector<Due> dueNow_;  // scratch
   std::uint64_t nextSerial_ = 1, nextOrder_ = 1;
-  std::int64_t frame_ = 0;
-  double time_ = 0, realtime_ = 0;
   int live_ = 0;
 };
 
