@@ -29,6 +29,9 @@ namespace engine::analytics {
 
 class AnalyticsService : public System {
  public:
+  // The event log's name in the data dir.
+  static constexpr const char* kLogFileName = "analytics.jsonl";
+
   explicit AnalyticsService(Engine& engine);
 
   // The service of the running engine; throws EngineError when there is none.

@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/adsdk/AdNetwork.h"
 #include "platform/adsdk/SandboxSettings.h"
+#include "platform/adsdk/consent/ConsentInformation.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "support/World.h"
 
 namespace {
 
@@ -106,6 +110,19 @@ TEST(SandboxSettingsFile, LoadFileReadsTheFile) {
   EXPECT_EQ(s.seed, 3u);
   EXPECT_EQ(s.banner.fillRate, 0);
   std::remove(path.c_str());
+}
+
+TEST(SandboxSettingsFile, ApplyToReachesTheThreeServices) {
+  testing_support::World w;
+  const auto s = SandboxSettings::FromJson(R"({
+    "interstitial": { "fillRate": 0.5 },
+    "consent": { "status": "obtained" },
+    "analytics": { "dependencyStatus": "UnavailableOther" } })");
+  s.ApplyTo(w.engine());
+  EXPECT_EQ(engine::ads::AdNetwork::Get().settings().interstitial.fillRate, 0.5);
+  EXPECT_TRUE(engine::consent::ConsentInformation::CanRequestAds());
+  EXPECT_EQ(engine::analytics::AnalyticsService::Get().settings().dependencyStatus,
+            engine::analytics::DependencyStatus::UnavailableOther);
 }
 
 }  // namespace
