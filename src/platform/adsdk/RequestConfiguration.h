@@ -6,13 +6,12 @@
 
 namespace engine::ads {
 
-enum class TagForChildDirectedTreatment { Unspecified, False, True };
-enum class TagForUnderAgeOfConsent { Unspecified, False, True };
+enum class TagForChildDirectedTreatment { Unset, False, True };
+enum class TagForUnderAgeOfConsent { Unset, False, True };
 
 struct RequestConfiguration {
-  TagForChildDirectedTreatment tagForChildDirectedTreatment =
-      TagForChildDirectedTreatment::Unspecified;
-  TagForUnderAgeOfConsent tagForUnderAgeOfConsent = TagForUnderAgeOfConsent::Unspecified;
+  TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unset;
+  TagForUnderAgeOfConsent tagForUnderAgeOfConsent = TagForUnderAgeOfConsent::Unset;
   std::vector<std::string> testDeviceIds;
 
   bool operator==(const RequestConfiguration&) const = default;
