@@ -71,6 +71,7 @@ void Engine::Frame(double realDelta) {
   Time::time += Time::deltaTime;
   Time::realtimeSinceStartup += realDelta;
   ++Time::frameCount;
+  sequencer_.BeginFrame();
   for (System* s : systems_) s->BeginFrame();
   // 2. Starts.
   RunStarts();
@@ -82,7 +83,7 @@ void Engine::Frame(double realDelta) {
   // 5. Update.
   Walk("Update", [](Behaviour& b) { b.Update(); });
   // 6. Timed sequences.
-  sequencer_.ResumeDue(Time::frameCount, Time::time, Time::realtimeSinceStartup);
+  sequencer_.ResumeDue(Time::time, Time::realtimeSinceStartup);
   // 7. LateUpdate and drawing.
   Walk("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   for (System* s : systems_) s->Render();

@@ -8,13 +8,6 @@
 #include "platform/core/Time.h"
 
 namespace engine {
-namespace {
-
-// A wait is due when its clock has reached the target; the tolerance absorbs the rounding of
-// summed frame steps (60 steps of 1/60 s must make exactly one second).
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
 
 void Sequence::promise_type::Awaiter::await_suspend(Handle h) const noexcept {
   auto& p = h.promise();
@@ -37,7 +30,7 @@ void Sequencer::Start(Behaviour& owner, Sequence sequence) {
     slot = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({});
   }
-  slots_[slot] = {h, &owner, nextSerial_++, false, false};
+  slots_[slot] = {h, &owner, nextSerial_++, 0, owner.sequences_.size(), false, false};
   h.promise().sequencer = this;
   h.promise().slot = slot;
   owner.sequences_.push_back(slot);
@@ -49,16 +42,17 @@ void Sequencer::Wait(std::uint32_t slot, int kind, double seconds) {
   Slot& s = slots_[slot];
   if (s.killed) return;  // ended while running: freed by Run when it returns here
   // Read the clocks of this moment: a wait may begin in any step of the frame.
-  Due d{0, nextOrder_++, slot, s.serial, Time::frameCount};
+  Due d{0, nextOrder_++, slot};
+  s.waiting = d.order;
   using K = Sequence::promise_type::Awaiter::Kind;
   switch (static_cast<K>(kind)) {
     case K::Scaled:
       d.at = Time::time + seconds;
-      scaled_.push(d);
+      scaled_.Push(d);
       break;
     case K::Real:
       d.at = Time::realtimeSinceStartup + seconds;
-      real_.push(d);
+      real_.Push(d);
       break;
     case K::Frame:
       nextFrame_.push_back(d);
@@ -70,6 +64,7 @@ void Sequencer::Run(std::uint32_t slot) {
   Slot& s = slots_[slot];
   Behaviour* owner = s.owner;
   s.running = true;
+  s.waiting = 0;
   Sequence::Handle h = s.handle;
   h.resume();
   Slot& after = slots_[slot];  // slots_ may have grown while the step ran
@@ -94,12 +89,14 @@ void Sequencer::Free(std::uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.serial) return;
   Sequence::Handle h = s.handle;
-  Behaviour* owner = s.owner;
+  auto& list = s.owner->sequences_;
+  const std::size_t at = s.ownerIndex;
+  list[at] = list.back();
+  slots_[list[at]].ownerIndex = at;
+  list.pop_back();
   s = {};
   free_.push_back(slot);
   --live_;
-  auto& list = owner->sequences_;
-  list.erase(std::remove(list.begin(), list.end(), slot), list.end());
   h.destroy();
 }
 
@@ -116,31 +113,26 @@ void Sequencer::StopAll(Behaviour& owner) {
   }
 }
 
-void Sequencer::ResumeDue(std::int64_t frame, double time, double realtime) {
+void Sequencer::ResumeDue(double time, double realtime) {
   dueNow_.clear();
   // Waits begun in this frame's earlier steps resume in a later frame only.
-  auto take = [&](Queue& q, double now) {
-    while (!q.empty() && q.top().at <= now + kTimeEpsilon) {
-      const Due& d = q.top();
-      if (d.frame >= frame) break;  // (ordered by time, so nothing later is due either)
+  scaled_.TakeDue(time, frameFirstOrder_, dueNow_);
+  real_.TakeDue(realtime, frameFirstOrder_, dueNow_);
+  if (!nextFrame_.empty()) {
+    std::erase_if(nextFrame_, [&](const Due& d) {
+      if (d.order >= frameFirstOrder_) return false;
       dueNow_.push_back(d);
-      q.pop();
-    }
-  };
-  take(scaled_, time);
-  take(real_, realtime);
-  std::erase_if(nextFrame_, [&](const Due& d) {
-    if (d.frame >= frame) return false;
-    dueNow_.push_back(d);
-    return true;
-  });
-  std::sort(dueNow_.begin(), dueNow_.end(),
-            [](const Due& a, const Due& b) { return a.order < b.order; });
+      return true;
+    });
+  }
+  if (dueNow_.size() > 1)
+    std::sort(dueNow_.begin(), dueNow_.end(),
+              [](const Due& a, const Due& b) { return a.order < b.order; });
   std::vector<Due> due;
   due.swap(dueNow_);
   for (const Due& d : due) {
-    Slot& s = slots_[d.slot];
-    if (s.serial != d.serial || s.killed) continue;  // ended since it began waiting
+    const Slot& s = slots_[d.slot];
+    if (s.waiting != d.order || s.killed) continue;  // ended since it began waiting
     Run(d.slot);
   }
   due.clear();

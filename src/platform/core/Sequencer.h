@@ -1,12 +1,13 @@
 #pragma once
-// The engine's runner of timed sequences (see Sequence.h). Waits sit in time-ordered queues;
-// each frame pops what is due and resumes it in the order the waits began.
+// The engine's runner of timed sequences (see Sequence.h). Waits sit in time-ordered queues
+// (WaitQueue); each frame takes what is due and resumes it in the order the waits began.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "platform/core/Sequence.h"
+#include "platform/core/WaitQueue.h"
 
 namespace engine {
 
@@ -23,8 +24,10 @@ class Sequencer {
   // Ends every sequence of the behaviour. A sequence that is running at this moment ends at its
   // next wait (its frame cannot be freed under its own feet).
   void StopAll(Behaviour& owner);
+  // Step 1 of the frame: waits that begin from now on belong to this frame.
+  void BeginFrame() { frameFirstOrder_ = nextOrder_; }
   // Step 6 of the frame.
-  void ResumeDue(std::int64_t frame, double time, double realtime);
+  void ResumeDue(double time, double realtime);
 
   int live() const { return live_; }
   // For the awaiters.
@@ -34,29 +37,25 @@ class Sequencer {
   struct Slot {
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
-    std::uint64_t serial = 0;  // 0: free
+    std::uint64_t serial = 0;    // 0: free
+    std::uint64_t waiting = 0;   // order of the wait it is suspended in (0: none)
+    std::size_t ownerIndex = 0;  // position in the owner's list of sequences
     bool running = false;
     bool killed = false;
   };
-  struct Due {
-    double at;
-    std::uint64_t order;  // when the wait began
-    std::uint32_t slot;
-    std::uint64_t serial;
-    std::int64_t frame;  // frame in which the wait began
-    bool operator>(const Due& o) const { return at != o.at ? at > o.at : order > o.order; }
-  };
-  using Queue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
+  // A wait in a queue is stale unless its slot still waits with the same order.
+  using Due = WaitQueue::Wait;
 
   void Run(std::uint32_t slot);
   void Free(std::uint32_t slot);
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
-  Queue scaled_, real_;
+  WaitQueue scaled_, real_;
   std::vector<Due> nextFrame_;
   std::vector<Due> dueNow_;  // scratch
   std::uint64_t nextSerial_ = 1, nextOrder_ = 1;
+  std::uint64_t frameFirstOrder_ = 1;  // first wait order of the current frame
   int live_ = 0;
 };
 

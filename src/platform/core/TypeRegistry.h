@@ -279,6 +279,15 @@ class TypeRegistry {
     T::Describe(info);
     return true;
   }
+  // Adds fields and operations to a type from a second implementation file of the same class
+  // (a large behaviour split by concern). Works in either static-initialisation order.
+  template <class T>
+  static bool Extend(const char* name, void (*describe)(TypeInfo<T>&)) {
+    TypeDesc& d = Add(name, typeid(T));
+    TypeInfo<T> info(d);
+    describe(info);
+    return true;
+  }
 
  private:
   static TypeDesc& Add(const std::string& name, std::type_index type);
@@ -289,3 +298,6 @@ class TypeRegistry {
 // Registers a component class with the registry at program start. Use once, in the class's .cpp.
 #define BUSGAME_REGISTER(T) \
   static const bool busgame_registered_##T = ::engine::TypeRegistry::Register<T>(#T);
+// In a further .cpp of the same class: registers what `fn(TypeInfo<T>&)` describes.
+#define BUSGAME_REGISTER_MORE(T, fn) \
+  static const bool busgame_registered_more_##fn = ::engine::TypeRegistry::Extend<T>(#T, &fn);
