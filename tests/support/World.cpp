@@ -14,7 +14,9 @@ World::World(double frameStep)
   engine::SystemRegistry::InstallAll(*engine_);
 }
 
-World::~World() { engine_.reset(); }
+World::~World() {
+  engine_.reset();
+}
 
 void World::Frames(int n) {
   for (int i = 0; i < n; ++i) engine_->Frame(step_);
@@ -44,6 +46,8 @@ void World::UseContent(const std::string& contentDir) {
   engine_->SetSceneFactory(std::make_unique<engine::SceneFileLoader>(contentDir));
 }
 
-void World::LoadScene(const std::string& name) { engine_->LoadSceneNow(name); }
+void World::LoadScene(const std::string& name) {
+  engine_->LoadSceneNow(name);
+}
 
 }  // namespace testing_support

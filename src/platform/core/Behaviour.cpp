@@ -23,12 +23,16 @@ void Behaviour::StartSequence(Sequence sequence) {
   engine().sequencer().Start(*this, std::move(sequence));
 }
 
-void Behaviour::StopAllSequences() { engine().sequencer().StopAll(*this); }
+void Behaviour::StopAllSequences() {
+  engine().sequencer().StopAll(*this);
+}
 
 void Behaviour::Invoke(std::function<void()> fn, double delaySeconds) {
   engine().Schedule(*this, std::move(fn), delaySeconds);
 }
 
-void Behaviour::CancelInvoke() { engine().CancelScheduled(*this); }
+void Behaviour::CancelInvoke() {
+  engine().CancelScheduled(*this);
+}
 
 }  // namespace engine

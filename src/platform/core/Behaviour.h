@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 
 namespace engine {
@@ -59,8 +60,8 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool activeEnabled_ = false;  // the state last reported by OnEnable / OnDisable
-  std::size_t listIndex_ = 0;   // position in the engine's behaviour list
+  bool activeEnabled_ = false;            // the state last reported by OnEnable / OnDisable
+  std::size_t listIndex_ = 0;             // position in the engine's behaviour list
   std::vector<std::uint32_t> sequences_;  // sequencer slots owned by this behaviour
 };
 

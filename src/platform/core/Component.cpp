@@ -5,8 +5,14 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-std::string Component::typeName() const { return TypeRegistry::NameOf(*this); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
+std::string Component::typeName() const {
+  return TypeRegistry::NameOf(*this);
+}
 
 }  // namespace engine

@@ -41,7 +41,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+  return g_current;
+}
 
 bool Engine::Guard(const std::string& who, const std::function<void()>& fn) {
   try {
@@ -69,6 +71,7 @@ void Engine::Frame(double realDelta) {
   Time::time += Time::deltaTime;
   Time::realtimeSinceStartup += realDelta;
   ++Time::frameCount;
+  sequencer_.BeginFrame();
   for (System* s : systems_) s->BeginFrame();
   // 2. Starts.
   RunStarts();
@@ -80,7 +83,7 @@ void Engine::Frame(double realDelta) {
   // 5. Update.
   Walk("Update", [](Behaviour& b) { b.Update(); });
   // 6. Timed sequences.
-  sequencer_.ResumeDue(Time::frameCount, Time::time, Time::realtimeSinceStartup);
+  sequencer_.ResumeDue(Time::time, Time::realtimeSinceStartup);
   // 7. LateUpdate and drawing.
   Walk("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   for (System* s : systems_) s->Render();
@@ -345,8 +348,8 @@ int Engine::behaviourCount() const {
 }
 
 void Engine::Schedule(Behaviour& owner, std::function<void()> fn, double delay) {
-  scheduled_.push({Time::time + std::max(0.0, delay), scheduleOrder_++, owner.handle(),
-                   std::move(fn)});
+  scheduled_.push(
+      {Time::time + std::max(0.0, delay), scheduleOrder_++, owner.handle(), std::move(fn)});
 }
 
 void Engine::CancelScheduled(Behaviour& owner) {
@@ -534,7 +537,9 @@ void Engine::SwitchScene(const ParsedScene& parsed) {
   for (System* s : systems_) s->SceneLoaded();
 }
 
-void Engine::RemoveSystem(System* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(System* system) {
+  std::erase(systems_, system);
+}
 
 System& Engine::OwnSystem(std::unique_ptr<System> system) {
   System& s = *system;
@@ -564,8 +569,9 @@ bool SystemRegistry::Register(int order, Factory factory) {
 
 void SystemRegistry::InstallAll(Engine& engine) {
   auto f = systemFactories();
-  std::stable_sort(f.begin(), f.end(),
-                   [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
+  std::stable_sort(f.begin(), f.end(), [](const SystemFactory& a, const SystemFactory& b) {
+    return a.order < b.order;
+  });
   for (auto& entry : f) engine.OwnSystem(entry.make(engine));
 }
 
@@ -576,11 +582,17 @@ float AsyncLoad::progress() const {
   return parsed_.load(std::memory_order_acquire) ? 0.9f : 0.0f;
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().RequestLoad(name); }
-void SceneManager::LoadScene(int buildIndex) { Engine::Current().RequestLoad(buildIndex); }
+void SceneManager::LoadScene(const std::string& name) {
+  Engine::Current().RequestLoad(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+  Engine::Current().RequestLoad(buildIndex);
+}
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
   return Engine::Current().RequestLoadAsync(name);
 }
-Scene SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene SceneManager::GetActiveScene() {
+  return Engine::Current().activeScene();
+}
 
 }  // namespace engine

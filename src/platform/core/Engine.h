@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 #include <queue>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,8 +57,7 @@ class Engine {
   void Destroy(Component& component);
   // A copy of the object and its subtree with every registered field; references into the
   // subtree point at the copies. The copy is a root of the current scene.
-  Object& Instantiate(const Object& original, const glm::vec3& position,
-                      const glm::quat& rotation);
+  Object& Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation);
   void DontDestroyOnLoad(Object& object);
   const std::vector<Object*>& roots() const { return roots_; }
   Object* FindPath(const std::string& path) const;  // "/Root/Child"
@@ -118,7 +117,9 @@ class Engine {
     std::uint64_t order;
     HandleId owner;
     std::function<void()> fn;
-    bool operator>(const Scheduled& o) const { return due != o.due ? due > o.due : order > o.order; }
+    bool operator>(const Scheduled& o) const {
+      return due != o.due ? due > o.due : order > o.order;
+    }
   };
   struct PendingLoad {
     std::string name;
@@ -145,8 +146,8 @@ class Engine {
   int BuildIndexOf(const std::string& name) const;
 
   std::vector<std::unique_ptr<Object>> objects_;  // every object, owned here
-  std::vector<Object*> roots_;                     // roots in order (scene and persistent)
-  std::vector<Behaviour*> behaviours_;             // creation order; null once destroyed
+  std::vector<Object*> roots_;                    // roots in order (scene and persistent)
+  std::vector<Behaviour*> behaviours_;            // creation order; null once destroyed
   bool behavioursDirty_ = false;
   std::vector<Behaviour*> startQueue_;
   std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;
@@ -168,9 +169,15 @@ class Engine {
 };
 
 // Shorthands for game code.
-inline void Destroy(Object& o) { o.engine().Destroy(o); }
-inline void Destroy(Component& c) { c.engine().Destroy(c); }
-inline void DontDestroyOnLoad(Object& o) { o.engine().DontDestroyOnLoad(o); }
+inline void Destroy(Object& o) {
+  o.engine().Destroy(o);
+}
+inline void Destroy(Component& c) {
+  c.engine().Destroy(c);
+}
+inline void DontDestroyOnLoad(Object& o) {
+  o.engine().DontDestroyOnLoad(o);
+}
 inline Object& Instantiate(const Object& original, const glm::vec3& position,
                            const glm::quat& rotation) {
   return original.engine().Instantiate(original, position, rotation);

@@ -29,9 +29,15 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 int Log::AddSink(Sink sink) {
   static int next = 1;
@@ -73,7 +79,9 @@ LogCapture::LogCapture() {
   sink_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sink_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
   std::vector<std::string> out;
@@ -82,7 +90,9 @@ std::vector<std::string> LogCapture::Lines() const {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
   int n = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Entity.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -97,9 +98,9 @@ class Object final : public Entity {
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
-  bool persistent_ = false;       // survives scene loads (DontDestroyOnLoad)
-  bool destroyPending_ = false;   // Destroy was called; removed at the end of the frame
-  std::size_t ownerIndex_ = 0;    // position in the engine's object list
+  bool persistent_ = false;      // survives scene loads (DontDestroyOnLoad)
+  bool destroyPending_ = false;  // Destroy was called; removed at the end of the frame
+  std::size_t ownerIndex_ = 0;   // position in the engine's object list
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/core/Entity.h"
 #include "platform/core/EngineError.h"
+#include "platform/core/Entity.h"
 
 namespace engine {
 
@@ -23,7 +23,8 @@ class Ref {
   Ref(T* p) : id_(p ? static_cast<const Entity*>(p)->handle() : HandleId{}) {}
   Ref(T& p) : id_(static_cast<const Entity&>(p).handle()) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
-  Ref(const Ref<U>& other) : id_(other.handle()), label_(other.label()), index_(other.labelIndex()) {}
+  Ref(const Ref<U>& other)
+      : id_(other.handle()), label_(other.label()), index_(other.labelIndex()) {}
 
   Ref(const Ref& other) = default;
   // Assignment moves the target, not the name: a field keeps the label it was registered with.

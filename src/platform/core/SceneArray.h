@@ -57,7 +57,7 @@ class SceneArray {
   }
   // Elements that are references carry the array's name and their index for error messages.
   void Relabel() {
-    if constexpr (requires(T& t) { t.SetLabel(nullptr, 0); }) {
+    if constexpr (requires(T & t) { t.SetLabel(nullptr, 0); }) {
       for (std::size_t k = 0; k < items_.size(); ++k)
         items_[k].SetLabel(label_, static_cast<int>(k));
     }

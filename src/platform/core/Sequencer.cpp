@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,38 @@ constexpr double kTimeEpsilon = 1e-6;
 void Sequence::promise_type::Awaiter::await_suspend(Handle h) const noexcept {
   auto& p = h.promise();
   p.sequencer->Wait(p.slot, static_cast<int>(kind), seconds);
+}
+
+void Sequencer::Queue::push(const Due& d) {
+  std::size_t i = items_.size();
+  items_.push_back(d);
+  while (i > 0) {
+    const std::size_t parent = (i - 1) / 4;
+    if (!(items_[parent] > d)) break;
+    items_[i] = items_[parent];
+    i = parent;
+  }
+  items_[i] = d;
+}
+
+void Sequencer::Queue::pop() {
+  const Due last = items_.back();
+  items_.pop_back();
+  const std::size_t n = items_.size();
+  if (n == 0) return;
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t first = 4 * i + 1;
+    if (first >= n) break;
+    std::size_t best = first;
+    const std::size_t end = std::min(first + 4, n);
+    for (std::size_t c = first + 1; c < end; ++c)
+      if (items_[best] > items_[c]) best = c;
+    if (!(last > items_[best])) break;
+    items_[i] = items_[best];
+    i = best;
+  }
+  items_[i] = last;
 }
 
 Sequencer::~Sequencer() {
@@ -36,7 +69,7 @@ void Sequencer::Start(Behaviour& owner, Sequence sequence) {
     slot = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({});
   }
-  slots_[slot] = {h, &owner, nextSerial_++, false, false};
+  slots_[slot] = {h, &owner, nextSerial_++, 0, owner.sequences_.size(), false, false};
   h.promise().sequencer = this;
   h.promise().slot = slot;
   owner.sequences_.push_back(slot);
@@ -47,15 +80,17 @@ void Sequencer::Start(Behaviour& owner, Sequence sequence) {
 void Sequencer::Wait(std::uint32_t slot, int kind, double seconds) {
   Slot& s = slots_[slot];
   if (s.killed) return;  // ended while running: freed by Run when it returns here
-  Due d{0, nextOrder_++, slot, s.serial, frame_};
+  // Read the clocks of this moment: a wait may begin in any step of the frame.
+  Due d{0, nextOrder_++, slot};
+  s.waiting = d.order;
   using K = Sequence::promise_type::Awaiter::Kind;
   switch (static_cast<K>(kind)) {
     case K::Scaled:
-      d.at = time_ + seconds;
+      d.at = Time::time + seconds;
       scaled_.push(d);
       break;
     case K::Real:
-      d.at = realtime_ + seconds;
+      d.at = Time::realtimeSinceStartup + seconds;
       real_.push(d);
       break;
     case K::Frame:
@@ -68,6 +103,7 @@ void Sequencer::Run(std::uint32_t slot) {
   Slot& s = slots_[slot];
   Behaviour* owner = s.owner;
   s.running = true;
+  s.waiting = 0;
   Sequence::Handle h = s.handle;
   h.resume();
   Slot& after = slots_[slot];  // slots_ may have grown while the step ran
@@ -92,12 +128,14 @@ void Sequencer::Free(std::uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.serial) return;
   Sequence::Handle h = s.handle;
-  Behaviour* owner = s.owner;
+  auto& list = s.owner->sequences_;
+  const std::size_t at = s.ownerIndex;
+  list[at] = list.back();
+  slots_[list[at]].ownerIndex = at;
+  list.pop_back();
   s = {};
   free_.push_back(slot);
   --live_;
-  auto& list = owner->sequences_;
-  list.erase(std::remove(list.begin(), list.end(), slot), list.end());
   h.destroy();
 }
 
@@ -114,34 +152,34 @@ void Sequencer::StopAll(Behaviour& owner) {
   }
 }
 
-void Sequencer::ResumeDue(std::int64_t frame, double time, double realtime) {
-  frame_ = frame;
-  time_ = time;
-  realtime_ = realtime;
+void Sequencer::ResumeDue(double time, double realtime) {
   dueNow_.clear();
   // Waits begun in this frame's earlier steps resume in a later frame only.
   auto take = [&](Queue& q, double now) {
     while (!q.empty() && q.top().at <= now + kTimeEpsilon) {
       const Due& d = q.top();
-      if (d.frame >= frame) break;  // (ordered by time, so nothing later is due either)
+      if (d.order >= frameFirstOrder_) break;  // (ordered by time: nothing later is due)
       dueNow_.push_back(d);
       q.pop();
     }
   };
   take(scaled_, time);
   take(real_, realtime);
-  std::erase_if(nextFrame_, [&](const Due& d) {
-    if (d.frame >= frame) return false;
-    dueNow_.push_back(d);
-    return true;
-  });
-  std::sort(dueNow_.begin(), dueNow_.end(),
+  if (!nextFrame_.empty()) {
+    std::erase_if(nextFrame_, [&](const Due& d) {
+      if (d.order >= frameFirstOrder_) return false;
+      dueNow_.push_back(d);
+      return true;
+    });
+  }
+  if (dueNow_.size() > 1)
+    std::sort(dueNow_.begin(), dueNow_.end(),
             [](const Due& a, const Due& b) { return a.order < b.order; });
   std::vector<Due> due;
   due.swap(dueNow_);
   for (const Due& d : due) {
-    Slot& s = slots_[d.slot];
-    if (s.serial != d.serial || s.killed) continue;  // ended since it began waiting
+    const Slot& s = slots_[d.slot];
+    if (s.waiting != d.order || s.killed) continue;  // ended since it began waiting
     Run(d.slot);
   }
   due.clear();

@@ -2,8 +2,8 @@
 // The engine's runner of timed sequences (see Sequence.h). Waits sit in time-ordered queues;
 // each frame pops what is due and resumes it in the order the waits began.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "platform/core/Sequence.h"
@@ -23,8 +23,10 @@ class Sequencer {
   // Ends every sequence of the behaviour. A sequence that is running at this moment ends at its
   // next wait (its frame cannot be freed under its own feet).
   void StopAll(Behaviour& owner);
+  // Step 1 of the frame: waits that begin from now on belong to this frame.
+  void BeginFrame() { frameFirstOrder_ = nextOrder_; }
   // Step 6 of the frame.
-  void ResumeDue(std::int64_t frame, double time, double realtime);
+  void ResumeDue(double time, double realtime);
 
   int live() const { return live_; }
   // For the awaiters.
@@ -35,18 +37,30 @@ class Sequencer {
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
     std::uint64_t serial = 0;  // 0: free
+    std::uint64_t waiting = 0;  // order of the wait it is suspended in (0: none)
+    std::size_t ownerIndex = 0;  // position in the owner's list of sequences
     bool running = false;
     bool killed = false;
   };
+  // A wait in a queue; it is stale unless its slot still waits with the same order.
   struct Due {
     double at;
-    std::uint64_t order;  // when the wait began
+    std::uint64_t order;  // when the wait began (unique)
     std::uint32_t slot;
-    std::uint64_t serial;
-    std::int64_t frame;  // frame in which the wait began
     bool operator>(const Due& o) const { return at != o.at ? at > o.at : order > o.order; }
   };
-  using Queue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
+  // A 4-ary min-heap of waits by (time, order): shallower than a binary heap, so a pop touches
+  // fewer cache lines.
+  class Queue {
+   public:
+    bool empty() const { return items_.empty(); }
+    const Due& top() const { return items_.front(); }
+    void push(const Due& d);
+    void pop();
+
+   private:
+    std::vector<Due> items_;
+  };
 
   void Run(std::uint32_t slot);
   void Free(std::uint32_t slot);
@@ -57,8 +71,7 @@ class Sequencer {
   std::vector<Due> nextFrame_;
   std::vector<Due> dueNow_;  // scratch
   std::uint64_t nextSerial_ = 1, nextOrder_ = 1;
-  std::int64_t frame_ = 0;
-  double time_ = 0, realtime_ = 0;
+  std::uint64_t frameFirstOrder_ = 1;  // first wait order of the current frame
   int live_ = 0;
 };
 

@@ -36,6 +36,6 @@ class SystemRegistry {
 
 }  // namespace engine
 
-#define BUSGAME_REGISTER_SYSTEM(T, order)                             \
+#define BUSGAME_REGISTER_SYSTEM(T, order)                                    \
   static const bool busgame_system_##T = ::engine::SystemRegistry::Register( \
       order, [](::engine::Engine& e) { return std::make_unique<T>(e); });

@@ -42,7 +42,9 @@ glm::mat4 Transform::localToWorld() const {
   return local;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const {
   if (Object* p = owner_.parent()) return p->transform().TransformPoint(localPosition);
@@ -75,10 +77,18 @@ void Transform::SetRotation(const glm::quat& world) {
   }
 }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = EulerDegrees(d); }
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerDegrees(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEulerDegrees(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  localRotation = EulerDegrees(d);
+}
+glm::vec3 Transform::eulerAngles() const {
+  return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(EulerDegrees(d));
+}
 
 void Transform::Rotate(const glm::vec3& axis, float degrees) {
   localRotation =
@@ -95,9 +105,15 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& upHint) {
   SetRotation(glm::quatLookAtLH(dir, up));
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));

@@ -78,7 +78,9 @@ std::vector<const TypeDesc*> TypeRegistry::All() {
   return out;
 }
 
-std::unique_ptr<Component> TypeRegistry::Create(const TypeDesc& desc) { return desc.create(); }
+std::unique_ptr<Component> TypeRegistry::Create(const TypeDesc& desc) {
+  return desc.create();
+}
 
 void TypeRegistry::LabelFields(Component& c) {
   const TypeDesc* d = Find(std::type_index(typeid(c)));
@@ -107,8 +109,16 @@ std::string OpArgAsString(const OpArg& a) {
 namespace detail {
 
 const FieldType* FieldTraits<BindingList>::Get() {
-  static const FieldType t{FieldKind::Bindings, nullptr, typeid(void), nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, &CopyValue<BindingList>};
+  static const FieldType t{FieldKind::Bindings,
+                           nullptr,
+                           typeid(void),
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           &CopyValue<BindingList>};
   return &t;
 }
 

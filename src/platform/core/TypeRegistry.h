@@ -132,14 +132,14 @@ void SetLabelOf(void* field, const char* label) {
   static_cast<M*>(field)->SetLabel(label);
 }
 
-#define BUSGAME_SIMPLE_FIELD(Type, Kind)                            \
-  template <>                                                       \
-  struct FieldTraits<Type> {                                        \
-    static const FieldType* Get() {                                 \
-      static const FieldType t{FieldKind::Kind, nullptr, typeid(void), nullptr, nullptr, \
-                               nullptr, nullptr, nullptr, nullptr, &CopyValue<Type>};    \
-      return &t;                                                    \
-    }                                                               \
+#define BUSGAME_SIMPLE_FIELD(Type, Kind)                                                           \
+  template <>                                                                                      \
+  struct FieldTraits<Type> {                                                                       \
+    static const FieldType* Get() {                                                                \
+      static const FieldType t{FieldKind::Kind, nullptr, typeid(void), nullptr, nullptr,           \
+                               nullptr,         nullptr, nullptr,      nullptr, &CopyValue<Type>}; \
+      return &t;                                                                                   \
+    }                                                                                              \
   };
 BUSGAME_SIMPLE_FIELD(bool, Bool)
 BUSGAME_SIMPLE_FIELD(int, Int)
@@ -167,11 +167,19 @@ struct FieldTraits<Ref<T>> {
     }
   }
   static const FieldType* Get() {
-    static const FieldType t{std::is_same_v<T, Object> ? FieldKind::ObjectRef
-                                                       : FieldKind::ComponentRef,
-                             &Accepts, typeid(T), &GetRef, &SetRef, nullptr, nullptr, nullptr,
-                             nullptr, &CopyValue<Ref<T>>, &SetLabelOf<Ref<T>>,
-                             &RefAcceptsType<T>};
+    static const FieldType t{
+        std::is_same_v<T, Object> ? FieldKind::ObjectRef : FieldKind::ComponentRef,
+        &Accepts,
+        typeid(T),
+        &GetRef,
+        &SetRef,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        &CopyValue<Ref<T>>,
+        &SetLabelOf<Ref<T>>,
+        &RefAcceptsType<T>};
     return &t;
   }
 };
@@ -179,12 +187,14 @@ struct FieldTraits<Ref<T>> {
 template <class E>
 struct FieldTraits<SceneArray<E>> {
   using A = SceneArray<E>;
-  static std::size_t Size(const void* f) { return static_cast<std::size_t>(static_cast<const A*>(f)->size()); }
+  static std::size_t Size(const void* f) {
+    return static_cast<std::size_t>(static_cast<const A*>(f)->size());
+  }
   static void Resize(void* f, std::size_t n) { static_cast<A*>(f)->resize(n); }
   static void* At(void* f, std::size_t i) { return &static_cast<A*>(f)->items()[i]; }
   static const FieldType* Get() {
-    static const FieldType t{FieldKind::Array, nullptr, typeid(void), nullptr, nullptr,
-                             FieldTraits<E>::Get(), &Size, &Resize, &At, &CopyValue<A>,
+    static const FieldType t{FieldKind::Array,      nullptr, typeid(void), nullptr, nullptr,
+                             FieldTraits<E>::Get(), &Size,   &Resize,      &At,     &CopyValue<A>,
                              &SetLabelOf<A>};
     return &t;
   }
@@ -207,18 +217,16 @@ class TypeInfo {
   template <class C, class M>
   void field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    desc_.fields.push_back({name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
-                            [member](Component& c) -> void* {
-                              return &(static_cast<T&>(c).*member);
-                            }});
+    desc_.fields.push_back(
+        {name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
+         [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
   }
 
   // A bindable operation: () or (string | int | float | bool).
   template <class C>
   void op(const std::string& name, void (C::*fn)()) {
-    desc_.ops.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) {
-                           (static_cast<T&>(c).*fn)();
-                         }});
+    desc_.ops.push_back(
+        {name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
   }
   template <class C>
   void op(const std::string& name, void (C::*fn)(int)) {
@@ -263,11 +271,17 @@ int OpArgAsInt(const OpArg& a);
 float OpArgAsFloat(const OpArg& a);
 std::string OpArgAsString(const OpArg& a);
 template <class T>
-int TypeInfo<T>::AsInt(const OpArg& a) { return OpArgAsInt(a); }
+int TypeInfo<T>::AsInt(const OpArg& a) {
+  return OpArgAsInt(a);
+}
 template <class T>
-float TypeInfo<T>::AsFloat(const OpArg& a) { return OpArgAsFloat(a); }
+float TypeInfo<T>::AsFloat(const OpArg& a) {
+  return OpArgAsFloat(a);
+}
 template <class T>
-std::string TypeInfo<T>::AsString(const OpArg& a) { return OpArgAsString(a); }
+std::string TypeInfo<T>::AsString(const OpArg& a) {
+  return OpArgAsString(a);
+}
 
 class TypeRegistry {
  public:
@@ -291,6 +305,15 @@ class TypeRegistry {
     T::Describe(info);
     return true;
   }
+  // Adds fields and operations to a type from a second implementation file of the same class
+  // (a large behaviour split by concern). Works in either static-initialisation order.
+  template <class T>
+  static bool Extend(const char* name, void (*describe)(TypeInfo<T>&)) {
+    TypeDesc& d = Add(name, typeid(T));
+    TypeInfo<T> info(d);
+    describe(info);
+    return true;
+  }
 
  private:
   static TypeDesc& Add(const std::string& name, std::type_index type);
@@ -301,3 +324,6 @@ class TypeRegistry {
 // Registers a component class with the registry at program start. Use once, in the class's .cpp.
 #define BUSGAME_REGISTER(T) \
   static const bool busgame_registered_##T = ::engine::TypeRegistry::Register<T>(#T);
+// In a further .cpp of the same class: registers what `fn(TypeInfo<T>&)` describes.
+#define BUSGAME_REGISTER_MORE(T, fn) \
+  static const bool busgame_registered_more_##fn = ::engine::TypeRegistry::Extend<T>(#T, &fn);

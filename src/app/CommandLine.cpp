@@ -1,0 +1,135 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <regex>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
+         "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
+         "               [--content DIR] [--ads-config FILE] [--seed N] [--screenshot FILE]\n"
+         "       busgame analytics [--data-dir DIR]\n"
+         "\n"
+         "  --headless         run without a window (the default when there is no display)\n"
+         "  --mode M           1 Outdoor, 2 Indoor, 3 Extradoor; with --level, start that level\n"
+         "  --level L          level 1 to 5 of the mode\n"
+         "  --bus C            bus 1 to 3 (default 1)\n"
+         "  --autopilot        let the autopilot play (headless runs)\n"
+         "  --campaign         with --autopilot: play all fifteen levels from the menu\n"
+         "  --scene NAME       start in this scene of the content folder\n"
+         "  --frames N         stop after N frames\n"
+         "  --seconds S        stop after S seconds of game time\n"
+         "  --data-dir DIR     where saved progress and logs live\n"
+         "                     (default $XDG_DATA_HOME/busgame or ~/.local/share/busgame)\n"
+         "  --content DIR      the game's content folder\n"
+         "  --ads-config FILE  settings of the sandbox ad network (JSON)\n"
+         "  --seed N           seed of the game's randomness\n"
+         "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
+         "  --help             this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+  CommandLine c;
+  std::size_t k = 0;
+  if (k < args.size() && args[k] == "analytics") {
+    c.command = "analytics";
+    ++k;
+  }
+  auto value = [&](const std::string& flag) -> std::optional<std::string> {
+    if (k + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return std::nullopt;
+    }
+    return args[++k];
+  };
+  auto integer = [&](const std::string& flag, auto& out, long lo, long hi) -> bool {
+    auto v = value(flag);
+    if (!v) return false;
+    long n = 0;
+    if (!ParseNumber(*v, n) || n < lo || n > hi) {
+      error = flag + " wants a whole number from " + std::to_string(lo) + " to " +
+              std::to_string(hi) + ", not '" + *v + "'";
+      return false;
+    }
+    out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+    return true;
+  };
+  for (; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--autopilot") {
+      c.autopilot = true;
+    } else if (a == "--campaign") {
+      c.campaign = true;
+    } else if (a == "--mode") {
+      if (!integer(a, c.mode, 1, 3)) return std::nullopt;
+    } else if (a == "--level") {
+      if (!integer(a, c.level, 1, 5)) return std::nullopt;
+    } else if (a == "--bus") {
+      if (!integer(a, c.bus, 1, 3)) return std::nullopt;
+    } else if (a == "--frames") {
+      if (!integer(a, c.frames, 0, 1L << 40)) return std::nullopt;
+    } else if (a == "--seed") {
+      long s = 0;
+      if (!integer(a, s, 0, 1L << 62)) return std::nullopt;
+      c.seed = static_cast<std::uint64_t>(s);
+      c.seedGiven = true;
+    } else if (a == "--seconds") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      double s = 0;
+      if (!ParseNumber(*v, s) || s < 0) {
+        error = "--seconds wants a number of seconds, not '" + *v + "'";
+        return std::nullopt;
+      }
+      c.seconds = s;
+    } else if (a == "--scene") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      static const std::regex word("[A-Za-z0-9_]+");
+      if (!std::regex_match(*v, word)) {
+        error = "--scene wants a scene name (letters, digits, _), not '" + *v + "'";
+        return std::nullopt;
+      }
+      c.scene = *v;
+    } else if (a == "--data-dir" || a == "--content" || a == "--ads-config" ||
+               a == "--screenshot") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = a + " needs a non-empty value";
+        return std::nullopt;
+      }
+      (a == "--data-dir"     ? c.dataDir
+       : a == "--content"    ? c.contentDir
+       : a == "--ads-config" ? c.adsConfig
+                             : c.screenshot) = *v;
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if ((c.mode != 0) != (c.level != 0)) {
+    error = "--mode and --level go together";
+    return std::nullopt;
+  }
+  if (c.frames >= 0 && c.seconds >= 0) {
+    error = "use --frames or --seconds, not both";
+    return std::nullopt;
+  }
+  return c;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The executable's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::string command;  // "" (play) or "analytics"
+  bool headless = false;
+  std::string scene;  // a scene by name; empty: the game's first scene
+  int mode = 0, level = 0, bus = 0;
+  bool autopilot = false;
+  bool campaign = false;
+  long frames = -1;      // stop after this many frames (-1: no limit)
+  double seconds = -1;   // stop after this much game time (-1: no limit)
+  std::string dataDir;   // overrides the XDG data dir
+  std::string contentDir;
+  std::string adsConfig;
+  std::string screenshot;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  bool help = false;
+
+  // Parses argv; on a bad argument returns nullopt and sets error.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The application: saved progress, the log, the engine with its systems, the content, and the
+// frame loop (headless: a fixed step as fast as the machine goes).
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+class KeyValueStore;
+}  // namespace engine
+
+class GameApp {
+ public:
+  explicit GameApp(CommandLine options);
+  ~GameApp();
+
+  // Returns the process exit code.
+  int Run();
+
+  static constexpr double kHeadlessStep = 1.0 / 60.0;
+  // Game time a headless run lasts when nothing else ends it.
+  static constexpr double kDefaultHeadlessSeconds = 20.0;
+
+  // The content folder: --content, else $BUSGAME_CONTENT, else the source tree's, else ./content.
+  static std::string FindContentDir(const std::string& given);
+
+ private:
+  bool Setup(std::string& error);
+  int RunHeadless();
+
+  CommandLine options_;
+  std::unique_ptr<engine::KeyValueStore> store_;
+  std::unique_ptr<engine::Engine> engine_;
+  int fileSink_ = 0, stderrSink_ = 0;
+};
