@@ -114,6 +114,19 @@ TEST(Rigidbody, ADragChangedMidwayTakesEffectAtTheNextStep) {
   EXPECT_NEAR(crate.velocity().z, 7.047f, 0.02f);
 }
 
+TEST(Rigidbody, AForceActsForOneFixedStepOnly) {
+  testing_support::World world(0.02);  // one fixed step per frame
+  Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+  crate.useGravity = false;
+  crate.mass = 2;
+  world.Frames(1);
+  crate.AddForce({100, 0, 0});
+  world.Frames(1);
+  EXPECT_NEAR(crate.velocity().x, 100 / 2.0f * 0.02f, 1e-4f);
+  world.Frames(10);
+  EXPECT_NEAR(crate.velocity().x, 1.0f, 1e-4f);
+}
+
 TEST(Rigidbody, AStaticColliderFollowsItsTransform) {
   testing_support::World world;
   Object& ground = MakeGround(world);
