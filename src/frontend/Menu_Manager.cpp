@@ -5,6 +5,7 @@
 
 #include "ads/AdsController.h"
 #include "gameplay/SavedProgress.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -126,7 +127,7 @@ engine::Sequence Menu_Manager::ExitBlaceScreen_Reverse() {
 
 engine::Sequence Menu_Manager::BlackScreen(std::string state, bool bannerAfter) {
   Show(BlackScreenPanel);
-  static_cast<void>(state);
+  BlackScreenPanel->GetChild(0).RequireComponent<engine::Animator>().Play(state);
   co_await engine::WaitSeconds{1};
   Hide(BlackScreenPanel);
   if (bannerAfter) Ads().ShowBannerAd_Main(2);

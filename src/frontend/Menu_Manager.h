@@ -8,9 +8,12 @@
 // refresh of the coins text. Buttons call the operations below; those serving several buttons
 // take an action string compared exactly ("play", "Level1"); any other string does nothing.
 //
-// Within one action every step runs in the same frame. Panels that are hidden and shown in one
-// action keep the order in which the player's view changes: the order is part of each action
-// (see the .cpp) because a panel may carry behaviours that react to being shown.
+// Every step of an action runs in the same frame, in the action's own order of tap sound,
+// panels, camera, fade and advertising call (see the .cpp): panels carry behaviours that start
+// when shown (the loading screen) and the fades and ads follow the panels they belong to.
+//
+// The music and effects levels set by the settings reach the menu music and the global
+// listener at once, and at each start of the menu; neither is stored.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
@@ -118,6 +119,10 @@ std::string MenuWorld::Text(const std::string& path) {
 
 glm::vec3 MenuWorld::Camera() {
   return At("/CamRig/Cam").transform().localPosition;
+}
+
+std::string MenuWorld::FadeState() {
+  return At("/Canvas/BlackScreenPanel/Fade").RequireComponent<engine::Animator>().GetCurrentState();
 }
 
 int MenuWorld::Taps() {

@@ -83,6 +83,8 @@ struct MenuWorld : testing_support::World {
   std::string Text(const std::string& path);
   glm::vec3 Camera();
   int Taps();
+  // The black screen's animation state last started ("" for none).
+  std::string FadeState();
   // Calls a registered operation of the menu controller, as a button or slider does.
   void Call(const std::string& op);
   void Call(const std::string& op, const std::string& arg);

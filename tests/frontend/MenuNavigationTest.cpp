@@ -28,10 +28,11 @@ struct Row {
   std::optional<std::string> arg;  // none: the operation takes no argument
   Events before;                   // panels set up first: "show X" / "hide X"
   Events now;                      // the journal of the call itself
+  const char* fade = "";           // the black screen's animation state started, "" for none
   std::optional<glm::vec3> camera;
   Events afterFade;  // the journal of the next second (the fade's end)
-  std::function<void(MenuWorld&)> check = nullptr;
-  std::optional<glm::vec3> cameraBefore = std::nullopt;
+  std::function<void(MenuWorld&)> check;
+  std::optional<glm::vec3> cameraBefore;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -46,212 +47,104 @@ void Arrange(MenuWorld& w, const Events& before) {
   Journal::Get().Take();
 }
 
+const char* const kForward = "Menu_BlackScreen";
+const char* const kReverse = "Menu_BlackScreen_Reverse";
 const Events kModeSelectionShown{"hide mainMenuPanel", "show ModeSelectionPanel"};
+const Events kOverlayOff{"hide BlackScreenPanel"};
 
+std::function<void(MenuWorld&)> Opened(std::string Menu_Manager::*url) {
+  return [url](MenuWorld& w) { EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().*url)); };
+}
+
+// clang-format off
 std::vector<Row> Rows() {
   return {
-      {"Play",
-       "MainMenuSelection",
-       "play",
-       {},
-       {"tap", "hide mainMenuPanel", "show CarSelecitonPanel", "camera", "show BlackScreenPanel",
-        "tap"},  // the showroom's own tap
-       kShowroomCamera,
-       {"hide BlackScreenPanel"}},
-      {"Setting",
-       "MainMenuSelection",
-       "setting",
-       {},
-       {"tap", "hide mainMenuPanel", "show settingPanel", "show BlackScreenPanel"},
-       std::nullopt,
-       {"hide BlackScreenPanel", "ad ShowBannerAd_Main(2)"}},
-      {"BackFromSetting",
-       "MainMenuSelection",
-       "backfromsetting",
-       {"hide mainMenuPanel", "show settingPanel"},
-       {"tap", "show mainMenuPanel", "hide settingPanel", "show BlackScreenPanel",
-        "ad HideBannerAd_Main(2)"},
-       std::nullopt,
-       {"hide BlackScreenPanel"}},
-      {"BackFromModeSelection",
-       "MainMenuSelection",
-       "backfrommodeselection",
-       kModeSelectionShown,
-       {"tap", "show CarSelecitonPanel", "hide ModeSelectionPanel", "show BlackScreenPanel"},
-       std::nullopt,
-       {"hide BlackScreenPanel"}},
-      {"BackFromLevel",
-       "MainMenuSelection",
-       "backfromlevel",
-       {"hide mainMenuPanel", "show levelSelectionPanel", "show LevelPanel1", "show LevelPanel2",
-        "show LevelPanel3"},
-       {"tap", "show BlackScreenPanel", "show ModeSelectionPanel", "hide LevelPanel1",
-        "hide LevelPanel2", "hide LevelPanel3", "hide levelSelectionPanel"},
-       std::nullopt,
-       {"hide BlackScreenPanel"}},
-      {"Exit",
-       "MainMenuSelection",
-       "exit",
-       {},
-       {"show BlackScreenPanel", "tap", "hide mainMenuPanel", "show exitPanel"},
-       std::nullopt,
-       {"hide BlackScreenPanel", "ad ShowBannerAd_Main(2)"}},
-      {"RateUs",
-       "MainMenuSelection",
-       "rateus",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) { EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().RateUsUrl)); }},
-      {"MoreGames",
-       "MainMenuSelection",
-       "more",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) { EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().MoreGamesUrl)); }},
-      {"Policy",
-       "MainMenuSelection",
-       "policy",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) {
-         EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().PrivacyPolicyUrl));
-       }},
-      {"Steering",
-       "MainMenuSelection",
-       "Steering",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) {
-         EXPECT_EQ(w.store().GetInt("control"), 1);
-         EXPECT_TRUE(w.log().Contains("Steering"));
-       }},
-      {"Arrows",
-       "MainMenuSelection",
-       "Arrows",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) {
-         EXPECT_TRUE(w.store().HasKey("control"));
-         EXPECT_EQ(w.store().GetInt("control"), 0);
-         EXPECT_TRUE(w.log().Contains("Arrows"));
-       }},
-      {"Outdoor",
-       "Modeselection",
-       "Outdoor",
-       {},
-       {"tap", "show Play_Button"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 1); }},
-      {"Indoor",
-       "Modeselection",
-       "Indoor",
-       {},
-       {"tap", "show Play_Button"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 2); }},
-      {"Extradoor",
-       "Modeselection",
-       "Extradoor",
-       {},
-       {"tap", "show Play_Button"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 3); }},
-      {"ModePlayWithoutMode",
-       "Mode_PlayButton",
-       std::nullopt,
-       kModeSelectionShown,
-       {"show levelSelectionPanel", "hide ModeSelectionPanel",
-        "ad ShowInterstitialAd_Loading_Main()"}},
-      {"Level1",
-       "LevelsSelection",
-       "Level1",
-       {},
-       {"tap", "show Lvl_Play"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_EQ(Menu_Manager::levelNo, 1); }},
-      {"Level6",
-       "LevelsSelection",
-       "Level6",
-       {},
-       {"tap", "show Lvl_Play"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_EQ(Menu_Manager::levelNo, 6); }},
-      {"LevelPlay",
-       "Level_PlayButton",
-       std::nullopt,
-       {"hide mainMenuPanel", "show levelSelectionPanel"},
-       {"show loadingPanel", "hide levelSelectionPanel"}},
-      {"ExitYes",
-       "ExitSelection",
-       "yes",
-       {},
-       {"tap"},
-       std::nullopt,
-       {},
-       [](MenuWorld&) { EXPECT_TRUE(engine::Application::quitRequested()); }},
-      {"ExitNo",
-       "ExitSelection",
-       "no",
-       {"hide mainMenuPanel", "show exitPanel"},
-       {"tap", "show BlackScreenPanel", "hide exitPanel", "show mainMenuPanel",
-        "ad HideBannerAd_Main(2)"},
-       std::nullopt,
-       {"hide BlackScreenPanel"}},
-      {"Select",
-       "truckSelection",
-       "select",
-       {"hide mainMenuPanel", "show CarSelecitonPanel"},
-       {"tap", "show BlackScreenPanel", "hide CarSelecitonPanel", "show ModeSelectionPanel"},
-       std::nullopt,
-       {"hide BlackScreenPanel"},
-       [](MenuWorld& w) {
-         EXPECT_TRUE(w.store().HasKey("SelectedTruck"));
-         EXPECT_EQ(w.store().GetInt("SelectedTruck"), 0);
-       }},
-      {"BackFromTruck",
-       "truckSelection",
-       "backfromtruck",
-       {"hide mainMenuPanel", "show CarSelecitonPanel"},
-       {"tap", "show BlackScreenPanel", "hide CarSelecitonPanel", "show mainMenuPanel", "camera"},
-       glm::vec3(0.0f),
-       {"hide BlackScreenPanel"},
-       nullptr,
-       kShowroomCamera},
-      {"TruckGame",
-       "Truck_GameAd",
-       std::nullopt,
-       {},
-       {},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) { EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().TruckGameUrl)); }},
-      {"ConstructionGame",
-       "Construction_GameAd",
-       std::nullopt,
-       {},
-       {},
-       std::nullopt,
-       {},
-       [](MenuWorld& w) {
-         EXPECT_TRUE(w.log().Contains("OpenURL: " + w.menu().ConstructionGameUrl));
-       }},
+    {.name = "Play", .op = "MainMenuSelection", .arg = "play",
+     .now = {"tap", "hide mainMenuPanel", "show CarSelecitonPanel", "camera",
+             "show BlackScreenPanel", "tap" /* the showroom's own */},
+     .fade = kForward, .camera = kShowroomCamera, .afterFade = kOverlayOff},
+    {.name = "Setting", .op = "MainMenuSelection", .arg = "setting",
+     .now = {"tap", "hide mainMenuPanel", "show settingPanel", "show BlackScreenPanel"},
+     .fade = kForward, .afterFade = {"hide BlackScreenPanel", "ad ShowBannerAd_Main(2)"}},
+    {.name = "BackFromSetting", .op = "MainMenuSelection", .arg = "backfromsetting",
+     .before = {"hide mainMenuPanel", "show settingPanel"},
+     .now = {"tap", "show mainMenuPanel", "hide settingPanel", "show BlackScreenPanel",
+             "ad HideBannerAd_Main(2)"},
+     .fade = kReverse, .afterFade = kOverlayOff},
+    {.name = "BackFromModeSelection", .op = "MainMenuSelection", .arg = "backfrommodeselection",
+     .before = kModeSelectionShown,
+     .now = {"tap", "show CarSelecitonPanel", "hide ModeSelectionPanel", "show BlackScreenPanel"},
+     .fade = kReverse, .afterFade = kOverlayOff},
+    {.name = "BackFromLevel", .op = "MainMenuSelection", .arg = "backfromlevel",
+     .before = {"hide mainMenuPanel", "show levelSelectionPanel", "show LevelPanel1",
+                "show LevelPanel2", "show LevelPanel3"},
+     .now = {"tap", "show BlackScreenPanel", "show ModeSelectionPanel", "hide LevelPanel1",
+             "hide LevelPanel2", "hide LevelPanel3", "hide levelSelectionPanel"},
+     .fade = kReverse, .afterFade = kOverlayOff},
+    {.name = "Exit", .op = "MainMenuSelection", .arg = "exit",
+     .now = {"show BlackScreenPanel", "tap", "hide mainMenuPanel", "show exitPanel"},
+     .fade = kReverse, .afterFade = {"hide BlackScreenPanel", "ad ShowBannerAd_Main(2)"}},
+    {.name = "RateUs", .op = "MainMenuSelection", .arg = "rateus", .now = {"tap"},
+     .check = Opened(&Menu_Manager::RateUsUrl)},
+    {.name = "MoreGames", .op = "MainMenuSelection", .arg = "more", .now = {"tap"},
+     .check = Opened(&Menu_Manager::MoreGamesUrl)},
+    {.name = "Policy", .op = "MainMenuSelection", .arg = "policy", .now = {"tap"},
+     .check = Opened(&Menu_Manager::PrivacyPolicyUrl)},
+    {.name = "Steering", .op = "MainMenuSelection", .arg = "Steering", .now = {"tap"},
+     .check = [](MenuWorld& w) {
+       EXPECT_EQ(w.store().GetInt("control"), 1);
+       EXPECT_TRUE(w.log().Contains("Steering"));
+     }},
+    {.name = "Arrows", .op = "MainMenuSelection", .arg = "Arrows", .now = {"tap"},
+     .check = [](MenuWorld& w) {
+       EXPECT_TRUE(w.store().HasKey("control"));
+       EXPECT_EQ(w.store().GetInt("control"), 0);
+       EXPECT_TRUE(w.log().Contains("Arrows"));
+     }},
+    {.name = "Outdoor", .op = "Modeselection", .arg = "Outdoor", .now = {"tap", "show Play_Button"},
+     .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 1); }},
+    {.name = "Indoor", .op = "Modeselection", .arg = "Indoor", .now = {"tap", "show Play_Button"},
+     .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 2); }},
+    {.name = "Extradoor", .op = "Modeselection", .arg = "Extradoor",
+     .now = {"tap", "show Play_Button"},
+     .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 3); }},
+    {.name = "ModePlayWithoutMode", .op = "Mode_PlayButton", .before = kModeSelectionShown,
+     .now = {"show levelSelectionPanel", "hide ModeSelectionPanel",
+             "ad ShowInterstitialAd_Loading_Main()"}},
+    {.name = "Level1", .op = "LevelsSelection", .arg = "Level1", .now = {"tap", "show Lvl_Play"},
+     .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::levelNo, 1); }},
+    {.name = "Level6", .op = "LevelsSelection", .arg = "Level6", .now = {"tap", "show Lvl_Play"},
+     .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::levelNo, 6); }},
+    {.name = "LevelPlay", .op = "Level_PlayButton",
+     .before = {"hide mainMenuPanel", "show levelSelectionPanel"},
+     .now = {"show loadingPanel", "hide levelSelectionPanel"}},
+    {.name = "ExitYes", .op = "ExitSelection", .arg = "yes", .now = {"tap"},
+     .check = [](MenuWorld&) { EXPECT_TRUE(engine::Application::quitRequested()); }},
+    {.name = "ExitNo", .op = "ExitSelection", .arg = "no",
+     .before = {"hide mainMenuPanel", "show exitPanel"},
+     .now = {"tap", "show BlackScreenPanel", "hide exitPanel", "show mainMenuPanel",
+             "ad HideBannerAd_Main(2)"},
+     .fade = kForward, .afterFade = kOverlayOff},
+    {.name = "Select", .op = "truckSelection", .arg = "select",
+     .before = {"hide mainMenuPanel", "show CarSelecitonPanel"},
+     .now = {"tap", "show BlackScreenPanel", "hide CarSelecitonPanel", "show ModeSelectionPanel"},
+     .fade = kForward, .afterFade = kOverlayOff,
+     .check = [](MenuWorld& w) {
+       EXPECT_TRUE(w.store().HasKey("SelectedTruck"));
+       EXPECT_EQ(w.store().GetInt("SelectedTruck"), 0);
+     }},
+    {.name = "BackFromTruck", .op = "truckSelection", .arg = "backfromtruck",
+     .before = {"hide mainMenuPanel", "show CarSelecitonPanel"},
+     .now = {"tap", "show BlackScreenPanel", "hide CarSelecitonPanel", "show mainMenuPanel",
+             "camera"},
+     .fade = kReverse, .camera = glm::vec3(0.0f), .afterFade = kOverlayOff,
+     .cameraBefore = kShowroomCamera},
+    {.name = "TruckGame", .op = "Truck_GameAd", .check = Opened(&Menu_Manager::TruckGameUrl)},
+    {.name = "ConstructionGame", .op = "Construction_GameAd",
+     .check = Opened(&Menu_Manager::ConstructionGameUrl)},
   };
 }
+// clang-format on
 
 class PanelGraph : public testing::TestWithParam<Row> {};
 
@@ -268,6 +161,7 @@ TEST_P(PanelGraph, ActionChangesTheViewInItsOrder) {
     w.Call(row.op);
   }
   EXPECT_THAT(Journal::Get().Take(), ElementsAreArray(row.now));
+  EXPECT_EQ(w.FadeState(), row.fade);
   if (row.camera) {
     EXPECT_EQ(w.Camera(), *row.camera);
   }
