@@ -23,6 +23,15 @@ std::string ActiveScene() {
   return engine::SceneManager::GetActiveScene().name;
 }
 
+// Frames until the active scene is `scene`, at most `limit`; limit + 1 when it never came.
+int FramesUntil(testing_support::World& w, const std::string& scene, int limit) {
+  for (int n = 1; n <= limit; ++n) {
+    w.Frames(1);
+    if (ActiveScene() == scene) return n;
+  }
+  return limit + 1;
+}
+
 struct LoadingWorld : MenuWorld {
   LoadingWorld() : MenuWorld(kStep) { OpenAsReturningPlayer(); }
   // The level selection's play button: shows the loading panel, whose screen starts next frame.
@@ -31,14 +40,6 @@ struct LoadingWorld : MenuWorld {
     Call("Level_PlayButton");
   }
   float Bar() { return At("/Canvas/loadingPanel/Bar").GetComponent<engine::Slider>()->value(); }
-  // Frames until the active scene is `scene`, at most `limit`; limit + 1 when it never came.
-  int FramesUntil(const std::string& scene, int limit) {
-    for (int n = 1; n <= limit; ++n) {
-      Frames(1);
-      if (ActiveScene() == scene) return n;
-    }
-    return limit + 1;
-  }
 };
 
 TEST(LoadingScreen, FastLoadSwitchesAfterThreeSecondsOfGameTime) {
@@ -51,14 +52,14 @@ TEST(LoadingScreen, FastLoadSwitchesAfterThreeSecondsOfGameTime) {
   w.Frames(96);
   EXPECT_FLOAT_EQ(w.Bar(), 1.0f);
   EXPECT_EQ(ActiveScene(), "Menu_Manager") << "3 s have not passed since the first frame";
-  EXPECT_EQ(w.FramesUntil("Bus_GameScene", 10), 1) << "the switch comes 3 s after the start";
+  EXPECT_EQ(FramesUntil(w, "Bus_GameScene", 10), 1) << "the switch comes 3 s after the start";
 }
 
 TEST(LoadingScreen, ZeroLoadingTimeSwitchesInTheFirstFrame) {
   LoadingWorld w;
   w.At("/Canvas/loadingPanel").GetComponent<LoadingScreen>()->loadingTime = 0;
   w.PressLevelPlay();
-  EXPECT_EQ(w.FramesUntil("Bus_GameScene", 10), 1);
+  EXPECT_EQ(FramesUntil(w, "Bus_GameScene", 10), 1);
 }
 
 TEST(LoadingScreen, TimeScaleZeroHoldsTheBarAndTheSwitch) {
@@ -71,7 +72,7 @@ TEST(LoadingScreen, TimeScaleZeroHoldsTheBarAndTheSwitch) {
   EXPECT_EQ(w.Bar(), bar);
   EXPECT_EQ(ActiveScene(), "Menu_Manager");
   engine::Time::timeScale = 1.0f;
-  EXPECT_EQ(w.FramesUntil("Bus_GameScene", 300), 192) << "the remaining time, no more";
+  EXPECT_EQ(FramesUntil(w, "Bus_GameScene", 300), 192) << "the remaining time, no more";
 }
 
 // A scene source whose gameplay scene takes until the test lets it finish parsing.
@@ -122,12 +123,7 @@ TEST(SceneLoad, SwitchesToTheMenuAfterTwoSeconds) {
   auto& load = w.Add<SceneLoad>(screen);
   load.progressBar = screen.GetChild(0).GetComponent<engine::Slider>();
   EXPECT_FLOAT_EQ(load.loadingTime, 2.0f);
-  int frames = 0;
-  while (ActiveScene() != "Menu_Manager" && frames <= 200) {
-    w.Frames(1);
-    ++frames;
-  }
-  EXPECT_EQ(frames, 129) << "the first frame, then 2 s of frames";
+  EXPECT_EQ(FramesUntil(w, "Menu_Manager", 200), 129) << "the first frame, then 2 s of frames";
 }
 
 }  // namespace
