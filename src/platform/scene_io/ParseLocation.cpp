@@ -27,9 +27,9 @@ std::string ParseLocation::Message(const std::string* inFile, const std::string*
     std::string field;
     for (const PathPart* p = begin; p != end; ++p) {
       if (p->quoted) {
-        field += "[\"" + std::string(p->name) + "\"]";
+        field.append("[\"").append(p->name).append("\"]");
       } else if (p->name.empty()) {
-        field += "[" + std::to_string(p->index) + "]";
+        field.append("[").append(std::to_string(p->index)).append("]");
       } else {
         if (!field.empty()) field += ".";
         field += p->name;

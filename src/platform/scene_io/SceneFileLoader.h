@@ -17,7 +17,7 @@
 //     "transform": { "position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z] },
 //     "components": [ { "type": "Button", "enabled": true, "fields": { "name": value, ... } } ],
 //     "children": [ object, ... ] }
-//   Unknown keys are errors, so a misspelt key cannot be silently ignored.
+//   Unknown keys and keys given twice are errors, so a slip in the file cannot pass unnoticed.
 //
 // Field values, by the registered field's type:
 //   bool true/false; int a whole number; float/double any number; string "text";

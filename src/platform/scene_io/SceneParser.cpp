@@ -2,62 +2,67 @@
 
 #include <cxxabi.h>
 
-#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/scene_io/LocationScope.h"
+#include "platform/scene_io/TextFile.h"
 
 namespace engine::scene_io {
 namespace {
 
-using json = nlohmann::json;
+using Kind = JsonValue::Kind;
 
 // Deeper nesting is surely a broken or hostile file; the parser recurses per level.
 constexpr int kMaxDepth = 256;
 constexpr std::int32_t kAmbiguous = -2;
 
-std::string Got(const json& j) {
-  std::string d = j.dump();
-  if (d.size() > 40) d = d.substr(0, 37) + "...";
-  return d;
-}
-
 // An integer, or a float with no fraction (3.0 as some tools write it).
-bool IsWhole(const json& j) {
-  if (j.is_number_integer()) return true;
-  if (!j.is_number_float()) return false;
-  const double d = j.get<double>();
+bool IsWhole(JsonValue j) {
+  if (j.kind() == Kind::Integer || j.kind() == Kind::Unsigned) return true;
+  if (j.kind() != Kind::Float) return false;
+  const double d = j.number();
   return std::isfinite(d) && d == std::floor(d);
 }
 
 std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
-std::string Names(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  out.reserve(s.size() + 2);
+  return out.append("\"").append(s).append("\"");
+}
+
+using Slots = std::initializer_list<std::pair<std::string_view, JsonValue*>>;
+
+// Sorts an object's members into the slots named by their keys. Returns why a member does not
+// fit (a key unknown or given twice), or "" when all do.
+std::string SortMembers(JsonValue j, Slots slots, const char* what) {
+  for (JsonValue m : j) {
+    JsonValue* slot = nullptr;
+    for (const auto& [key, s] : slots)
+      if (key == m.key()) slot = s;
+    if (slot && slot->valid()) return Quoted(m.key()) + " is given twice";
+    if (slot) {
+      *slot = m;
+      continue;
+    }
+    std::string keys;
+    for (const auto& [key, s] : slots) keys.append(keys.empty() ? "" : ", ").append(key);
+    return "unknown key " + Quoted(m.key()) + " (" + what + " has " + keys + ")";
+  }
+  return {};
+}
+
+template <class List>
+std::string NamesOf(const List& list) {
+  std::string out;
+  for (const auto& item : list) out.append(out.empty() ? "" : ", ").append(item.name);
   return out.empty() ? "none" : out;
-}
-
-std::string FieldNames(const TypeDesc& t) {
-  std::vector<std::string> names;
-  for (const auto& f : t.fields) names.push_back(f.name);
-  return Names(names);
-}
-
-std::string OpNames(const TypeDesc& t) {
-  std::vector<std::string> names;
-  for (const auto& o : t.ops) names.push_back(o.name);
-  return Names(names);
 }
 
 const char* ArgName(ArgKind k) {
@@ -96,47 +101,30 @@ SceneParser::SceneParser(const std::string& contentDir, std::string fileLabel)
       out_(std::make_shared<ParsedSceneFile>()),
       at_(out_->nodes) {}
 
-json SceneParser::ReadJson(const std::string& text, const std::string& fileLabel) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 7:
-    // ..."; the bracketed id means nothing to whoever edits the file.
-    std::string what = e.what();
-    if (const auto close = what.find("] "); what.starts_with("[") && close != std::string::npos)
-      what = what.substr(close + 2);
-    throw SceneLoadError(fileLabel + ": " + what);
-  }
-}
-
 bool SceneParser::IsSceneName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   return true;
 }
 
 std::shared_ptr<ParsedSceneFile> SceneParser::Parse(const std::string& text,
                                                     const std::string* expectedName) {
   at_.file = at_.scene = &fileLabel_;
-  const json doc = ReadJson(text, fileLabel_);
-  if (!doc.is_object())
+  const JsonDoc doc = JsonDoc::Parse(text, fileLabel_);
+  const JsonValue top = doc.root();
+  if (!top.is_object())
     at_.Fail("a scene file is an object {\"scene\": \"Name\", \"objects\": [...]}, got " +
-             Got(doc));
-  const json* scene = nullptr;
-  const json* objects = nullptr;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() == "scene") {
-      scene = &*it;
-    } else if (it.key() == "objects") {
-      objects = &*it;
-    } else {
-      at_.Fail("unknown key " + Quoted(it.key()) + " (a scene file has scene, objects)");
-    }
-  }
+             top.Dump());
+  JsonValue scene, objects;
+  if (std::string bad =
+          SortMembers(top, {{"scene", &scene}, {"objects", &objects}}, "a scene file");
+      !bad.empty())
+    at_.Fail(bad);
   at_.Push("scene");
-  if (!scene) at_.Fail("missing: a scene file names its scene");
-  const std::string& name = ReadString(*scene);
+  if (!scene.valid()) at_.Fail("missing: a scene file names its scene");
+  const std::string_view name = ReadString(scene);
   if (!IsSceneName(name))
     at_.Fail(Quoted(name) + " is not a scene name (letters, digits and _ only)");
   if (expectedName && name != *expectedName)
@@ -144,12 +132,13 @@ std::shared_ptr<ParsedSceneFile> SceneParser::Parse(const std::string& text,
   at_.Pop();
   out_->name = name;
 
-  if (objects) {
+  if (objects.valid()) {
     at_.Push("objects");
-    if (!objects->is_array()) at_.Fail("expected an array of objects, got " + Got(*objects));
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-      at_.PushIndex(i);
-      ParseEntry((*objects)[i], -1, 0, nullptr);
+    if (!objects.is_array()) at_.Fail("expected an array of objects, got " + objects.Dump());
+    std::size_t i = 0;
+    for (JsonValue o : objects) {
+      at_.PushIndex(i++);
+      ParseEntry(o, -1, 0, nullptr);
       at_.Pop();
     }
     at_.Pop();
@@ -161,19 +150,19 @@ std::shared_ptr<ParsedSceneFile> SceneParser::Parse(const std::string& text,
 // ---------------------------------------------------------------------------------------------
 // Objects.
 
-std::int32_t SceneParser::ParseEntry(const json& j, std::int32_t parent, int depth,
+std::int32_t SceneParser::ParseEntry(JsonValue j, std::int32_t parent, int depth,
                                      const std::string* nameOverride) {
   if (depth > kMaxDepth)
     at_.Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
-  if (!j.is_object()) at_.Fail("an object entry is a JSON object, got " + Got(j));
-  if (j.contains("prefab")) return ParseInstance(j, parent, depth, nameOverride);
+  if (!j.is_object()) at_.Fail("an object entry is a JSON object, got " + j.Dump());
+  if (j.Find("prefab").valid()) return ParseInstance(j, parent, depth, nameOverride);
   return ParsePlain(j, parent, depth, nameOverride);
 }
 
-std::string SceneParser::ReadName(const json* name) {
+std::string SceneParser::ReadName(JsonValue name) {
   at_.Push("name");
-  if (!name) at_.Fail("missing: every object needs a name");
-  std::string s = ReadString(*name);
+  if (!name.valid()) at_.Fail("missing: every object needs a name");
+  std::string s(ReadString(name));
   if (s.empty()) at_.Fail("an object name must not be empty");
   at_.Pop();
   return s;
@@ -190,118 +179,106 @@ std::int32_t SceneParser::AddNode(std::string name, std::int32_t parent) {
   return index;
 }
 
-std::int32_t SceneParser::ParsePlain(const json& j, std::int32_t parent, int depth,
+std::int32_t SceneParser::ParsePlain(JsonValue j, std::int32_t parent, int depth,
                                      const std::string* nameOverride) {
-  const json *name = nullptr, *tag = nullptr, *active = nullptr, *transform = nullptr,
-             *components = nullptr, *children = nullptr;
-  const std::string* unknown = nullptr;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "name") {
-      name = &*it;
-    } else if (k == "tag") {
-      tag = &*it;
-    } else if (k == "active") {
-      active = &*it;
-    } else if (k == "transform") {
-      transform = &*it;
-    } else if (k == "components") {
-      components = &*it;
-    } else if (k == "children") {
-      children = &*it;
-    } else if (!unknown) {
-      unknown = &k;
-    }
-  }
-  std::string ownName = nameOverride && !name ? std::string() : ReadName(name);
+  JsonValue name, tag, active, transform, components, children;
+  const std::string bad = SortMembers(j,
+                                      {{"name", &name},
+                                       {"tag", &tag},
+                                       {"active", &active},
+                                       {"transform", &transform},
+                                       {"components", &components},
+                                       {"children", &children}},
+                                      "an object");
+  // An instance's name replaces the prefab root's, but the root's own must still be sound.
+  std::string ownName = nameOverride && !name.valid() ? std::string() : ReadName(name);
   const std::int32_t node = AddNode(nameOverride ? *nameOverride : std::move(ownName), parent);
   LocationScope scope(at_);
   at_.node = node;
   at_.component = nullptr;
   at_.partsBase = at_.parts.size();
-  if (unknown)
-    at_.Fail("unknown key " + Quoted(*unknown) +
-             " (an object has name, tag, active, transform, components, children)");
+  if (!bad.empty()) at_.Fail(bad);
   NodeDesc& n = out_->nodes[static_cast<std::size_t>(node)];
-  if (tag) {
+  if (tag.valid()) {
     at_.Push("tag");
-    n.tag = ReadString(*tag);
+    n.tag = ReadString(tag);
     at_.Pop();
   }
-  if (active) {
+  if (active.valid()) {
     at_.Push("active");
-    n.active = ReadBool(*active);
+    n.active = ReadBool(active);
     at_.Pop();
   }
-  if (transform) ParseTransform(*transform, n);
-  if (components) {
+  if (transform.valid()) ParseTransform(transform, n);
+  if (components.valid()) {
     at_.Push("components");
-    if (!components->is_array())
-      at_.Fail("expected an array of components, got " + Got(*components));
+    if (!components.is_array())
+      at_.Fail("expected an array of components, got " + components.Dump());
     at_.Pop();
-    for (std::size_t i = 0; i < components->size(); ++i) ParseComponent((*components)[i], i);
+    std::size_t i = 0;
+    for (JsonValue c : components) ParseComponent(c, i++);
     n.componentCount = static_cast<std::uint32_t>(out_->components.size()) - n.firstComponent;
   }
-  if (children) ParseChildren(*children, node, depth);
+  if (children.valid()) ParseChildren(children, node, depth);
   return node;
 }
 
-void SceneParser::ParseChildren(const json& children, std::int32_t node, int depth) {
+void SceneParser::ParseChildren(JsonValue children, std::int32_t node, int depth) {
   at_.Push("children");
-  if (!children.is_array()) at_.Fail("expected an array of objects, got " + Got(children));
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    at_.PushIndex(i);
-    ParseEntry(children[i], node, depth + 1, nullptr);
+  if (!children.is_array()) at_.Fail("expected an array of objects, got " + children.Dump());
+  std::size_t i = 0;
+  for (JsonValue child : children) {
+    at_.PushIndex(i++);
+    ParseEntry(child, node, depth + 1, nullptr);
     at_.Pop();
   }
   at_.Pop();
 }
 
-void SceneParser::ParseTransform(const json& t, NodeDesc& node) {
+void SceneParser::ParseTransform(JsonValue t, NodeDesc& node) {
   at_.Push("transform");
   if (!t.is_object())
     at_.Fail(
         "expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got " +
-        Got(t));
-  for (auto it = t.begin(); it != t.end(); ++it) {
-    const std::string& k = it.key();
-    at_.Push(k);
-    if (k == "position") {
-      node.position = ReadVec<3>(*it);
-    } else if (k == "rotation") {
-      node.rotation = EulerDegrees(ReadVec<3>(*it));  // degrees, like the editor shows them
-    } else if (k == "scale") {
-      node.scale = ReadVec<3>(*it);
-    } else {
-      at_.Fail("unknown key " + Quoted(k) + " (a transform has position, rotation, scale)");
-    }
+        t.Dump());
+  JsonValue position, rotation, scale;
+  if (std::string bad = SortMembers(
+          t, {{"position", &position}, {"rotation", &rotation}, {"scale", &scale}}, "a transform");
+      !bad.empty())
+    at_.Fail(bad);
+  // Only the keys given: an instance's transform replaces just those of its prefab root.
+  if (position.valid()) {
+    at_.Push("position");
+    node.position = ReadVec<3>(position);
+    at_.Pop();
+  }
+  if (rotation.valid()) {
+    at_.Push("rotation");
+    node.rotation = EulerDegrees(ReadVec<3>(rotation));  // degrees, like the editor shows them
+    at_.Pop();
+  }
+  if (scale.valid()) {
+    at_.Push("scale");
+    node.scale = ReadVec<3>(scale);
     at_.Pop();
   }
   at_.Pop();
 }
 
-void SceneParser::ParseComponent(const json& c, std::size_t index) {
+void SceneParser::ParseComponent(JsonValue c, std::size_t index) {
   at_.Push("components");
   at_.PushIndex(index);
   if (!c.is_object())
-    at_.Fail("a component is an object {\"type\": \"Name\", \"fields\": {...}}, got " + Got(c));
-  const json *type = nullptr, *enabled = nullptr, *fields = nullptr;
-  for (auto it = c.begin(); it != c.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "type") {
-      type = &*it;
-    } else if (k == "enabled") {
-      enabled = &*it;
-    } else if (k == "fields") {
-      fields = &*it;
-    } else {
-      at_.Fail("unknown key " + Quoted(k) + " (a component has type, enabled, fields)");
-    }
-  }
+    at_.Fail("a component is an object {\"type\": \"Name\", \"fields\": {...}}, got " + c.Dump());
+  JsonValue type, enabled, fields;
+  if (std::string bad = SortMembers(
+          c, {{"type", &type}, {"enabled", &enabled}, {"fields", &fields}}, "a component");
+      !bad.empty())
+    at_.Fail(bad);
   at_.Push("type");
-  if (!type) at_.Fail("missing: every component names its type");
-  const std::string& typeName = ReadString(*type);
-  const TypeDesc* desc = TypeRegistry::Find(typeName);
+  if (!type.valid()) at_.Fail("missing: every component names its type");
+  const std::string_view typeName = ReadString(type);
+  const TypeDesc* desc = FindType(typeName);
   if (!desc) at_.Fail("unknown component type " + Quoted(typeName));
   at_.Pop();
   at_.Pop();
@@ -310,28 +287,30 @@ void SceneParser::ParseComponent(const json& c, std::size_t index) {
   const std::size_t ci = out_->components.size();
   out_->components.push_back({desc});
   at_.component = &desc->name;
-  if (enabled) {
+  if (enabled.valid()) {
     at_.Push("enabled");
-    const bool on = ReadBool(*enabled);
+    const bool on = ReadBool(enabled);
     if (!on && !IsBehaviour(*desc))
       at_.Fail(desc->name + " is not a behaviour: it has no enabled flag");
     out_->components[ci].enabled = on;
     at_.Pop();
   }
-  if (fields) {
-    if (!fields->is_object()) {
+  if (fields.valid()) {
+    if (!fields.is_object()) {
       at_.Push("fields");
-      at_.Fail("expected an object of field values, got " + Got(*fields));
+      at_.Fail("expected an object of field values, got " + fields.Dump());
     }
     std::vector<FieldValue> values;
-    values.reserve(fields->size());
-    for (auto it = fields->begin(); it != fields->end(); ++it) {
-      const FieldInfo* f = desc->FindField(it.key());
-      at_.Push(f ? std::string_view(f->name) : std::string_view(it.key()));
+    values.reserve(fields.size());
+    for (JsonValue m : fields) {
+      const FieldInfo* f = FindField(*desc, m.key());
+      at_.Push(m.key());
       if (!f)
-        at_.Fail("unknown field " + Quoted(it.key()) + " on " + desc->name + " (it has " +
-                 FieldNames(*desc) + ")");
-      values.push_back({f, ParseValue(*it, *f->type)});
+        at_.Fail("unknown field " + Quoted(m.key()) + " on " + desc->name + " (it has " +
+                 NamesOf(desc->fields) + ")");
+      for (const FieldValue& earlier : values)
+        if (earlier.field == f) at_.Fail(Quoted(m.key()) + " is given twice");
+      values.push_back({f, ParseValue(m, *f->type)});
       at_.Pop();
     }
     out_->components[ci].values = std::move(values);
@@ -342,7 +321,7 @@ void SceneParser::ParseComponent(const json& c, std::size_t index) {
 // ---------------------------------------------------------------------------------------------
 // Prefabs.
 
-SceneParser::PrefabFile& SceneParser::LoadPrefab(const std::string& path) {
+SceneParser::PrefabFile& SceneParser::LoadPrefab(std::string_view path) {
   const std::filesystem::path rel(path);
   bool escapes = rel.empty() || rel.is_absolute();
   for (const auto& part : rel)
@@ -355,58 +334,47 @@ SceneParser::PrefabFile& SceneParser::LoadPrefab(const std::string& path) {
 
   auto file = std::make_unique<PrefabFile>();
   file->label = contentDir_ + "/" + key;
-  std::ifstream in(file->label, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    at_.Fail("cannot read " + file->label +
-             (std::filesystem::exists(file->label, ec) ? "" : ": there is no such file"));
+  std::string text;
+  switch (ReadTextFile(file->label, text)) {
+    case TextFileStatus::Read:
+      break;
+    case TextFileStatus::Missing:
+      at_.Fail("cannot read " + file->label + ": there is no such file");
+    case TextFileStatus::Unreadable:
+      at_.Fail("cannot read " + file->label);
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  file->doc = ReadJson(text, file->label);
+  file->doc = JsonDoc::Parse(text, file->label);
   // A prefab file holds one object, bare or as {"object": {...}}.
-  file->object = &file->doc;
-  if (file->doc.is_object() && file->doc.size() == 1 && file->doc.contains("object"))
-    file->object = &file->doc["object"];
+  const JsonValue top = file->doc.root();
+  const JsonValue wrapped = top.Find("object");
+  file->object = wrapped.valid() && top.size() == 1 ? wrapped : top;
   return *prefabs_.emplace(key, std::move(file)).first->second;
 }
 
-std::int32_t SceneParser::ParseInstance(const json& j, std::int32_t parent, int depth,
+std::int32_t SceneParser::ParseInstance(JsonValue j, std::int32_t parent, int depth,
                                         const std::string* nameOverride) {
-  const json *prefab = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr,
-             *transform = nullptr, *overrides = nullptr, *children = nullptr;
-  const std::string* unknown = nullptr;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "prefab") {
-      prefab = &*it;
-    } else if (k == "name") {
-      name = &*it;
-    } else if (k == "tag") {
-      tag = &*it;
-    } else if (k == "active") {
-      active = &*it;
-    } else if (k == "transform") {
-      transform = &*it;
-    } else if (k == "overrides") {
-      overrides = &*it;
-    } else if (k == "children") {
-      children = &*it;
-    } else if (!unknown) {
-      unknown = &k;
-    }
-  }
+  JsonValue prefab, name, tag, active, transform, overrides, children;
+  const std::string bad = SortMembers(j,
+                                      {{"prefab", &prefab},
+                                       {"name", &name},
+                                       {"tag", &tag},
+                                       {"active", &active},
+                                       {"transform", &transform},
+                                       {"overrides", &overrides},
+                                       {"children", &children}},
+                                      "a prefab instance");
   // The outermost instance's name wins, then this one's, then the prefab root's own.
   std::string ownName;
-  if (name) ownName = ReadName(name);
-  const std::string* rootName = nameOverride ? nameOverride : (name ? &ownName : nullptr);
+  if (name.valid()) ownName = ReadName(name);
+  const std::string* rootName = nameOverride ? nameOverride : (name.valid() ? &ownName : nullptr);
 
   at_.Push("prefab");
-  PrefabFile& file = LoadPrefab(ReadString(*prefab));
+  PrefabFile& file = LoadPrefab(ReadString(prefab));
   for (std::size_t i = 0; i < prefabStack_.size(); ++i) {
     if (prefabStack_[i] != file.label) continue;
     std::string cycle;
     for (std::size_t k = i; k < prefabStack_.size(); ++k)
-      cycle += std::string(prefabStack_[k]) + " -> ";
+      cycle.append(prefabStack_[k]).append(" -> ");
     at_.Fail("prefab cycle: " + cycle + file.label);
   }
   at_.Pop();
@@ -419,7 +387,7 @@ std::int32_t SceneParser::ParseInstance(const json& j, std::int32_t parent, int 
     at_.partsBase = at_.parts.size();
     const std::int32_t outerRoot = prefabRoot_;
     prefabRoot_ = root;
-    ParseEntry(*file.object, parent, depth + 1, rootName);
+    ParseEntry(file.object, parent, depth + 1, rootName);
     prefabRoot_ = outerRoot;
   }
   prefabStack_.pop_back();
@@ -428,43 +396,44 @@ std::int32_t SceneParser::ParseInstance(const json& j, std::int32_t parent, int 
   at_.node = root;
   at_.component = nullptr;
   at_.partsBase = at_.parts.size();
-  if (unknown)
-    at_.Fail("unknown key " + Quoted(*unknown) +
-             " (a prefab instance has prefab, name, tag, active, transform, overrides, children)");
+  if (!bad.empty()) at_.Fail(bad);
   NodeDesc& n = out_->nodes[static_cast<std::size_t>(root)];
-  if (tag) {
+  if (tag.valid()) {
     at_.Push("tag");
-    n.tag = ReadString(*tag);
+    n.tag = ReadString(tag);
     at_.Pop();
   }
-  if (active) {
+  if (active.valid()) {
     at_.Push("active");
-    n.active = ReadBool(*active);
+    n.active = ReadBool(active);
     at_.Pop();
   }
-  if (transform) ParseTransform(*transform, n);
-  if (overrides) ApplyOverrides(*overrides, root);
-  if (children) ParseChildren(*children, root, depth);
+  if (transform.valid()) ParseTransform(transform, n);
+  if (overrides.valid()) ApplyOverrides(overrides, root);
+  if (children.valid()) ParseChildren(children, root, depth);
   return root;
 }
 
-void SceneParser::ApplyOverrides(const json& overrides, std::int32_t root) {
+void SceneParser::ApplyOverrides(JsonValue overrides, std::int32_t root) {
   at_.Push("overrides");
   if (!overrides.is_object())
-    at_.Fail("expected an object of \"[Child/Path:]Type.field\": value, got " + Got(overrides));
-  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    at_.PushKey(it.key());
-    ApplyOverride(it.key(), *it, root);
+    at_.Fail("expected an object of \"[Child/Path:]Type.field\": value, got " + overrides.Dump());
+  std::vector<std::string_view> keys;
+  for (JsonValue m : overrides) {
+    at_.PushKey(m.key());
+    for (std::string_view earlier : keys)
+      if (earlier == m.key()) at_.Fail("this key is given twice");
+    keys.push_back(m.key());
+    ApplyOverride(m.key(), m, root);
     at_.Pop();
   }
   at_.Pop();
 }
 
-void SceneParser::ApplyOverride(const std::string& key, const json& value, std::int32_t root) {
-  const std::string_view k(key);
-  const std::size_t colon = k.find(':');
-  const std::string_view objectPath = colon == std::string_view::npos ? "" : k.substr(0, colon);
-  const std::string_view target = colon == std::string_view::npos ? k : k.substr(colon + 1);
+void SceneParser::ApplyOverride(std::string_view key, JsonValue value, std::int32_t root) {
+  const std::size_t colon = key.find(':');
+  const std::string_view objectPath = colon == std::string_view::npos ? "" : key.substr(0, colon);
+  const std::string_view target = colon == std::string_view::npos ? key : key.substr(colon + 1);
   std::int32_t node = root;
   if (!objectPath.empty()) {
     std::string why;
@@ -482,13 +451,13 @@ void SceneParser::ApplyOverride(const std::string& key, const json& value, std::
         "an override key is \"[Child/Path:]Type.field\", \"[Child/Path:]Type.enabled\" or "
         "\"[Child/Path:]active\"");
   const std::string_view typeName = target.substr(0, dot);
-  const std::string fieldName(target.substr(dot + 1));
+  const std::string_view fieldName = target.substr(dot + 1);
   ComponentDesc* comp = nullptr;
   for (std::uint32_t c = n.firstComponent; c < n.firstComponent + n.componentCount && !comp; ++c)
     if (out_->components[c].type->name == typeName) comp = &out_->components[c];
   if (!comp)
     at_.Fail("object " + at_.ObjectPath(node) + " has no " + std::string(typeName) + " component");
-  const FieldInfo* f = comp->type->FindField(fieldName);
+  const FieldInfo* f = FindField(*comp->type, fieldName);
   if (!f && fieldName == "enabled") {
     const bool on = ReadBool(value);
     if (!on && !IsBehaviour(*comp->type))
@@ -498,7 +467,7 @@ void SceneParser::ApplyOverride(const std::string& key, const json& value, std::
   }
   if (!f)
     at_.Fail("unknown field " + Quoted(fieldName) + " on " + comp->type->name + " (it has " +
-             FieldNames(*comp->type) + ")");
+             NamesOf(comp->type->fields) + ")");
   Value v = ParseValue(value, *f->type);
   for (FieldValue& fv : comp->values) {
     if (fv.field != f) continue;
@@ -512,56 +481,50 @@ void SceneParser::ApplyOverride(const std::string& key, const json& value, std::
 // ---------------------------------------------------------------------------------------------
 // Values.
 
-bool SceneParser::ReadBool(const json& j) {
-  if (!j.is_boolean()) at_.Fail("expected true or false, got " + Got(j));
-  return j.get<bool>();
+bool SceneParser::ReadBool(JsonValue j) {
+  if (!j.is_boolean()) at_.Fail("expected true or false, got " + j.Dump());
+  return j.boolean();
 }
 
-const std::string& SceneParser::ReadString(const json& j) {
-  if (!j.is_string()) at_.Fail("expected a string, got " + Got(j));
-  return j.get_ref<const std::string&>();
+std::string_view SceneParser::ReadString(JsonValue j) {
+  if (!j.is_string()) at_.Fail("expected a string, got " + j.Dump());
+  return j.str();
 }
 
-int SceneParser::ReadInt(const json& j) {
-  if (j.is_number_unsigned()) {
-    const auto u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(INT_MAX)) at_.Fail(Got(j) + " is out of range for an int");
-    return static_cast<int>(u);
-  }
-  if (j.is_number_integer()) {
-    const auto v = j.get<std::int64_t>();
-    if (v < INT_MIN || v > INT_MAX) at_.Fail(Got(j) + " is out of range for an int");
-    return static_cast<int>(v);
-  }
-  if (!IsWhole(j)) at_.Fail("expected a whole number, got " + Got(j));
-  const double d = j.get<double>();
-  if (d < INT_MIN || d > INT_MAX) at_.Fail(Got(j) + " is out of range for an int");
-  return static_cast<int>(d);
+int SceneParser::ReadInt(JsonValue j) {
+  if (!IsWhole(j)) at_.Fail("expected a whole number, got " + j.Dump());
+  const bool fits = j.kind() == Kind::Unsigned
+                        ? j.unsignedInteger() <= static_cast<std::uint64_t>(INT_MAX)
+                    : j.kind() == Kind::Integer ? j.integer() >= INT_MIN && j.integer() <= INT_MAX
+                                                : j.number() >= INT_MIN && j.number() <= INT_MAX;
+  if (!fits) at_.Fail(j.Dump() + " is out of range for an int");
+  return j.kind() == Kind::Float ? static_cast<int>(j.number()) : static_cast<int>(j.integer());
 }
 
-float SceneParser::ReadFloat(const json& j) {
-  if (!j.is_number()) at_.Fail("expected a number, got " + Got(j));
-  const double d = j.get<double>();
-  if (std::abs(d) > FLT_MAX) at_.Fail(Got(j) + " is out of range for a float");
+float SceneParser::ReadFloat(JsonValue j) {
+  if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
+  const double d = j.number();
+  if (std::abs(d) > FLT_MAX) at_.Fail(j.Dump() + " is out of range for a float");
   return static_cast<float>(d);
 }
 
 template <int N>
-glm::vec<N, float> SceneParser::ReadVec(const json& j) {
+glm::vec<N, float> SceneParser::ReadVec(JsonValue j) {
   static constexpr const char* kShapes[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
   if (!j.is_array() || j.size() != N)
     at_.Fail(std::string("expected ") + kShapes[N] +
-             (N == 4 ? " or a colour \"#rrggbb\" / \"#rrggbbaa\"" : "") + ", got " + Got(j));
+             (N == 4 ? " or a colour \"#rrggbb\" / \"#rrggbbaa\"" : "") + ", got " + j.Dump());
   glm::vec<N, float> v;
-  for (int i = 0; i < N; ++i) {
+  int i = 0;
+  for (JsonValue e : j) {
     at_.PushIndex(static_cast<std::size_t>(i));
-    v[i] = ReadFloat(j[static_cast<std::size_t>(i)]);
+    v[i++] = ReadFloat(e);
     at_.Pop();
   }
   return v;
 }
 
-glm::vec4 SceneParser::ReadColour(const std::string& text) {
+glm::vec4 SceneParser::ReadColour(std::string_view text) {
   auto hex = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -579,7 +542,7 @@ glm::vec4 SceneParser::ReadColour(const std::string& text) {
   return c;
 }
 
-Value SceneParser::ParseValue(const json& j, const FieldType& type) {
+Value SceneParser::ParseValue(JsonValue j, const FieldType& type) {
   switch (type.kind) {
     case FieldKind::Bool:
       return Make(ReadBool(j));
@@ -588,33 +551,32 @@ Value SceneParser::ParseValue(const json& j, const FieldType& type) {
     case FieldKind::Float:
       return Make(ReadFloat(j));
     case FieldKind::Double:
-      if (!j.is_number()) at_.Fail("expected a number, got " + Got(j));
-      return Make(j.get<double>());
+      if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
+      return Make(j.number());
     case FieldKind::String:
-      return Make(ReadString(j));
+      return Make(std::string(ReadString(j)));
     case FieldKind::Vec2:
       return Make(ReadVec<2>(j));
     case FieldKind::Vec3:
       return Make(ReadVec<3>(j));
     case FieldKind::Vec4:
-      return Make(j.is_string() ? ReadColour(j.get_ref<const std::string&>()) : ReadVec<4>(j));
+      return Make(j.is_string() ? ReadColour(j.str()) : ReadVec<4>(j));
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef: {
       if (j.is_null()) return Make(NewSlot());
       if (!j.is_string())
         at_.Fail("expected a path like \"/A/B\"" +
                  std::string(type.kind == FieldKind::ComponentRef ? " or \"/A/B:Type\"" : "") +
-                 ", or null, got " + Got(j));
-      const std::string& text = j.get_ref<const std::string&>();
-      return Make(AddRef(text, &type, SplitRef(text, &type)));
+                 ", or null, got " + j.Dump());
+      return Make(AddRef(j.str(), &type, SplitRef(j.str(), &type)));
     }
     case FieldKind::Array: {
-      if (!j.is_array()) at_.Fail("expected an array, got " + Got(j));
+      if (!j.is_array()) at_.Fail("expected an array, got " + j.Dump());
       ArrayValue items;
       items.reserve(j.size());
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        at_.PushIndex(i);
-        items.push_back(ParseValue(j[i], *type.element));
+      for (JsonValue e : j) {
+        at_.PushIndex(items.size());
+        items.push_back(ParseValue(e, *type.element));
         at_.Pop();
       }
       return Make(std::move(items));
@@ -625,32 +587,25 @@ Value SceneParser::ParseValue(const json& j, const FieldType& type) {
   at_.Fail("this field has a kind the scene loader does not know");
 }
 
-BindingsValue SceneParser::ParseBindings(const json& j) {
+BindingsValue SceneParser::ParseBindings(JsonValue j) {
   if (!j.is_array())
-    at_.Fail("expected an array of {\"target\": \"/Path:Type\", \"op\": \"Name\"}, got " + Got(j));
+    at_.Fail("expected an array of {\"target\": \"/Path:Type\", \"op\": \"Name\"}, got " +
+             j.Dump());
   BindingsValue out;
   out.reserve(j.size());
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    at_.PushIndex(i);
-    const json& b = j[i];
+  for (JsonValue b : j) {
+    at_.PushIndex(out.size());
     if (!b.is_object())
       at_.Fail("a binding is an object {\"target\": \"/Path:Type\", \"op\": \"Name\"}, got " +
-               Got(b));
-    const json *target = nullptr, *op = nullptr, *arg = nullptr;
-    for (auto it = b.begin(); it != b.end(); ++it) {
-      if (it.key() == "target") {
-        target = &*it;
-      } else if (it.key() == "op") {
-        op = &*it;
-      } else if (it.key() == "arg") {
-        arg = &*it;
-      } else {
-        at_.Fail("unknown key " + Quoted(it.key()) + " (a binding has target, op, arg)");
-      }
-    }
+               b.Dump());
+    JsonValue target, op, arg;
+    if (std::string bad =
+            SortMembers(b, {{"target", &target}, {"op", &op}, {"arg", &arg}}, "a binding");
+        !bad.empty())
+      at_.Fail(bad);
     at_.Push("target");
-    if (!target) at_.Fail("missing: a binding names its target \"/Path:Type\"");
-    const std::string& text = ReadString(*target);
+    if (!target.valid()) at_.Fail("missing: a binding names its target \"/Path:Type\"");
+    const std::string_view text = ReadString(target);
     const RefPath path = SplitRef(text, nullptr);
     if (!path.type)
       at_.Fail("a binding target names a component, \"/Path:Type\", got " + Quoted(text));
@@ -658,39 +613,39 @@ BindingsValue SceneParser::ParseBindings(const json& j) {
     at_.Pop();
 
     at_.Push("op");
-    if (!op) at_.Fail("missing: a binding names its operation");
-    const std::string& opName = ReadString(*op);
-    bv.op = path.type->FindOp(opName);
+    if (!op.valid()) at_.Fail("missing: a binding names its operation");
+    const std::string_view opName = ReadString(op);
+    bv.op = FindOp(*path.type, opName);
     if (!bv.op)
       at_.Fail("unknown operation " + Quoted(opName) + " on " + path.type->name + " (it has " +
-               OpNames(*path.type) + ")");
+               NamesOf(path.type->ops) + ")");
     at_.Pop();
 
     at_.Push("arg");
     if (bv.op->arg == ArgKind::None) {
-      if (arg) at_.Fail(opName + " takes no argument");
-    } else if (!arg) {
+      if (arg.valid()) at_.Fail(bv.op->name + " takes no argument");
+    } else if (!arg.valid()) {
       bv.dynamic = true;  // the caller's value (a slider's) at call time
     } else {
       bool fits = false;
       switch (bv.op->arg) {
         case ArgKind::String:
-          if ((fits = arg->is_string())) bv.arg = arg->get<std::string>();
+          if ((fits = arg.is_string())) bv.arg = std::string(arg.str());
           break;
         case ArgKind::Int:
-          if ((fits = IsWhole(*arg))) bv.arg = ReadInt(*arg);
+          if ((fits = IsWhole(arg))) bv.arg = ReadInt(arg);
           break;
         case ArgKind::Float:
-          if ((fits = arg->is_number())) bv.arg = ReadFloat(*arg);
+          if ((fits = arg.is_number())) bv.arg = ReadFloat(arg);
           break;
         case ArgKind::Bool:
           // Bool operations read their argument as an int.
-          if ((fits = arg->is_boolean())) bv.arg = arg->get<bool>() ? 1 : 0;
+          if ((fits = arg.is_boolean())) bv.arg = arg.boolean() ? 1 : 0;
           break;
         case ArgKind::None:
           break;
       }
-      if (!fits) at_.Fail(opName + " takes " + ArgName(bv.op->arg) + ", got " + Got(*arg));
+      if (!fits) at_.Fail(bv.op->name + " takes " + ArgName(bv.op->arg) + ", got " + arg.Dump());
     }
     at_.Pop();
     out.push_back(std::move(bv));
@@ -815,6 +770,18 @@ const TypeDesc* SceneParser::FindType(std::string_view name) {
   auto it = types_.find(name);
   if (it == types_.end()) it = types_.emplace(name, TypeRegistry::Find(std::string(name))).first;
   return it->second;
+}
+
+const FieldInfo* SceneParser::FindField(const TypeDesc& type, std::string_view name) {
+  for (const FieldInfo& f : type.fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+const OpInfo* SceneParser::FindOp(const TypeDesc& type, std::string_view name) {
+  for (const OpInfo& o : type.ops)
+    if (o.name == name) return &o;
+  return nullptr;
 }
 
 bool SceneParser::Accepts(const FieldType& field, const TypeDesc& type) {

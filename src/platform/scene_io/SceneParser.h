@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonValue.h"
 #include "platform/scene_io/ParseLocation.h"
 #include "platform/scene_io/ParsedSceneFile.h"
 
@@ -28,9 +28,6 @@ class SceneParser {
   // directly.
   std::shared_ptr<ParsedSceneFile> Parse(const std::string& text, const std::string* expectedName);
 
-  // JSON text to a document; a syntax error throws SceneLoadError naming the file, line and
-  // column.
-  static nlohmann::json ReadJson(const std::string& text, const std::string& fileLabel);
   static bool IsSceneName(std::string_view name);
 
  private:
@@ -54,8 +51,8 @@ class SceneParser {
   };
   struct PrefabFile {
     std::string label;  // the path as opened, named in messages
-    nlohmann::json doc;
-    const nlohmann::json* object = nullptr;
+    JsonDoc doc;
+    JsonValue object;
   };
   // A reference split into its parts; syntax already checked.
   struct RefPath {
@@ -64,30 +61,30 @@ class SceneParser {
     const TypeDesc* type;
   };
 
-  std::int32_t ParseEntry(const nlohmann::json& j, std::int32_t parent, int depth,
+  std::int32_t ParseEntry(JsonValue j, std::int32_t parent, int depth,
                           const std::string* nameOverride);
-  std::int32_t ParsePlain(const nlohmann::json& j, std::int32_t parent, int depth,
+  std::int32_t ParsePlain(JsonValue j, std::int32_t parent, int depth,
                           const std::string* nameOverride);
-  std::int32_t ParseInstance(const nlohmann::json& j, std::int32_t parent, int depth,
+  std::int32_t ParseInstance(JsonValue j, std::int32_t parent, int depth,
                              const std::string* nameOverride);
   std::int32_t AddNode(std::string name, std::int32_t parent);
-  std::string ReadName(const nlohmann::json* name);
-  void ParseChildren(const nlohmann::json& children, std::int32_t node, int depth);
-  void ParseTransform(const nlohmann::json& t, NodeDesc& node);
-  void ParseComponent(const nlohmann::json& c, std::size_t index);
-  PrefabFile& LoadPrefab(const std::string& path);
-  void ApplyOverrides(const nlohmann::json& overrides, std::int32_t root);
-  void ApplyOverride(const std::string& key, const nlohmann::json& value, std::int32_t root);
+  std::string ReadName(JsonValue name);
+  void ParseChildren(JsonValue children, std::int32_t node, int depth);
+  void ParseTransform(JsonValue t, NodeDesc& node);
+  void ParseComponent(JsonValue c, std::size_t index);
+  PrefabFile& LoadPrefab(std::string_view path);
+  void ApplyOverrides(JsonValue overrides, std::int32_t root);
+  void ApplyOverride(std::string_view key, JsonValue value, std::int32_t root);
 
-  Value ParseValue(const nlohmann::json& j, const FieldType& type);
-  BindingsValue ParseBindings(const nlohmann::json& j);
-  int ReadInt(const nlohmann::json& j);
-  float ReadFloat(const nlohmann::json& j);
-  bool ReadBool(const nlohmann::json& j);
-  const std::string& ReadString(const nlohmann::json& j);
+  Value ParseValue(JsonValue j, const FieldType& type);
+  BindingsValue ParseBindings(JsonValue j);
+  int ReadInt(JsonValue j);
+  float ReadFloat(JsonValue j);
+  bool ReadBool(JsonValue j);
+  std::string_view ReadString(JsonValue j);
   template <int N>
-  glm::vec<N, float> ReadVec(const nlohmann::json& j);
-  glm::vec4 ReadColour(const std::string& text);
+  glm::vec<N, float> ReadVec(JsonValue j);
+  glm::vec4 ReadColour(std::string_view text);
 
   RefPath SplitRef(std::string_view text, const FieldType* field);
   RefSlot AddRef(std::string_view text, const FieldType* field, const RefPath& path);
@@ -97,6 +94,8 @@ class SceneParser {
   // The node at a "/"-separated path below base, or -1 with the reason in *why.
   std::int32_t Walk(std::int32_t base, std::string_view path, std::string* why) const;
   const TypeDesc* FindType(std::string_view name);
+  static const FieldInfo* FindField(const TypeDesc& type, std::string_view name);
+  static const OpInfo* FindOp(const TypeDesc& type, std::string_view name);
   bool Accepts(const FieldType& field, const TypeDesc& type);
   bool IsBehaviour(const TypeDesc& type);
   std::string TypeNameOf(const FieldType& field) const;
