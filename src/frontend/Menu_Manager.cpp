@@ -16,6 +16,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/MobileControls.h"
 
 namespace {
 
@@ -186,10 +187,12 @@ void Menu_Manager::MainMenuSelection(const std::string& value) {
     Tap();
     Store().SetInt(SavedProgress::control, 1);
     engine::Log::Info("Steering");
+    engine::MobileControls::mode = engine::MobileControls::Mode::SteeringWheel;
   } else if (value == "Arrows") {
     Tap();
     Store().SetInt(SavedProgress::control, 0);
     engine::Log::Info("Arrows");
+    engine::MobileControls::mode = engine::MobileControls::Mode::Buttons;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/vehicle/MobileControls.h"
 
 namespace menu_test {
 namespace {
@@ -90,17 +91,8 @@ std::vector<Row> Rows() {
      .check = Opened(&Menu_Manager::MoreGamesUrl)},
     {.name = "Policy", .op = "MainMenuSelection", .arg = "policy", .now = {"tap"},
      .check = Opened(&Menu_Manager::PrivacyPolicyUrl)},
-    {.name = "Steering", .op = "MainMenuSelection", .arg = "Steering", .now = {"tap"},
-     .check = [](MenuWorld& w) {
-       EXPECT_EQ(w.store().GetInt("control"), 1);
-       EXPECT_TRUE(w.log().Contains("Steering"));
-     }},
-    {.name = "Arrows", .op = "MainMenuSelection", .arg = "Arrows", .now = {"tap"},
-     .check = [](MenuWorld& w) {
-       EXPECT_TRUE(w.store().HasKey("control"));
-       EXPECT_EQ(w.store().GetInt("control"), 0);
-       EXPECT_TRUE(w.log().Contains("Arrows"));
-     }},
+    {.name = "Steering", .op = "MainMenuSelection", .arg = "Steering", .now = {"tap"}},
+    {.name = "Arrows", .op = "MainMenuSelection", .arg = "Arrows", .now = {"tap"}},
     {.name = "Outdoor", .op = "Modeselection", .arg = "Outdoor", .now = {"tap", "show Play_Button"},
      .check = [](MenuWorld&) { EXPECT_EQ(Menu_Manager::mode, 1); }},
     {.name = "Indoor", .op = "Modeselection", .arg = "Indoor", .now = {"tap", "show Play_Button"},
@@ -175,6 +167,27 @@ TEST_P(PanelGraph, ActionChangesTheViewInItsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PanelGraph, testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The control choice reaches the driving package at once and is stored in the same call.
+TEST(MenuControls, SteeringAndArrowsSwitchTheSchemeAtOnce) {
+  using Mode = engine::MobileControls::Mode;
+  struct Case {
+    const char* action;
+    Mode from, to;
+    int control;
+  };
+  for (const Case& c : {Case{"Steering", Mode::Buttons, Mode::SteeringWheel, 1},
+                        Case{"Arrows", Mode::SteeringWheel, Mode::Buttons, 0}}) {
+    MenuWorld w;
+    w.store().SetInt("control", 1 - c.control);
+    w.OpenAsReturningPlayer();
+    engine::MobileControls::mode = c.from;
+    w.Call("MainMenuSelection", std::string(c.action));
+    EXPECT_EQ(engine::MobileControls::mode, c.to) << c.action;
+    EXPECT_EQ(w.store().GetInt("control"), c.control) << c.action;
+    EXPECT_EQ(w.log().Count(c.action), 1) << c.action;
+  }
+}
 
 // Mode_PlayButton shows the level panel of the chosen mode and no other.
 TEST(PanelGraphModePlay, ShowsTheLevelPanelOfTheChosenMode) {
