@@ -125,10 +125,6 @@ std::string MenuWorld::FadeState() {
   return At("/Canvas/BlackScreenPanel/Fade").RequireComponent<engine::Animator>().GetCurrentState();
 }
 
-int MenuWorld::Taps() {
-  return static_cast<int>(menu().BtnTapSound->playSerial());
-}
-
 void MenuWorld::Call(const std::string& op) {
   CallOp(op, engine::OpArg{});
 }

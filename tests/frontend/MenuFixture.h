@@ -82,7 +82,6 @@ struct MenuWorld : testing_support::World {
   bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
   std::string Text(const std::string& path);
   glm::vec3 Camera();
-  int Taps();
   // The black screen's animation state last started ("" for none).
   std::string FadeState();
   // Calls a registered operation of the menu controller, as a button or slider does.
