@@ -28,12 +28,12 @@ struct ShowroomWorld : MenuWorld {
     for (int b = 1; b <= 3; ++b) {
       const std::string n = std::to_string(b);
       const bool model = Shown("/Showroom3D/car" + n);
-      const bool card = Shown("/Canvas/Shop/Spec" + std::to_string(b - 1));
+      const bool card = Shown("/Canvas/Shop/Card" + std::to_string(b - 1));
       const bool paints = Shown("/Canvas/Shop/Bus_" + n + "_TextureButtons");
       if (model != card || card != paints) return 0;
       if (model) shown = shown ? -1 : b;
     }
-    if (Shown("/Canvas/Shop/Spec3")) return 0;
+    if (Shown("/Canvas/Shop/Card3")) return 0;
     return shown < 0 ? 0 : shown;
   }
   // "select" or the price shown with the buy button.
