@@ -42,11 +42,11 @@ class AdsController : public engine::Behaviour {
   bool _adsRemoved = false;  // from "AdsRemoved": no banners, no interstitials
   engine::Ref<engine::Object> BlackBackgroundImage;  // cover while a full-screen ad shows
 
-  // The game-facing calls.
-  void ShowBannerAd_Main(int index);
-  void HideBannerAd_Main(int index);
-  void HideAllBanners_Main();
-  void ShowInterstitialAd_Loading_Main();
+  // The game-facing calls: fire and forget. Virtual so that a test can watch what the game asks.
+  virtual void ShowBannerAd_Main(int index);
+  virtual void HideBannerAd_Main(int index);
+  virtual void HideAllBanners_Main();
+  virtual void ShowInterstitialAd_Loading_Main();
 
   void ShowBanner_Main(int index);
   void HideBanner_Main(int index);

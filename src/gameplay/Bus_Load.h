@@ -6,6 +6,7 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace engine {
+class Camera;
 class CameraRig;
 }  // namespace engine
 
@@ -19,6 +20,10 @@ class Bus_Load : public engine::Behaviour {
 
   // Published at start-up. Never cleared.
   static inline engine::Ref<Bus_Load> Instance;
+
+  // The driving camera: the camera on the first child of the first child of Cam. Disabling it
+  // lets a boarding, alighting or cut-scene camera show; enabling it returns to driving.
+  engine::Camera& DrivingCamera() const;
 
   void Start() override;
 

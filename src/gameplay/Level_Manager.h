@@ -30,6 +30,8 @@ class Level_Manager : public engine::Behaviour {
   static void Describe(engine::TypeInfo<Level_Manager>& t);
 
  private:
-  void PlaceBuses(engine::SceneArray<engine::Ref<engine::Object>>& markers);
+  using Objects = engine::SceneArray<engine::Ref<engine::Object>>;
+  static void ShowOnly(Objects& levelObjects, int levelNo);
+  void PlaceChosenBus(Objects& markers);
   void PlaceBus(engine::Object& bus, engine::Object& marker);
 };
