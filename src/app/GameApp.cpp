@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -19,7 +20,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 }  // namespace
 
@@ -56,6 +59,7 @@ bool GameApp::Setup(std::string& error) {
     error = "the content folder '" + content + "' does not exist (use --content DIR)";
     return false;
   }
+  engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
