@@ -1,0 +1,17 @@
+#include "platform/app/AppSystem.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Clock.h"
+#include "platform/app/SystemInfo.h"
+
+namespace engine {
+
+AppSystem::AppSystem(Engine&) {
+  Application::Reset();
+  Clock::UseSystemClock();
+  SystemInfo::ResetSystemMemorySize();
+}
+
+BUSGAME_REGISTER_SYSTEM(AppSystem, 5)
+
+}  // namespace engine

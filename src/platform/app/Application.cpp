@@ -1,0 +1,103 @@
+#include "platform/app/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+// posix_spawnp, then a waiter thread reaps the child so no zombie is left behind.
+bool SpawnProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    Log::Warning("OpenURL: could not start " + argv[0] + ": " + std::strerror(rc));
+    return false;
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+Application::Spawner& spawner() {
+  static Application::Spawner s = SpawnProcess;
+  return s;
+}
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+// For log lines: control characters shown as \xNN so a refused URL can't forge log lines.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Application::IsOpenableUrl(std::string_view url) {
+  std::size_t rest = 0;
+  if (StartsWithIgnoringCase(url, "https://"))
+    rest = 8;
+  else if (StartsWithIgnoringCase(url, "http://"))
+    rest = 7;
+  else
+    return false;
+  if (url.size() == rest || url[rest] == '/') return false;  // no host
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters
+  return true;
+}
+
+void Application::OpenURL(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("OpenURL refused: \"" + Printable(url) +
+                 "\" (only http:// and https:// links are opened)");
+    return;
+  }
+  Log::Info("OpenURL: " + url);
+  if (headless) return;
+  spawner()({"xdg-open", url});
+}
+
+void Application::SetSpawner(Spawner s) {
+  spawner() = s ? std::move(s) : Spawner(SpawnProcess);
+}
+
+void Application::Reset() {
+  quitRequested_ = false;
+  targetFrameRate = 0;
+  isFocused = true;
+  SetSpawner(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The application as game code sees it: quitting, opening links, the frame-rate wish and focus.
+//
+// OpenURL opens only http:// and https:// links (the scheme in any letter case) without spaces
+// or control characters; anything else is refused with a log line. An accepted link is written
+// to the log as "OpenURL: <url>"; outside headless mode it is then handed to the desktop's
+// opener: posix_spawnp of "xdg-open" with the URL as its one argument, never through a shell,
+// so nothing in the URL is ever interpreted as a command.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Application {
+ public:
+  // Asks the app loop to end after the current frame.
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+
+  static void OpenURL(const std::string& url);
+  static bool IsOpenableUrl(std::string_view url);
+
+  // Frames per second the loop aims for; 0 (or less) = the backend's default, vsync.
+  static inline int targetFrameRate = 0;
+  // Whether the window has the player's focus; the window backend keeps it current.
+  static inline bool isFocused = true;
+  // No desktop to open links on: OpenURL only logs. Off only where the window backend runs.
+  static inline bool headless = true;
+
+  // Starts a program from an argument vector (argv[0] is the program, looked up in PATH);
+  // false when it could not be started. Tests put a stub here; empty restores the real one.
+  using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
+  static void SetSpawner(Spawner spawner);
+
+  // A new engine: no quit request, default frame rate, focused, the real spawner.
+  static void Reset();
+
+ private:
+  static inline bool quitRequested_ = false;
+};
+
+}  // namespace engine

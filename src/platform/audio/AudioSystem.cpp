@@ -1,0 +1,13 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioListener.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Engine&) {
+  AudioListener::Reset();
+}
+
+BUSGAME_REGISTER_SYSTEM(AudioSystem, 40)
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+void Button::Press() {
+  if (!IsInteractable()) return;
+  pressed_ = true;
+  onPress.Invoke();
+}
+
+void Button::Release() {
+  if (!isActiveAndEnabled() || !(interactable || pressed_)) return;
+  pressed_ = false;
+  onRelease.Invoke();
+}
+
+void Button::Click() {
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Button::Describe(TypeInfo<Button>& t) {
+  DescribeSelectable(t);
+  t.field("onClick", &Button::onClick);
+  t.field("onPress", &Button::onPress);
+  t.field("onRelease", &Button::onRelease);
+  t.field("hotkey", &Button::hotkey);
+  t.op("Press", &Button::Press);
+  t.op("Release", &Button::Release);
+  t.op("Click", &Button::Click);
+}
+
+BUSGAME_REGISTER(Button)
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Button: calls its bindings when pressed, released and clicked. The pointer (UiSystem) gives
+// Press on touch down, Release on touch up and Click when the touch ends over the button; a
+// hotkey (a key name, "Space", "Escape", "W") does the same with its key; Return on the focused
+// button clicks it. Tests and the autopilot call the three operations directly.
+// Press and Click do nothing unless the button is interactable and enabled on an active object.
+// Release also reaches a button made non-interactable while it was held, so a hold always ends.
+#include <string>
+
+#include "platform/core/BindingList.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable {
+ public:
+  BindingList onClick;
+  BindingList onPress;
+  BindingList onRelease;
+  std::string hotkey;
+
+  void Press();
+  void Release();
+  void Click();
+  void OnSubmit() override { Click(); }
+
+  static void Describe(TypeInfo<Button>& t);
+};
+
+}  // namespace engine

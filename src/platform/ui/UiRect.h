@@ -1,0 +1,35 @@
+#pragma once
+// UiRect: where a UI element sits inside its parent's rect, in canvas units (the canvas's
+// reference resolution; see Canvas).
+//
+//   anchorMin/anchorMax  corners of the anchor box, as fractions (0..1) of the parent's rect,
+//                        (0,0) = bottom-left. Equal anchors pin a point; different ones stretch.
+//   sizeDelta            the rect's size minus the anchor box's size (the size itself when
+//                        the anchors are equal)
+//   pivot                the point of the rect (0..1 of its own size) that anchoredPosition
+//                        places and that scaling keeps fixed
+//   anchoredPosition     offset of the pivot from the anchor box's pivot point
+//
+// The object's Transform contributes only its localScale (x, y), about the pivot, and it
+// applies to the children too (a pressed button shrinks with its label). The Transform's
+// position and rotation do not move UI elements. An object under a canvas without a UiRect
+// fills its parent's rect (a plain grouping object).
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+class UiRect : public Component {
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+  glm::vec2 anchoredPosition{0.0f};
+
+  static void Describe(TypeInfo<UiRect>& t);
+};
+
+}  // namespace engine

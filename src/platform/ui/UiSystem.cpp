@@ -1,0 +1,80 @@
+#include "platform/ui/UiSystem.h"
+
+#include <vector>
+
+#include "platform/app/Screen.h"
+#include "platform/core/LiveList.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiHit.h"
+
+namespace engine {
+
+UiSystem::UiSystem(Engine&) {}
+
+void UiSystem::EarlyUpdate() {
+  Pointer();
+  Hotkeys();
+  Keyboard();
+}
+
+void UiSystem::Pointer() {
+  const glm::vec2 screen = Screen::size(), point = Input::mousePosition();
+  if (Input::GetMouseButtonDown(0)) {
+    Selectable* hit = UiHit(point, screen).selectable;
+    pressed_ = hit;
+    if (hit) {
+      hit->Select();
+      if (auto* button = dynamic_cast<Button*>(hit)) button->Press();
+    }
+  }
+  if (auto* slider = dynamic_cast<Slider*>(pressed_.get()))
+    if (slider->IsInteractable() && (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)))
+      slider->SetValueFromScreenPoint(point, screen);
+  if (Input::GetMouseButtonUp(0)) {
+    Selectable* was = pressed_.get();
+    pressed_.Reset();
+    if (auto* button = dynamic_cast<Button*>(was)) {
+      button->Release();
+      if (UiHit(point, screen).selectable == button) button->Click();
+    }
+  }
+}
+
+void UiSystem::Hotkeys() {
+  // Handles, not pointers: a binding may destroy buttons or load a scene.
+  std::vector<Ref<Button>> buttons;
+  for (Selectable* s : LiveList<Selectable>::All())
+    if (auto* b = dynamic_cast<Button*>(s); b && !b->hotkey.empty()) buttons.emplace_back(b);
+  for (const Ref<Button>& ref : buttons) {
+    Button* b = ref.get();
+    if (!b) continue;
+    const Key key = KeyFromName(b->hotkey);
+    if (Input::GetKeyDown(key)) b->Press();
+    if (Input::GetKeyUp(key) && (b = ref.get())) {
+      b->Release();
+      b->Click();
+    }
+  }
+}
+
+void UiSystem::Keyboard() {
+  EventSystem* es = EventSystem::current();
+  if (!es) return;
+  Selectable* focused = es->currentSelected();
+  if (!focused || !focused->IsInteractable()) return;
+  Ref<Selectable> ref(focused);
+  if (auto* field = dynamic_cast<InputField*>(focused)) {
+    if (!Input::inputString().empty()) field->AppendText(Input::inputString());
+    if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
+  }
+  if ((Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) && ref)
+    ref->OnSubmit();
+}
+
+BUSGAME_REGISTER_SYSTEM(UiSystem, 50)
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "platform/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/Clock.h"
+#include "platform/app/SystemInfo.h"
+#include "support/World.h"
+
+namespace engine {
+namespace {
+
+// Opens links with a stub spawner outside headless mode, and puts headless back afterwards.
+class OpenUrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application::headless = false;
+    Application::SetSpawner([this](const std::vector<std::string>& argv) {
+      spawned.push_back(argv);
+      return true;
+    });
+  }
+  void TearDown() override {
+    Application::headless = true;
+    Application::SetSpawner(nullptr);
+  }
+  testing_support::World world;
+  std::vector<std::vector<std::string>> spawned;
+};
+
+TEST_F(OpenUrlTest, OnlyWebLinksAreOpened) {
+  const char* refused[] = {
+      "",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "ftp://example.com/",
+      "mailto:someone@example.com",
+      "market://details?id=x",
+      "intent://x#Intent;end",
+      "http:/example.com",
+      "http://",
+      "https:///etc/passwd",
+      " https://example.com",  // leading space
+      "https://example.com/a b",
+      "https://example.com/\n--help",
+      "https://example.com/\r\nX: y",
+      "https://exa\tmple.com",
+      "-https://example.com",
+      "httpx://example.com",
+  };
+  for (const char* url : refused) {
+    SCOPED_TRACE(url);
+    world.log().Clear();
+    Application::OpenURL(url);
+    EXPECT_TRUE(world.log().Contains("OpenURL refused"));
+    EXPECT_FALSE(world.log().Contains("OpenURL: "));
+  }
+  EXPECT_TRUE(spawned.empty());
+  // The refusal line shows control characters escaped, so it stays one line.
+  world.log().Clear();
+  Application::OpenURL("https://x/\nforged");
+  ASSERT_EQ(world.log().Lines().size(), 1u);
+  EXPECT_NE(world.log().Lines()[0].find("\\x0a"), std::string::npos);
+}
+
+// Whatever the link holds, it reaches xdg-open as one argument and nothing else runs it.
+TEST_F(OpenUrlTest, AcceptedLinkIsOneArgumentToXdgOpen) {
+  const char* accepted[] = {
+      "https://example.com/",
+      "HTTP://EXAMPLE.COM/Page",
+      "https://example.com/?a=1;rm${IFS}-rf${IFS}~",
+      "https://example.com/$(touch${IFS}/tmp/pwned)`id`|&>x'\"",
+      "https://play.example.com/store/apps/details?id=com.example.bus&hl=en",
+  };
+  for (const char* url : accepted) {
+    SCOPED_TRACE(url);
+    spawned.clear();
+    Application::OpenURL(url);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", url}));
+    EXPECT_TRUE(world.log().Contains(std::string("OpenURL: ") + url));
+  }
+}
+
+TEST_F(OpenUrlTest, HeadlessOnlyLogs) {
+  Application::headless = true;
+  Application::OpenURL("https://example.com/privacy");
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_TRUE(world.log().Contains("OpenURL: https://example.com/privacy"));
+}
+
+TEST(ApplicationTest, QuitIsAFlagThatANewEngineClears) {
+  {
+    testing_support::World world;
+    EXPECT_FALSE(Application::quitRequested());
+    Application::Quit();
+    Application::targetFrameRate = 30;
+    EXPECT_TRUE(Application::quitRequested());
+  }
+  testing_support::World world;
+  EXPECT_FALSE(Application::quitRequested());
+  EXPECT_EQ(Application::targetFrameRate, 0);
+}
+
+TEST(SystemInfoTest, MemoryFromMeminfoOrSetByTests) {
+  const std::string path = ::testing::TempDir() + "meminfo";
+  std::ofstream(path) << "MemFree:    1000 kB\nMemTotal:        2097152 kB\n";
+  EXPECT_EQ(SystemInfo::ReadMemInfo(path), 2048);
+  EXPECT_EQ(SystemInfo::ReadMemInfo(path + ".missing"), 0);
+  testing_support::World world;
+  EXPECT_GT(SystemInfo::systemMemorySize(), 0);
+  SystemInfo::SetSystemMemorySize(512);
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 512);
+  testing_support::World next;  // a new engine reads the machine again
+  EXPECT_NE(SystemInfo::systemMemorySize(), 512);
+}
+
+TEST(ClockTest, PinnedClockMovesOnlyWhenAdvanced) {
+  testing_support::World world;
+  const Clock::TimePoint t0{std::chrono::hours(1000)};
+  Clock::Set(t0);
+  world.RunFor(2.0);
+  EXPECT_EQ(Clock::Now(), t0);
+  Clock::Advance(std::chrono::hours(4));
+  EXPECT_EQ(Clock::Now(), t0 + std::chrono::hours(4));
+  Clock::UseSystemClock();
+  EXPECT_GT(Clock::Now(), t0 + std::chrono::hours(24 * 365));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFixture.h"
+#include "support/World.h"
+
+namespace engine {
+namespace {
+
+using namespace ui_test;
+
+// Pointer, hotkey and keyboard input reach the controls through the real frame loop.
+class UiSystemTest : public ::testing::Test {
+ protected:
+  UiSystemTest() {
+    button.onPress.AddListener([this] { events.push_back("press"); });
+    button.onRelease.AddListener([this] { events.push_back("release"); });
+    button.onClick.AddListener([this] { events.push_back("click"); });
+  }
+  testing_support::World world;
+  EventSystem& eventSystem = world.Spawn<EventSystem>("EventSystem");
+  Object& canvas = MakeCanvas(world);
+  Object& btnObject = MakeRect(world, canvas, "Btn", {0.5f, 0.5f}, {200, 100});  // 540..740
+  Button& button = btnObject.AddComponent<Button>();
+  std::vector<std::string> events;
+  const glm::vec2 on{640, 360}, off{100, 100};
+};
+
+TEST_F(UiSystemTest, TapOnAButtonPressesReleasesAndClicks) {
+  Input::FeedPointer(on, 0, true);
+  world.Frames(1);
+  EXPECT_EQ(events, std::vector<std::string>{"press"});
+  EXPECT_TRUE(button.isPressed());
+  EXPECT_EQ(eventSystem.currentSelected(), &button);
+  Input::FeedPointer(on, 0, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
+}
+
+TEST_F(UiSystemTest, ReleasingAwayFromTheButtonDoesNotClick) {
+  Input::FeedPointer(on, 0, true);
+  world.Frames(1);
+  Input::FeedPointer(off, 0, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release"}));
+}
+
+// Down and up between two frames must still be a full tap.
+TEST_F(UiSystemTest, TapWithinOneFrameIsNotLost) {
+  Input::FeedPointer(on, 0, true);
+  Input::FeedPointer(on, 0, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
+}
+
+TEST_F(UiSystemTest, HotkeyActsLikeTheButtonOnlyWhileItIsShown) {
+  button.hotkey = "Space";
+  Input::FeedKey(Key::Space, true);
+  world.Frames(1);
+  Input::FeedKey(Key::Space, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
+  events.clear();
+  btnObject.SetActive(false);
+  Input::FeedKey(Key::Space, true);
+  Input::FeedKey(Key::Space, false);
+  world.Frames(1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(UiSystemTest, ReturnClicksTheFocusedButton) {
+  button.Select();
+  Input::FeedKey(Key::Return, true);
+  world.Frames(1);
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+}
+
+TEST_F(UiSystemTest, SliderFollowsTheDraggedPointer) {
+  Object& bar = MakeRect(world, canvas, "Bar", {0.5f, 0.0f}, {200, 20}, {0, 20});  // 540..740
+  auto& slider = bar.AddComponent<Slider>();
+  std::vector<float> values;
+  slider.onValueChanged.AddListener([&] { values.push_back(slider.value()); });
+  Input::FeedPointer({590, 20}, 0, true);
+  world.Frames(1);
+  Input::FeedPointer({690, 25});
+  world.Frames(1);
+  world.Frames(1);  // held still: no new value
+  Input::FeedPointer({1000, 25}, 0, false);
+  world.Frames(1);
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f}));
+}
+
+TEST_F(UiSystemTest, TypingGoesToTheFocusedFieldAndReturnEndsTheEdit) {
+  Object& fieldObject = MakeRect(world, canvas, "Name", {0.5f, 1.0f}, {300, 40}, {0, -40});
+  auto& field = fieldObject.AddComponent<InputField>();
+  std::string ended;
+  field.onEndEdit.AddListener([&] { ended = field.text; });
+  Input::FeedText("Bob");  // no focus yet: dropped
+  world.Frames(1);
+  field.Select();
+  Input::FeedText("Ann\x1b\n");  // control characters are not taken in
+  world.Frames(1);
+  Input::FeedText("é");
+  Input::FeedKey(Key::Backspace, true);  // removes the whole two-byte character
+  world.Frames(1);
+  Input::FeedKey(Key::Return, true);
+  world.Frames(1);
+  EXPECT_EQ(field.text, "Ann");
+  EXPECT_EQ(ended, "Ann");
+}
+
+TEST(InputFieldTest, LimitCountsCharactersNotBytes) {
+  testing_support::World world;
+  auto& field = world.Spawn<InputField>("Name");
+  field.characterLimit = 3;
+  field.AppendText("aéöü");
+  EXPECT_EQ(field.text, "aéö");
+}
+
+}  // namespace
+}  // namespace engine
