@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "gameplay/SavedProgress.h"
@@ -21,6 +22,9 @@ struct UnlockCase {
   int progressAfter;  // the mode's progress key after (0 = still absent)
   int coinsAfter;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 const char* KeyOf(int mode) {
   return mode == 1 ? "levels" : mode == 2 ? "levels1" : "levels2";

@@ -1,0 +1,35 @@
+#pragma once
+// MeshRenderer: draws a mesh at its object with a shared material. mesh is a primitive
+// ("box", "cylinder", "sphere", "plane", "capsule"; unit size, scaled by the Transform) or a
+// model file under content/models ("bus.obj"). material names a MaterialLibrary entry; color
+// tints this renderer only.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer();
+  ~MeshRenderer() override;
+
+  std::string mesh = "box";
+  std::string material;
+  glm::vec4 color{1.0f};
+  bool castShadows = true;
+
+  Material& sharedMaterial() const;
+  bool IsPrimitive() const;
+
+  static const std::vector<MeshRenderer*>& All();
+
+  static void Describe(TypeInfo<MeshRenderer>& t);
+};
+
+}  // namespace engine
