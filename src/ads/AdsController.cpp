@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gameplay/SavedProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -30,7 +31,8 @@ void AdsController::Awake() {
   // Copying TestMode into the manager is a manager step; without a manager there is nothing
   // to copy it into.
   engine::KeyValueStore& store = engine().store();
-  if (store.HasKey("AdsRemoved")) _adsRemoved = store.GetInt("AdsRemoved") == 1;
+  if (store.HasKey(SavedProgress::AdsRemoved))
+    _adsRemoved = store.GetInt(SavedProgress::AdsRemoved) == 1;
 }
 
 void AdsController::Start() {
