@@ -136,9 +136,8 @@ BulletWorld::BulletWorld()
 }
 
 BulletWorld::~BulletWorld() {
-  while (!bodies_.empty()) RemoveBody(bodies_.begin());
-  for (auto& [serial, solo] : solos_) world_->removeCollisionObject(solo->object.get());
-  solos_.clear();
+  while (!bodies_.all().empty()) RemoveBody(*bodies_.all().front());
+  for (auto& solo : solos_.all()) world_->removeCollisionObject(solo->object.get());
   world_.reset();
 }
 
@@ -150,7 +149,7 @@ void BulletWorld::Enlist(const Entity& component) {
 }
 
 bool BulletWorld::InWorld(HandleId collider) const {
-  return solos_.count(collider.serial) || partOf_.count(collider.serial);
+  return solos_.Find(collider.serial) || partOf_.count(collider.serial);
 }
 
 void BulletWorld::SettlePending() {
@@ -160,7 +159,7 @@ void BulletWorld::SettlePending() {
   // Bodies first: each takes in its own colliders.
   for (HandleId id : pending)
     if (auto* rb = Resolve<Rigidbody>(id))
-      if (rb->isActiveAndEnabled() && !bodies_.count(id.serial)) AddBody(*rb);
+      if (rb->isActiveAndEnabled() && !bodies_.Find(id.serial)) AddBody(*rb);
   for (HandleId id : pending)
     if (auto* c = Resolve<Collider>(id))
       if (c->isActiveAndEnabled() && !InWorld(id)) Place(*c);
@@ -180,7 +179,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
   body.rb->setUserPointer(&body);
   body.rb->setUserIndex(kBodyKind);
   body.rb->setUserIndex2(body.id);
-  bodies_[rb.serial()] = std::move(b);
+  bodies_.Add(rb.serial(), std::move(b));
 
   // Its colliders: this object's and its descendants', down to objects with a Rigidbody of their
   // own. A collider that was in the world without this body (it was static) joins it.
@@ -206,9 +205,8 @@ void BulletWorld::Place(Collider& collider) {
   if (rb && !rb->isActiveAndEnabled()) return;  // it takes the collider in when it is enabled
   Body* body = nullptr;
   if (rb) {
-    auto it = bodies_.find(rb->serial());
-    if (it == bodies_.end()) return;  // enlisted: it takes the collider in
-    body = it->second.get();
+    body = bodies_.Find(rb->serial());
+    if (!body) return;  // enlisted: it takes the collider in
   }
   if (body && !collider.isTrigger) {
     body->parts.push_back(collider.handle());
@@ -248,16 +246,16 @@ void BulletWorld::AddSolo(Collider& collider, Body* body) {
   solo.object->setUserIndex(kSoloKind);
   solo.object->setUserIndex2(body ? body->id : 0);
   world_->addCollisionObject(solo.object.get(), solo.group, solo.mask);
-  solos_[collider.serial()] = std::move(s);
+  solos_.Add(collider.serial(), std::move(s));
 }
 
 void BulletWorld::Withdraw(Collider& collider) {
   const std::uint64_t serial = collider.serial();
-  if (auto it = solos_.find(serial); it != solos_.end()) {
-    world_->removeCollisionObject(it->second->object.get());
-    solos_.erase(it);
+  if (Solo* solo = solos_.Find(serial)) {
+    world_->removeCollisionObject(solo->object.get());
+    solos_.Erase(serial);
   } else if (auto part = partOf_.find(serial); part != partOf_.end()) {
-    Body& body = *bodies_.at(part->second);
+    Body& body = *bodies_.Find(part->second);
     const auto at = std::find(body.parts.begin(), body.parts.end(), collider.handle());
     body.partKeys.erase(body.partKeys.begin() + (at - body.parts.begin()));
     body.parts.erase(at);
@@ -268,11 +266,10 @@ void BulletWorld::Withdraw(Collider& collider) {
 }
 
 void BulletWorld::Withdraw(Rigidbody& rb) {
-  if (auto it = bodies_.find(rb.serial()); it != bodies_.end()) RemoveBody(it);
+  if (Body* body = bodies_.Find(rb.serial())) RemoveBody(*body);
 }
 
-void BulletWorld::RemoveBody(BodyMap::iterator it) {
-  Body& body = *it->second;
+void BulletWorld::RemoveBody(Body& body) {
   for (btActionInterface* a : body.actions) world_->removeAction(a);
   if (body.rb->isInWorld()) world_->removeRigidBody(body.rb.get());
   // Its colliders leave with it and wait for the next step: they come back as static colliders
@@ -282,17 +279,16 @@ void BulletWorld::RemoveBody(BodyMap::iterator it) {
     Forget(part);
     pending_.push_back(part);
   }
-  for (auto s = solos_.begin(); s != solos_.end();) {
-    if (s->second->body == body.rigidbody) {
-      world_->removeCollisionObject(s->second->object.get());
-      Forget(s->second->collider);
-      pending_.push_back(s->second->collider);
-      s = solos_.erase(s);
-    } else {
-      ++s;
-    }
+  std::vector<HandleId> riders;
+  for (auto& solo : solos_.all())
+    if (solo->body == body.rigidbody) riders.push_back(solo->collider);
+  for (HandleId rider : riders) {
+    world_->removeCollisionObject(solos_.Find(rider.serial)->object.get());
+    solos_.Erase(rider.serial);
+    Forget(rider);
+    pending_.push_back(rider);
   }
-  bodies_.erase(it);
+  bodies_.Erase(body.rigidbody.serial);
 }
 
 void BulletWorld::Forget(HandleId collider) {
@@ -453,9 +449,9 @@ void BulletWorld::Step(float dt) {
   dt_ = dt;
   SettlePending();
   std::vector<HandleId> replace;
-  for (auto& [serial, body] : bodies_)
+  for (auto& body : bodies_.all())
     if (auto* rb = Get<Rigidbody>(body->rigidbody)) SyncBody(*body, *rb, replace);
-  for (auto& [serial, solo] : solos_)
+  for (auto& solo : solos_.all())
     if (auto* c = Get<Collider>(solo->collider))
       if (!SyncSolo(*solo, *c)) replace.push_back(solo->collider);
   if (!replace.empty()) {
@@ -465,7 +461,7 @@ void BulletWorld::Step(float dt) {
         Withdraw(*c);
         Place(*c);
       }
-    for (auto& [serial, body] : bodies_)
+    for (auto& body : bodies_.all())
       if (body->shapeDirty)
         if (auto* rb = Get<Rigidbody>(body->rigidbody)) SyncBody(*body, *rb, replace);
   }
@@ -485,7 +481,7 @@ void BulletWorld::Step(float dt) {
 }
 
 void BulletWorld::WriteBack() {
-  for (auto& [serial, body] : bodies_) {
+  for (auto& body : bodies_.all()) {
     if (body->kinematic) continue;
     auto* rb = Get<Rigidbody>(body->rigidbody);
     if (!rb) continue;
@@ -515,7 +511,7 @@ HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex
 
 void BulletWorld::CollectTouching() {
   current_.clear();
-  for (auto& [serial, solo] : solos_) {
+  for (auto& solo : solos_.all()) {
     if (!solo->key.trigger) continue;
     auto* ghost = static_cast<btPairCachingGhostObject*>(solo->object.get());
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
@@ -590,13 +586,13 @@ void BulletWorld::Deliver(HandleId self, HandleId other, bool enter) {
 // The vehicle package's access.
 
 BulletWorld::Chassis BulletWorld::FindChassis(const Rigidbody& rb) const {
-  auto it = bodies_.find(rb.serial());
-  if (it == bodies_.end() || !it->second->rb->isInWorld()) return {};
-  return {it->second->rb.get(), it->second->serial};
+  const Body* body = bodies_.Find(rb.serial());
+  if (!body || !body->rb->isInWorld()) return {};
+  return {body->rb.get(), body->serial};
 }
 
 void BulletWorld::AddBodyAction(std::uint64_t chassisSerial, btActionInterface* action) {
-  for (auto& [serial, body] : bodies_)
+  for (auto& body : bodies_.all())
     if (body->serial == chassisSerial) {
       world_->addAction(action);
       body->actions.push_back(action);
@@ -606,7 +602,7 @@ void BulletWorld::AddBodyAction(std::uint64_t chassisSerial, btActionInterface* 
 
 void BulletWorld::RemoveBodyAction(btActionInterface* action) {
   world_->removeAction(action);
-  for (auto& [serial, body] : bodies_) std::erase(body->actions, action);
+  for (auto& body : bodies_.all()) std::erase(body->actions, action);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -110,14 +111,39 @@ class BulletWorld {
       return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
     }
   };
-  using SoloMap = std::map<std::uint64_t, std::unique_ptr<Solo>>;
-  using BodyMap = std::map<std::uint64_t, std::unique_ptr<Body>>;
+  // Records in the order they were made (the order of every walk, so runs repeat exactly),
+  // found by their component's serial.
+  template <class R>
+  class Records {
+   public:
+    R* Find(std::uint64_t serial) const {
+      auto it = index_.find(serial);
+      return it == index_.end() ? nullptr : it->second;
+    }
+    R& Add(std::uint64_t serial, std::unique_ptr<R> record) {
+      R& r = *record;
+      index_[serial] = &r;
+      list_.push_back(std::move(record));
+      return r;
+    }
+    void Erase(std::uint64_t serial) {
+      R* r = Find(serial);
+      if (!r) return;
+      index_.erase(serial);
+      std::erase_if(list_, [r](const std::unique_ptr<R>& p) { return p.get() == r; });
+    }
+    const std::vector<std::unique_ptr<R>>& all() const { return list_; }
+
+   private:
+    std::vector<std::unique_ptr<R>> list_;
+    std::unordered_map<std::uint64_t, R*> index_;
+  };
 
   void SettlePending();
   void AddBody(Rigidbody& rb);
   void Place(Collider& collider);
   void AddSolo(Collider& collider, Body* body);
-  void RemoveBody(BodyMap::iterator it);
+  void RemoveBody(Body& body);
   void RebuildShape(Body& body, const Rigidbody& rb);
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
@@ -141,8 +167,8 @@ class BulletWorld {
 
   float dt_ = 0.02f;
   std::vector<HandleId> pending_;
-  SoloMap solos_;                                  // by collider serial
-  BodyMap bodies_;                                 // by Rigidbody serial
+  Records<Solo> solos_;                            // by collider serial
+  Records<Body> bodies_;                           // by Rigidbody serial
   std::map<std::uint64_t, std::uint64_t> partOf_;  // collider serial -> Rigidbody serial
   std::vector<PairKey> touching_, current_;        // sorted
   btManifoldArray manifolds_;

@@ -1,8 +1,7 @@
 #include "platform/vehicle/VehicleRig.h"
 
+#include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/vehicle/CarController.h"
 
@@ -10,6 +9,11 @@ namespace engine {
 namespace {
 
 // Wheels stand on solid colliders only: never on triggers, never on their own chassis.
+//
+// Every collider is a box (or a body's compound of boxes), and boxes are hit here exactly: Bullet's
+// own ray test against a convex shape drifts by decimetres a few hundred metres from a large
+// box's centre, and a whole road is one such box. The broadphase offers the candidates whose
+// bounds the ray crosses; each is tested here and none is handed to Bullet's test.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis)
@@ -17,28 +21,73 @@ class WheelRaycaster final : public btVehicleRaycaster {
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
-    Callback hit(from, to, chassis_);
-    world_.rayTest(from, to, hit);
-    if (!hit.hasHit()) return nullptr;
-    result.m_hitPointInWorld = hit.m_hitPointWorld;
-    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-    result.m_distFraction = hit.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+    BoxRay ray(from, to, chassis_);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
+    result.m_hitNormalInWorld = ray.normal;
+    result.m_distFraction = ray.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(ray.m_collisionObject);
   }
 
  private:
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {
-      // The default ray test is off by centimetres on large boxes (a whole road is one).
-      m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+  struct BoxRay : btCollisionWorld::RayResultCallback {
+    BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : from(from), to(to), self(self) {}
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o == self_ || !o->hasContactResponse()) return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
+      if (o != self && o->hasContactResponse() && RayResultCallback::needsCollision(proxy))
+        const_cast<BoxRay*>(this)->Test(*o);
+      return false;
     }
-    const btCollisionObject* self_;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+
+    void Test(const btCollisionObject& o) {
+      const btCollisionShape* shape = o.getCollisionShape();
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        TestBox(o, o.getWorldTransform(), static_cast<const btBoxShape&>(*shape));
+      } else if (shape->isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(*shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+          if (compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            TestBox(o, o.getWorldTransform() * compound.getChildTransform(i),
+                    static_cast<const btBoxShape&>(*compound.getChildShape(i)));
+      }
+    }
+
+    // Slab test in the box's own space; a ray that starts inside the box does not hit it.
+    void TestBox(const btCollisionObject& o, const btTransform& pose, const btBoxShape& box) {
+      const btTransform inverse = pose.inverse();
+      const btVector3 a = inverse(from), d = inverse(to) - a;
+      const btVector3 half = box.getHalfExtentsWithMargin();
+      btScalar enter = -1, leave = 1;
+      int face = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+          if (a[i] < -half[i] || a[i] > half[i]) return;
+          continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          face = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return;
+      }
+      if (face < 0 || enter < 0 || enter >= m_closestHitFraction) return;
+      btVector3 n(0, 0, 0);
+      n[face] = d[face] > 0 ? -1 : 1;
+      m_closestHitFraction = enter;
+      m_collisionObject = &o;
+      normal = pose.getBasis() * n;
+    }
+
+    btVector3 from, to;
+    const btCollisionObject* self;
+    btVector3 normal{0, 1, 0};
   };
 
   btCollisionWorld& world_;

@@ -30,6 +30,15 @@ TEST(CarController, ReachesFiftyInAboutTenSecondsFromStandstill) {
   }
 }
 
+TEST(CarController, StandsOnItsWheelsFarFromTheCentreOfALargeRoadBox) {
+  // A whole road is often one box: 600 m from its centre the wheels must still find it.
+  BusScene s;
+  s.road.transform().localPosition = {0, -0.5f, 600};
+  s.Settle();
+  EXPECT_NEAR(s.bus.transform().position().y, 0.0f, 0.05f);
+  EXPECT_LT(s.AccelerateTo(20), 4.0);
+}
+
 TEST(CarController, StopsWithinTwentyFiveMetresFromFiftyAndStaysStopped) {
   BusScene s;
   s.rb.drag = 0.05f;
