@@ -8,49 +8,10 @@
 #include "platform/core/Time.h"
 
 namespace engine {
-namespace {
-
-// A wait is due when its clock has reached the target; the tolerance absorbs the rounding of
-// summed frame steps (60 steps of 1/60 s must make exactly one second).
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
 
 void Sequence::promise_type::Awaiter::await_suspend(Handle h) const noexcept {
   auto& p = h.promise();
   p.sequencer->Wait(p.slot, static_cast<int>(kind), seconds);
-}
-
-void Sequencer::Queue::push(const Due& d) {
-  std::size_t i = items_.size();
-  items_.push_back(d);
-  while (i > 0) {
-    const std::size_t parent = (i - 1) / 4;
-    if (!(items_[parent] > d)) break;
-    items_[i] = items_[parent];
-    i = parent;
-  }
-  items_[i] = d;
-}
-
-void Sequencer::Queue::pop() {
-  const Due last = items_.back();
-  items_.pop_back();
-  const std::size_t n = items_.size();
-  if (n == 0) return;
-  std::size_t i = 0;
-  for (;;) {
-    const std::size_t first = 4 * i + 1;
-    if (first >= n) break;
-    std::size_t best = first;
-    const std::size_t end = std::min(first + 4, n);
-    for (std::size_t c = first + 1; c < end; ++c)
-      if (items_[best] > items_[c]) best = c;
-    if (!(last > items_[best])) break;
-    items_[i] = items_[best];
-    i = best;
-  }
-  items_[i] = last;
 }
 
 Sequencer::~Sequencer() {
@@ -87,11 +48,11 @@ void Sequencer::Wait(std::uint32_t slot, int kind, double seconds) {
   switch (static_cast<K>(kind)) {
     case K::Scaled:
       d.at = Time::time + seconds;
-      scaled_.push(d);
+      scaled_.Push(d);
       break;
     case K::Real:
       d.at = Time::realtimeSinceStartup + seconds;
-      real_.push(d);
+      real_.Push(d);
       break;
     case K::Frame:
       nextFrame_.push_back(d);
@@ -155,16 +116,8 @@ void Sequencer::StopAll(Behaviour& owner) {
 void Sequencer::ResumeDue(double time, double realtime) {
   dueNow_.clear();
   // Waits begun in this frame's earlier steps resume in a later frame only.
-  auto take = [&](Queue& q, double now) {
-    while (!q.empty() && q.top().at <= now + kTimeEpsilon) {
-      const Due& d = q.top();
-      if (d.order >= frameFirstOrder_) break;  // (ordered by time: nothing later is due)
-      dueNow_.push_back(d);
-      q.pop();
-    }
-  };
-  take(scaled_, time);
-  take(real_, realtime);
+  scaled_.TakeDue(time, frameFirstOrder_, dueNow_);
+  real_.TakeDue(realtime, frameFirstOrder_, dueNow_);
   if (!nextFrame_.empty()) {
     std::erase_if(nextFrame_, [&](const Due& d) {
       if (d.order >= frameFirstOrder_) return false;
@@ -174,7 +127,7 @@ void Sequencer::ResumeDue(double time, double realtime) {
   }
   if (dueNow_.size() > 1)
     std::sort(dueNow_.begin(), dueNow_.end(),
-            [](const Due& a, const Due& b) { return a.order < b.order; });
+              [](const Due& a, const Due& b) { return a.order < b.order; });
   std::vector<Due> due;
   due.swap(dueNow_);
   for (const Due& d : due) {

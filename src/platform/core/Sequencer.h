@@ -1,12 +1,13 @@
 #pragma once
-// The engine's runner of timed sequences (see Sequence.h). Waits sit in time-ordered queues;
-// each frame pops what is due and resumes it in the order the waits began.
+// The engine's runner of timed sequences (see Sequence.h). Waits sit in time-ordered queues
+// (WaitQueue); each frame takes what is due and resumes it in the order the waits began.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Sequence.h"
+#include "platform/core/WaitQueue.h"
 
 namespace engine {
 
@@ -36,38 +37,21 @@ class Sequencer {
   struct Slot {
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
-    std::uint64_t serial = 0;  // 0: free
-    std::uint64_t waiting = 0;  // order of the wait it is suspended in (0: none)
+    std::uint64_t serial = 0;    // 0: free
+    std::uint64_t waiting = 0;   // order of the wait it is suspended in (0: none)
     std::size_t ownerIndex = 0;  // position in the owner's list of sequences
     bool running = false;
     bool killed = false;
   };
-  // A wait in a queue; it is stale unless its slot still waits with the same order.
-  struct Due {
-    double at;
-    std::uint64_t order;  // when the wait began (unique)
-    std::uint32_t slot;
-    bool operator>(const Due& o) const { return at != o.at ? at > o.at : order > o.order; }
-  };
-  // A 4-ary min-heap of waits by (time, order): shallower than a binary heap, so a pop touches
-  // fewer cache lines.
-  class Queue {
-   public:
-    bool empty() const { return items_.empty(); }
-    const Due& top() const { return items_.front(); }
-    void push(const Due& d);
-    void pop();
-
-   private:
-    std::vector<Due> items_;
-  };
+  // A wait in a queue is stale unless its slot still waits with the same order.
+  using Due = WaitQueue::Wait;
 
   void Run(std::uint32_t slot);
   void Free(std::uint32_t slot);
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
-  Queue scaled_, real_;
+  WaitQueue scaled_, real_;
   std::vector<Due> nextFrame_;
   std::vector<Due> dueNow_;  // scratch
   std::uint64_t nextSerial_ = 1, nextOrder_ = 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFactory.h"
@@ -120,14 +121,24 @@ TEST(SceneLoad, AsynchronousLoadWaitsForTheActivationSwitch) {
   EXPECT_TRUE(w.Has("/GameRoot"));
 }
 
+// Waits (yielding, bounded) for the worker thread to finish parsing.
+bool WaitParsed(const engine::AsyncLoad& load) {
+  for (long i = 0; i < 50'000'000 && load.progress() < 0.9f && !load.isDone(); ++i)
+    std::this_thread::yield();
+  return load.progress() >= 0.9f || load.isDone();
+}
+
 TEST(SceneLoad, AsynchronousParsingOnAWorkerThread) {
   SceneWorld w;
   w.engine().SetInlineAsyncParsing(false);
   auto load = engine::SceneManager::LoadSceneAsync("Game");
-  ASSERT_TRUE(w.RunUntil([&] { return load->isDone(); }, 10));
+  ASSERT_TRUE(WaitParsed(*load));
+  w.Frames(1);
+  EXPECT_TRUE(load->isDone());
   EXPECT_TRUE(w.Has("/GameRoot"));
   auto failed = engine::SceneManager::LoadSceneAsync("Broken");
-  ASSERT_TRUE(w.RunUntil([&] { return failed->isDone(); }, 10));
+  ASSERT_TRUE(WaitParsed(*failed));
+  w.Frames(1);
   EXPECT_TRUE(failed->failed());
   EXPECT_TRUE(w.Has("/GameRoot"));
 }

@@ -1,0 +1,23 @@
+#include "platform/adsdk/RewardedInterstitialAd.h"
+
+#include "platform/adsdk/AdNetwork.h"
+
+namespace engine::ads {
+
+void RewardedInterstitialAd::Load(const std::string& unitId, const AdRequest& request,
+                                  LoadCompletion completion) {
+  AdNetwork& network = AdNetwork::Get();
+  network.LoadFullScreen(
+      AdFormat::RewardedInterstitial, unitId, request,
+      [unitId](AdNetwork& n) {
+        return std::shared_ptr<FullScreenAd>(
+            new RewardedInterstitialAd(n, unitId, n.settings().reward.reward));
+      },
+      [completion = std::move(completion)](std::shared_ptr<FullScreenAd> ad,
+                                           std::optional<AdError> error) {
+        if (completion)
+          completion(std::static_pointer_cast<RewardedInterstitialAd>(ad), std::move(error));
+      });
+}
+
+}  // namespace engine::ads

@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/adsdk/AdNetwork.h"
+#include "platform/adsdk/SandboxSettings.h"
+#include "platform/adsdk/consent/ConsentInformation.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "support/World.h"
+
+namespace {
+
+using engine::ads::AdValue;
+using engine::ads::SandboxSettings;
+using testing::HasSubstr;
+
+TEST(SandboxSettingsFile, ReadsEverySection) {
+  const auto s = SandboxSettings::FromJson(R"({
+    "seed": 99,
+    "initialization": { "latency": 2, "fails": true,
+                        "adapters": [ { "name": "x", "ready": false, "description": "d" } ] },
+    "banner": { "fillRate": 0.25, "latency": 0.1,
+                "revenue": { "currencyCode": "JPY", "valueMicros": 3000000000,
+                             "precision": "precise" } },
+    "interstitial": { "loadError": { "code": 2, "message": "Network error." },
+                      "showError": { "code": 0, "message": "Internal." }, "openSeconds": 8 },
+    "rewarded": { "loadError": null },
+    "reward": { "earned": false, "type": "gems", "amount": 5 },
+    "consent": { "status": "obtained", "required": true, "form": "dialog",
+                 "formError": { "code": 1, "message": "Form failed." } },
+    "analytics": { "dependencyStatus": "UnavailableMissing", "latency": 0.3 } })");
+  EXPECT_EQ(s.seed, 99u);
+  EXPECT_TRUE(s.initialization.fails);
+  ASSERT_EQ(s.initialization.adapters.size(), 1u);
+  EXPECT_FALSE(s.initialization.adapters[0].ready);
+  EXPECT_EQ(s.banner.fillRate, 0.25);
+  EXPECT_EQ(s.banner.revenue.valueMicros, 3'000'000'000);
+  EXPECT_EQ(s.banner.revenue.currencyCode, "JPY");
+  EXPECT_EQ(s.banner.revenue.precision, AdValue::Precision::Precise);
+  EXPECT_EQ(s.interstitial.loadError->message, "Network error.");
+  EXPECT_EQ(s.interstitial.showError->message, "Internal.");
+  EXPECT_EQ(s.interstitial.openSeconds, 8);
+  EXPECT_FALSE(s.rewarded.loadError);
+  EXPECT_EQ(s.rewardedInterstitial.fillRate, 1.0);  // untouched sections keep their defaults
+  EXPECT_FALSE(s.reward.earned);
+  EXPECT_EQ(s.reward.reward.type, "gems");
+  EXPECT_EQ(s.consent.status, engine::consent::ConsentStatus::Obtained);
+  EXPECT_EQ(s.consent.form, SandboxSettings::Consent::FormAnswer::Dialog);
+  EXPECT_EQ(s.consent.formError->message, "Form failed.");
+  EXPECT_EQ(s.analytics.dependencyStatus, engine::analytics::DependencyStatus::UnavailableMissing);
+  EXPECT_EQ(s.analytics.checkLatency, 0.3);
+}
+
+// Faults name the key and what is wrong with it.
+struct BadFile {
+  const char* json;
+  const char* complaint;
+};
+
+TEST(SandboxSettingsFile, RejectsFaultsByName) {
+  const BadFile cases[] = {
+      {R"({"banner": {"fillrate": 1}})", "banner.fillrate is not a known setting"},
+      {R"({"banner": {"openSeconds": 3}})", "banner.openSeconds is not a known setting"},
+      {R"({"interstitial": {"fillRate": 1.5}})", "interstitial.fillRate must be between 0 and 1"},
+      {R"({"appOpen": {"latency": -1}})", "appOpen.latency must be between"},
+      {R"({"banner": {"revenue": {"valueMicros": 1.5}}})",
+       "banner.revenue.valueMicros must be a whole number"},
+      {R"({"banner": {"revenue": {"valueMicros": -3}}})",
+       "banner.revenue.valueMicros must be at least 0"},
+      {R"({"consent": {"status": "maybe"}})", "consent.status must be one of unknown"},
+      {R"({"analytics": {"dependencyStatus": "fine"}})", "analytics.dependencyStatus must be"},
+      {R"({"initialization": {"adapters": [{"ready": true}]}})",
+       "initialization.adapters[0].name must be given"},
+      {R"([1, 2])", "the settings must be an object"},
+      {R"({"seed": )", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      SandboxSettings::FromJson(c.json, "cfg.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_THAT(e.what(), HasSubstr("cfg.json: "));
+      EXPECT_THAT(e.what(), HasSubstr(c.complaint));
+    }
+  }
+}
+
+TEST(SandboxSettingsFile, LoadFileNamesAMissingFile) {
+  EXPECT_THROW(
+      {
+        try {
+          SandboxSettings::LoadFile("/nonexistent/ads.json");
+        } catch (const std::invalid_argument& e) {
+          EXPECT_THAT(e.what(), HasSubstr("/nonexistent/ads.json"));
+          throw;
+        }
+      },
+      std::invalid_argument);
+}
+
+TEST(SandboxSettingsFile, LoadFileReadsTheFile) {
+  const std::string path = testing::TempDir() + "sandbox_settings_test.json";
+  std::ofstream(path) << R"({"seed": 3, "banner": {"fillRate": 0}})";
+  const auto s = SandboxSettings::LoadFile(path);
+  EXPECT_EQ(s.seed, 3u);
+  EXPECT_EQ(s.banner.fillRate, 0);
+  std::remove(path.c_str());
+}
+
+TEST(SandboxSettingsFile, ApplyToReachesTheThreeServices) {
+  testing_support::World w;
+  const auto s = SandboxSettings::FromJson(R"({
+    "interstitial": { "fillRate": 0.5 },
+    "consent": { "status": "obtained" },
+    "analytics": { "dependencyStatus": "UnavailableOther" } })");
+  s.ApplyTo(w.engine());
+  EXPECT_EQ(engine::ads::AdNetwork::Get().settings().interstitial.fillRate, 0.5);
+  EXPECT_TRUE(engine::consent::ConsentInformation::CanRequestAds());
+  EXPECT_EQ(engine::analytics::AnalyticsService::Get().settings().dependencyStatus,
+            engine::analytics::DependencyStatus::UnavailableOther);
+}
+
+}  // namespace

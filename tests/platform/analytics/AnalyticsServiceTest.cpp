@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "support/World.h"
+
+namespace {
+
+using engine::analytics::Analytics;
+using engine::analytics::AnalyticsEvent;
+using engine::analytics::AnalyticsService;
+using engine::analytics::DependencyStatus;
+using testing::ElementsAre;
+using testing_support::World;
+
+std::vector<std::string> Names(const std::vector<AnalyticsEvent>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) out.push_back(e.name);
+  return out;
+}
+
+class AnalyticsTest : public testing::Test {
+ protected:
+  // The dependency check as the game runs it, completed.
+  void MakeAvailable() {
+    Analytics::CheckAndFixDependenciesAsync([](DependencyStatus) {});
+    w.Frames(1);
+  }
+  World w;
+  AnalyticsService& service = AnalyticsService::Get();
+};
+
+TEST_F(AnalyticsTest, DependencyCheckReportsTheStatusFromTheSettings) {
+  service.settings().dependencyStatus = DependencyStatus::UnavailableUpdateRequired;
+  service.settings().checkLatency = 0.5;
+  std::optional<DependencyStatus> status;
+  Analytics::CheckAndFixDependenciesAsync([&](DependencyStatus s) { status = s; });
+  w.Frames(29);
+  EXPECT_FALSE(status);
+  w.Frames(1);
+  ASSERT_TRUE(status);
+  EXPECT_STREQ(engine::analytics::ToString(*status), "UnavailableUpdateRequired");
+  EXPECT_FALSE(service.available());
+  Analytics::LogEvent("dropped");
+  EXPECT_TRUE(service.events().empty());
+  EXPECT_EQ(w.log().Count("analytics: events are dropped"), 1);
+}
+
+TEST_F(AnalyticsTest, CollectionSwitchDropsEventsWhileOff) {
+  MakeAvailable();
+  Analytics::LogEvent("a");
+  Analytics::SetAnalyticsCollectionEnabled(false);
+  Analytics::LogEvent("b", "p", "v");
+  Analytics::SetAnalyticsCollectionEnabled(true);
+  Analytics::LogEvent("c", "p", "v");
+  EXPECT_THAT(Names(service.events()), ElementsAre("a", "c"));
+  EXPECT_EQ(service.events()[1].parameters.at("p"), "v");
+}
+
+TEST_F(AnalyticsTest, EventsCarryUserPropertiesAndSessions) {
+  MakeAvailable();
+  Analytics::SetUserProperty(Analytics::kUserPropertySignUpMethod, "Store");
+  Analytics::SetSessionTimeoutDuration(std::chrono::seconds(10));
+  Analytics::LogEvent("one");
+  w.RunRealtime(9);
+  Analytics::LogEvent("two");
+  w.RunRealtime(11);
+  Analytics::LogEvent("three");
+  const auto& e = service.events();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].userProperties.at("sign_up_method"), "Store");
+  EXPECT_EQ(e[0].session, 1);
+  EXPECT_EQ(e[1].session, 1);
+  EXPECT_EQ(e[2].session, 2);
+}
+
+TEST_F(AnalyticsTest, EventLogRoundTripKeepsOddTextsExactly) {
+  const std::string path = testing::TempDir() + "analytics_roundtrip.jsonl";
+  std::remove(path.c_str());
+  service.SetLogPath(path);
+  MakeAvailable();
+  Analytics::SetUserProperty("sign_up_method", "Store");
+  Analytics::LogEvent("adValue.CurrencyCode = USD", ", adValue.Value = -2147483648",
+                      ", Formate = Banner, Banner Ad Id = \"x\"\n\\");
+  Analytics::LogEvent("plain");
+  std::ifstream in(path);
+  std::vector<AnalyticsEvent> read;
+  for (std::string line; std::getline(in, line);)
+    if (auto e = AnalyticsEvent::FromJsonLine(line)) read.push_back(*e);
+  EXPECT_EQ(read, service.events());
+  std::remove(path.c_str());
+}
+
+TEST_F(AnalyticsTest, UnwritableLogIsReportedOnceAndEventsStayInMemory) {
+  service.SetLogPath("/nonexistent-dir/analytics.jsonl");
+  MakeAvailable();
+  Analytics::LogEvent("a");
+  Analytics::LogEvent("b");
+  EXPECT_EQ(w.log().Count("cannot write the event log"), 1);
+  EXPECT_THAT(Names(service.events()), ElementsAre("a", "b"));
+}
+
+}  // namespace
