@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/System.h"
@@ -19,7 +20,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 }  // namespace
 
@@ -94,7 +97,7 @@ int GameApp::RunHeadless() {
   std::signal(SIGINT, OnSignal);
   double seconds = options_.seconds;
   if (options_.frames < 0 && seconds < 0) seconds = kDefaultHeadlessSeconds;
-  for (long frame = 0; !g_stop; ++frame) {
+  for (long frame = 0; !g_stop && !engine::Application::quitRequested(); ++frame) {
     if (options_.frames >= 0 && frame >= options_.frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
     engine_->Frame(kHeadlessStep);

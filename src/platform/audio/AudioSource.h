@@ -57,6 +57,9 @@ class AudioSource : public Behaviour {
   void OnDisable() override;
   void LateUpdate() override;
 
+  // Every source alive, for the mixer (see LiveList).
+  static const std::vector<AudioSource*>& All();
+
   static void Describe(TypeInfo<AudioSource>& t);
 
  private:

@@ -27,6 +27,7 @@ namespace engine {
 
 class Object;
 class BindingList;
+struct TypeDesc;
 
 // The argument of a bound operation: none, or one string, integer or float.
 using OpArg = std::variant<std::monostate, std::string, int, float>;
@@ -63,6 +64,9 @@ struct FieldType {
   void (*copy)(void* dst, const void* src) = nullptr;
   // Refs and arrays: give the field its name for error messages.
   void (*setLabel)(void* field, const char* label) = nullptr;
+  // ComponentRef: does a component of this registered type fit the field? Decided from the types
+  // alone, without an instance, so the scene loader can check references off the main thread.
+  bool (*acceptsType)(const TypeDesc& type) = nullptr;
 };
 
 struct FieldInfo {
@@ -84,6 +88,9 @@ struct TypeDesc {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  // Throws a null pointer of the registered class: a catch clause for a base class pointer
+  // matches it, which is how FieldType::acceptsType tests derivation from the types alone.
+  void (*throwNull)() = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
 
@@ -94,6 +101,23 @@ struct TypeDesc {
 const char* InternLabel(const std::string& label);
 
 namespace detail {
+
+template <class T>
+bool RefAcceptsType(const TypeDesc& d) {
+  if constexpr (std::is_same_v<T, Object>) {
+    return false;
+  } else {
+    if (d.type == typeid(T)) return true;
+    if (!d.throwNull) return false;
+    try {
+      d.throwNull();
+    } catch (const T*) {
+      return true;
+    } catch (...) {
+    }
+    return false;
+  }
+}
 
 template <class M>
 struct FieldTraits;
@@ -154,7 +178,8 @@ struct FieldTraits<Ref<T>> {
         nullptr,
         nullptr,
         &CopyValue<Ref<T>>,
-        &SetLabelOf<Ref<T>>};
+        &SetLabelOf<Ref<T>>,
+        &RefAcceptsType<T>};
     return &t;
   }
 };
@@ -285,6 +310,7 @@ class TypeRegistry {
   static bool Register(const char* name) {
     TypeDesc& d = Add(name, typeid(T));
     d.create = [] { return std::unique_ptr<Component>(new T()); };
+    d.throwNull = [] { throw static_cast<T*>(nullptr); };
     TypeInfo<T> info(d);
     T::Describe(info);
     return true;

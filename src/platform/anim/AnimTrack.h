@@ -1,0 +1,33 @@
+#pragma once
+// AnimTrack: one animated property of one object, as keyframes interpolated linearly. Before
+// the first key the first value holds, after the last key the last one.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class AnimProperty {
+  LocalPosition,  // vec3
+  LocalRotation,  // vec3, Euler degrees
+  LocalScale,     // vec3
+  Alpha,          // float: the alpha of the object's UI graphic
+  Color,          // vec4: the colour of the object's UI graphic
+};
+
+struct AnimKey {
+  float time;
+  glm::vec4 value;  // unused components are 0
+};
+
+struct AnimTrack {
+  std::string path;  // object below the animator's object ("" = the object itself, "A/B")
+  AnimProperty property = AnimProperty::LocalPosition;
+  std::vector<AnimKey> keys;  // sorted by time
+
+  glm::vec4 Evaluate(float time) const;
+  float lastTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+};
+
+}  // namespace engine

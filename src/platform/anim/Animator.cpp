@@ -1,0 +1,136 @@
+#include "platform/anim/Animator.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+std::string Animator::Where() const {
+  return "Animator on '" + gameObject().path() + "'";
+}
+
+void Animator::EnsureParsed() {
+  if (parsed_ && parsedFrom_ == states) return;
+  parsed_ = true;
+  parsedFrom_ = states;
+  clips_.clear();
+  current_ = -1;
+  playing_ = false;
+  try {
+    clips_ = AnimClip::ParseList(StatesText());
+  } catch (const std::exception& e) {
+    Log::Error("error: " + Where() + ": states: " + e.what());
+  }
+}
+
+// The states JSON itself, or the content file it names.
+std::string Animator::StatesText() const {
+  const std::size_t first = states.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || states[first] == '[') return states;
+  if (states[0] == '/' || states.find("..") != std::string::npos)
+    throw std::runtime_error("\"" + states + "\" is neither JSON nor a file in the content folder");
+  const std::string path = engine().contentDir() + "/" + states;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Animator::HasState(const std::string& state) {
+  EnsureParsed();
+  for (const AnimClip& c : clips_)
+    if (c.name == state) return true;
+  return false;
+}
+
+void Animator::Play(const std::string& state) {
+  EnsureParsed();
+  int index = -1;
+  for (std::size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].name == state) index = static_cast<int>(i);
+  if (index < 0) {
+    Log::Warning(Where() + ": no state \"" + state + "\"");
+    return;
+  }
+  current_ = index;
+  playing_ = true;
+  time_ = 0;
+  playFrame_ = Time::frameCount;
+  targets_.clear();
+  for (const AnimTrack& track : clips_[index].tracks) {
+    Object* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+    if (!target)
+      Log::Warning(Where() + ": state \"" + state + "\": no object \"" + track.path + "\"");
+    targets_.emplace_back(target);
+  }
+}
+
+std::string Animator::GetCurrentState() const {
+  return current_ >= 0 ? clips_[static_cast<std::size_t>(current_)].name : std::string();
+}
+
+void Animator::OnEnable() {
+  if (!defaultState.empty()) Play(defaultState);
+}
+
+void Animator::LateUpdate() {
+  EnsureParsed();
+  if (!playing_ || current_ < 0) return;
+  const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
+  if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
+  double t = time_;
+  if (clip.loop && clip.duration > 0) {
+    t = std::fmod(t, static_cast<double>(clip.duration));
+    if (t < 0) t += clip.duration;
+  } else if (t >= clip.duration - 1e-6) {
+    t = clip.duration;
+    playing_ = false;  // this last pose is written once, then the objects are left alone
+  }
+  Apply(clip, static_cast<float>(t));
+}
+
+void Animator::Apply(const AnimClip& clip, float t) {
+  for (std::size_t i = 0; i < clip.tracks.size() && i < targets_.size(); ++i) {
+    Object* target = targets_[i].get();
+    if (!target) continue;
+    const AnimTrack& track = clip.tracks[i];
+    const glm::vec4 v = track.Evaluate(t);
+    Transform& tr = target->transform();
+    switch (track.property) {
+      case AnimProperty::LocalPosition:
+        tr.localPosition = glm::vec3(v);
+        break;
+      case AnimProperty::LocalRotation:
+        tr.SetLocalEulerAngles(glm::vec3(v));
+        break;
+      case AnimProperty::LocalScale:
+        tr.localScale = glm::vec3(v);
+        break;
+      case AnimProperty::Alpha:
+        if (auto* g = target->GetComponent<Graphic>()) g->color.a = v.x;
+        break;
+      case AnimProperty::Color:
+        if (auto* g = target->GetComponent<Graphic>()) g->color = v;
+        break;
+    }
+  }
+}
+
+void Animator::Describe(TypeInfo<Animator>& t) {
+  t.field("states", &Animator::states);
+  t.field("defaultState", &Animator::defaultState);
+  t.field("speed", &Animator::speed);
+  t.op("Play", &Animator::Play);
+}
+
+BUSGAME_REGISTER(Animator)
+
+}  // namespace engine

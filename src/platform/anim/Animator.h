@@ -1,0 +1,59 @@
+#pragma once
+// Animator: plays named states (AnimClip) on its object and the objects below it.
+//
+// Play(state) starts the state from its beginning (also when it is the current one). An unknown
+// state writes a warning line and changes nothing. The pose is applied after every Update
+// (LateUpdate), in game time times speed, so the time scale stops animations too; a state
+// that doesn't loop holds its last pose once it ends and stops writing, leaving the objects to
+// game code. A disabled Animator (or one on an inactive object) does not advance; Play still
+// sets the state it will show when enabled. defaultState, if set, plays whenever the Animator
+// becomes enabled and active. The states come from the "states" field: the JSON of AnimClip
+// itself, or the name of a file in the content folder that holds it ("anim/door.json").
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+class Animator : public Behaviour {
+ public:
+  std::string states;
+  std::string defaultState;
+  float speed = 1.0f;
+
+  void Play(const std::string& state);
+  bool HasState(const std::string& state);
+  // The current state's name, "" before any Play.
+  std::string GetCurrentState() const;
+  // True while the current state runs: looping, or not yet at its end.
+  bool isPlaying() const { return playing_; }
+  // Seconds into the current state.
+  double time() const { return time_; }
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+  static void Describe(TypeInfo<Animator>& t);
+
+ private:
+  void EnsureParsed();
+  std::string StatesText() const;
+  void Apply(const AnimClip& clip, float t);
+  std::string Where() const;
+
+  std::string parsedFrom_;
+  bool parsed_ = false;
+  std::vector<AnimClip> clips_;
+  int current_ = -1;
+  std::vector<Ref<Object>> targets_;  // per track of the current state; empty = not found
+  bool playing_ = false;
+  double time_ = 0;
+  std::int64_t playFrame_ = -1;  // the frame of Play: no time has passed for the state yet
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "platform/anim/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/Image.h"
+#include "support/World.h"
+
+namespace engine {
+namespace {
+
+// A door that swings open over 1 s and a fade that loops every 0.5 s, on 0.1 s frames.
+constexpr const char* kStates = R"([
+  { "name": "DoorOpen",
+    "tracks": [ { "path": "Hinge", "property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]] },
+                { "path": "Hinge/Panel", "property": "localPosition", "keys": [[1, [0, 0, 2]], [0, [0, 0, 0]]] } ] },
+  { "name": "Blink", "loop": true, "duration": 0.5,
+    "tracks": [ { "property": "alpha", "keys": [[0, 1], [0.5, 0]] } ] }
+])";
+
+// Plays the door in its Update, as a game behaviour would.
+class Starter : public Behaviour {
+ public:
+  Ref<Animator> animator;
+  void Update() override {
+    if (!done) animator->Play("DoorOpen");
+    done = true;
+  }
+  bool done = false;
+};
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  AnimatorTest() : world(0.1) {
+    animator.states = kStates;
+    world.Frames(1);
+  }
+  float HingeYaw() const { return hinge.transform().localEulerAngles().y; }
+  testing_support::World world;
+  Object& door = world.Create("Door");
+  Object& hinge = world.Create("Hinge", &door);
+  Object& panel = world.Create("Panel", &hinge);
+  Image& image = door.AddComponent<Image>();
+  Animator& animator = door.AddComponent<Animator>();
+};
+
+// A Play between frames counts from there: the next frame shows the state 0.1 s in.
+TEST_F(AnimatorTest, StatePlaysFromItsStartInGameTime) {
+  animator.Play("DoorOpen");
+  EXPECT_EQ(animator.GetCurrentState(), "DoorOpen");
+  world.Frames(1);
+  EXPECT_NEAR(HingeYaw(), 9, 1e-3);
+  world.Frames(4);
+  EXPECT_NEAR(HingeYaw(), 45, 1e-3);
+  EXPECT_NEAR(panel.transform().localPosition.z, 1.0f, 1e-5);  // keys given out of order
+  EXPECT_TRUE(animator.isPlaying());
+  world.Frames(5);
+  EXPECT_NEAR(HingeYaw(), 90, 1e-3);
+  EXPECT_FALSE(animator.isPlaying());
+  // Once it has ended the animator leaves the pose to game code.
+  hinge.transform().SetLocalEulerAngles({0, 10, 0});
+  world.Frames(3);
+  EXPECT_NEAR(HingeYaw(), 10, 1e-3);
+  // Playing it again starts over.
+  animator.Play("DoorOpen");
+  world.Frames(2);
+  EXPECT_NEAR(HingeYaw(), 18, 1e-3);
+}
+
+// A Play inside a frame shows the first pose in that frame.
+TEST_F(AnimatorTest, PlayDuringAFrameShowsTheFirstPoseThen) {
+  hinge.transform().SetLocalEulerAngles({0, 50, 0});
+  world.Spawn<Starter>("Starter").animator = &animator;
+  world.Frames(1);
+  EXPECT_NEAR(HingeYaw(), 0, 1e-3);
+  world.Frames(1);
+  EXPECT_NEAR(HingeYaw(), 9, 1e-3);
+}
+
+TEST_F(AnimatorTest, LoopingStateWrapsAndSpeedScales) {
+  animator.Play("Blink");
+  world.Frames(3);
+  EXPECT_NEAR(image.color.a, 0.4f, 1e-5);
+  world.Frames(4);  // 0.7 s -> 0.2 s into the second round
+  EXPECT_NEAR(image.color.a, 0.6f, 1e-5);
+  animator.speed = 2.0f;
+  world.Frames(1);
+  EXPECT_NEAR(image.color.a, 0.2f, 1e-5);
+  EXPECT_TRUE(animator.isPlaying());
+}
+
+TEST_F(AnimatorTest, UnknownStateWarnsAndChangesNothing) {
+  animator.Play("DoorOpen");
+  world.Frames(3);
+  animator.Play("DoorClose");
+  EXPECT_TRUE(world.log().Contains("Animator on '/Door': no state \"DoorClose\""));
+  EXPECT_EQ(animator.GetCurrentState(), "DoorOpen");
+  world.Frames(1);
+  EXPECT_NEAR(HingeYaw(), 36, 1e-3);
+}
+
+TEST_F(AnimatorTest, StandsStillWhileDisabledOrAtTimeScaleZero) {
+  animator.Play("DoorOpen");
+  world.Frames(3);
+  animator.SetEnabled(false);
+  world.Frames(5);
+  EXPECT_NEAR(HingeYaw(), 27, 1e-3);
+  animator.SetEnabled(true);
+  Time::timeScale = 0;
+  world.Frames(5);
+  EXPECT_NEAR(HingeYaw(), 27, 1e-3);
+}
+
+TEST_F(AnimatorTest, BadStatesAreOneErrorLine) {
+  const char* bad[] = {
+      R"({"name": "x"})",
+      R"([{"tracks": []}])",
+      R"([{"name": "A", "tracks": [{"property": "size", "keys": [[0, 1]]}]}])",
+      R"([{"name": "A", "tracks": [{"property": "alpha", "keys": [[0, [1, 2]]]}]}])",
+      R"([{"name": "A", "tracks": [{"property": "localScale", "keys": []}]}])",
+      "../secrets.json",
+      "[not json",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    world.log().Clear();
+    animator.states = text;
+    EXPECT_FALSE(animator.HasState("A"));
+    EXPECT_EQ(world.log().Count("error: Animator on '/Door': states"), 1);
+  }
+}
+
+TEST_F(AnimatorTest, StatesCanComeFromAContentFile) {
+  const std::string dir = ::testing::TempDir() + "anim_content";
+  std::filesystem::create_directories(dir + "/anim");
+  std::ofstream(dir + "/anim/door.json") << kStates;
+  world.engine().SetContentDir(dir);
+  animator.states = "anim/door.json";
+  EXPECT_TRUE(animator.HasState("Blink"));
+}
+
+TEST(AnimatorDefaultStateTest, PlaysWhenEnabled) {
+  testing_support::World world(0.1);
+  Object& o = world.Create("Fade");
+  o.SetActive(false);
+  auto& image = o.AddComponent<Image>();
+  auto& a = o.AddComponent<Animator>();
+  a.states = kStates;
+  a.defaultState = "Blink";
+  o.SetActive(true);
+  EXPECT_EQ(a.GetCurrentState(), "Blink");
+  world.Frames(2);
+  EXPECT_NEAR(image.color.a, 0.6f, 1e-5);
+}
+
+}  // namespace
+}  // namespace engine
