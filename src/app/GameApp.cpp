@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/PilotRun.h"
 #include "platform/adsdk/SandboxSettings.h"
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -69,6 +70,11 @@ bool GameApp::Setup(std::string& error) {
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
   std::string first = options_.scene;
+  if (PilotsOneLevel()) {
+    PilotRun::SelectLevel(options_.mode ? options_.mode : 1, options_.level ? options_.level : 1,
+                          options_.bus ? options_.bus : 1);
+    first = PilotRun::kGameScene;
+  }
   if (first.empty()) {
     auto order = loader->BuildOrder();
     if (order.empty()) {
@@ -133,7 +139,18 @@ int GameApp::Run() {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
+  if (PilotsOneLevel()) {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    return PilotRun::PlayLevel(*engine_, kHeadlessStep, [] { return g_stop != 0; });
+  }
   return RunHeadless();
+}
+
+// This build has no window: a run that does not ask for --headless has no display, and the
+// autopilot plays a level, as it does with --autopilot.
+bool GameApp::PilotsOneLevel() const {
+  return (options_.autopilot || !options_.headless) && !options_.campaign && options_.scene.empty();
 }
 
 int GameApp::RunHeadless() {

@@ -28,6 +28,8 @@ class GameApp {
 
  private:
   bool Setup(std::string& error);
+  // The autopilot plays the level of --mode and --level (default: mode 1, level 1).
+  bool PilotsOneLevel() const;
   int RunHeadless();
   // The sandbox ad network, consent and analytics services: settings from --ads-config (and
   // --seed), and the analytics event log in the data dir.

@@ -35,6 +35,7 @@ void Dashboard::Update() {
 
 void Dashboard::Describe(TypeInfo<Dashboard>& t) {
   t.field("car", &Dashboard::car);
+  t.field("speedDisplay", &Dashboard::speedDisplay);
 }
 
 BUSGAME_REGISTER(Dashboard)
