@@ -222,6 +222,16 @@ class TypeInfo {
          [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
   }
 
+  // A field of a plain record that the component holds, named "record.field" in scene files.
+  template <class C, class R, class M>
+  void field(const std::string& name, R C::*record, M R::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    desc_.fields.push_back({name, InternLabel(desc_.name + "." + name),
+                            detail::FieldTraits<M>::Get(), [record, member](Component& c) -> void* {
+                              return &((static_cast<T&>(c).*record).*member);
+                            }});
+  }
+
   // A bindable operation: () or (string | int | float | bool).
   template <class C>
   void op(const std::string& name, void (C::*fn)()) {
