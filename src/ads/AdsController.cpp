@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/MainAdsManager.h"
+#include "gameplay/SavedProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -43,7 +44,8 @@ void AdsController::Awake() {
   }
   if (MainAdsManager* manager = _mainAdsManager.get()) manager->_TestMode = TestMode;
   engine::KeyValueStore& store = engine().store();
-  if (store.HasKey("AdsRemoved")) _adsRemoved = store.GetInt("AdsRemoved") == 1;
+  if (store.HasKey(SavedProgress::AdsRemoved))
+    _adsRemoved = store.GetInt(SavedProgress::AdsRemoved) == 1;
 }
 
 // The cover and the banners follow the manager's full-screen events while the facade is

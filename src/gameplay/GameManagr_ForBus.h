@@ -82,6 +82,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   void DoorOpen();
 
   void Start() override;
+  // Per frame: the volume step, nothing else.
+  void Update() override;
 
   static void Describe(engine::TypeInfo<GameManagr_ForBus>& t);
 
@@ -91,5 +93,7 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Sequence Restart_Delay();
   engine::Sequence Menu_Delay();
   engine::Sequence loadPaused();
+  // The per-frame volume step: Music follows musicVolume, the listener SfxVolume.
+  void StepVolume();
   engine::Sequence Delay_Formode3();
 };

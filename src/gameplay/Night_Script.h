@@ -1,6 +1,8 @@
 #pragma once
 // Night, day and rain lighting of the chosen mode and level, set once at start-up. Sits on the
 // scene's main light, which carries a light component.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
@@ -8,13 +10,12 @@
 
 namespace engine {
 class AudioSource;
-class Material;
 }  // namespace engine
 
 class Night_Script : public engine::Behaviour {
  public:
-  engine::Ref<engine::Material> Night;  // sky of mode 1
-  engine::Ref<engine::Material> Day;    // sky of mode 2
+  std::string Night;  // sky material of mode 1 (a material name)
+  std::string Day;    // sky material of mode 2
   engine::Ref<engine::Object> rain;
   engine::Ref<engine::AudioSource> RainSound;
   engine::Ref<engine::Object> Head_LightOnButton;               // shown in mode 1

@@ -15,6 +15,7 @@
 #include "platform/core/SceneFactory.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "support/Fixtures.h"
 #include "support/World.h"
 
 namespace {
@@ -233,6 +234,28 @@ TEST(FacadeDiagnostics, LinesReachTheLogOnlyInDebugMode) {
   f.ads.PrintStatus("loud line", false);
   EXPECT_FALSE(w.log().Contains("quiet line"));
   EXPECT_EQ(w.log().Count("loud line"), 1);
+}
+
+// The loading panel's settings are a record of the facade: a scene file names them
+// "_LoadingAdStuff.<field>".
+TEST(FacadeSceneData, TheLoadingSettingsComeFromTheSceneFile) {
+  World w;
+  testing_support::LoadSceneText(w, R"({"scene": "T", "objects": [
+    {"name": "Ads", "components": [{"type": "AdsController", "fields": {
+       "_LoadingAdStuff._Timer_Panel": "/Ads/Panel",
+       "_LoadingAdStuff._BackGround": "/Ads/Panel/Back",
+       "_LoadingAdStuff._CountdownDisplay": "/Ads/Panel/Text:Text",
+       "_LoadingAdStuff._CountdownTime": 2, "_LoadingAdStuff.PauseTimeScale": false}}],
+     "children": [{"name": "Panel", "children": [
+       {"name": "Back"}, {"name": "Text", "components": [{"type": "Text"}]}]}]}]})");
+  w.Frames(1);
+  AdsController& ads = *AdsController::Instance;
+  ads.ShowInterstitialAd_Loading_Main();
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_EQ(ads._LoadingAdStuff._CountdownDisplay->text, "2");
+  w.RunRealtime(2.05);
+  EXPECT_EQ(ads._LoadingAdStuff._CountdownDisplay->text, "0");
+  EXPECT_FALSE(ads._LoadingAdStuff._Timer_Panel->activeSelf());
 }
 
 }  // namespace
