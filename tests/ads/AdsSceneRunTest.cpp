@@ -39,7 +39,9 @@ constexpr const char* kScene = R"({"scene": "AdsFixture", "objects": [
       "_LoadingAdStuff._BackGround": "/Ads/Canvas/TimerPanel/Background",
       "_LoadingAdStuff._CountdownDisplay": "/Ads/Canvas/TimerPanel/Countdown:Text",
       "BlackBackgroundImage": "/Ads/Canvas/Cover"}},
-    {"type": "MainAdsManager", "fields": {"_consentController": "/Ads:MobileAdsConsentController"}},
+    {"type": "MainAdsManager", "fields": {"_consentController": "/Ads:MobileAdsConsentController",
+      "_BannerAdUnit": [{"adSize": 0}, {"adSize": 4, "_AdPosition": 1}, {"adSize": 1}],
+      "_InterstitialAdUnit": [{}]}},
     {"type": "MobileAdsConsentController"},
     {"type": "PartnerRoas", "fields": {"PartnerAppId": "partner-app",
                                       "PartnerAppKey": "partner-key-5e3c"}}],
@@ -78,10 +80,8 @@ TEST(AdsSceneRun, StartUpBannerAndInterstitialBehindTheCountdownWithPaidRecordsI
   AnalyticsService::Get().SetLogPath(logPath);
   testing_support::LoadSceneText(w, kScene);
 
-  // The unit lists (records) are set on the manager before its first frame.
   auto& manager = *w.engine().FindPath("/Ads")->GetComponent<MainAdsManager>();
-  for (int i = 0; i < 3; ++i) manager._BannerAdUnit.push_back({});
-  manager._InterstitialAdUnit.push_back({});
+  ASSERT_EQ(manager._BannerAdUnit.size(), 3);
   auto& ads = *AdsController::Instance;
   auto& panel = *w.engine().FindPath("/Ads/Canvas/TimerPanel");
   auto& display =
