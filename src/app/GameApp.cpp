@@ -11,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -62,6 +63,7 @@ bool GameApp::Setup(std::string& error) {
     error = "the content folder '" + content + "' does not exist (use --content DIR)";
     return false;
   }
+  engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
