@@ -107,9 +107,8 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
   GameplayWorld w;
   const long entersBefore = w.counter->enters;
   for (auto _ : state) w.Step();
-  state.counters["enters_per_s"] =
-      static_cast<double>(w.counter->enters - entersBefore) /
-      (static_cast<double>(state.iterations()) * 0.02);
+  state.counters["enters_per_s"] = static_cast<double>(w.counter->enters - entersBefore) /
+                                   (static_cast<double>(state.iterations()) * 0.02);
   state.counters["bus_kmh"] = w.car->speedKmh();
 }
 BENCHMARK(BM_PhysicsFixedStep)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #pragma once
-// MeshCollider: the object's own shape. Every object's mesh is modelled as the unit cube around
-// its origin, so the shape is a box of the object's world scale.
+// MeshCollider: the shape of the object's mesh, as its bounding box: the unit cube around the
+// object's origin (every primitive of the object's MeshRenderer, and model files, are drawn at
+// unit size), scaled by the object's world scale. A "plane" is the unit square at y = 0, so its
+// collider is the unit box just below it: a floor that nothing falls through.
 //
 // A non-convex mesh cannot be part of a dynamic body: on a Rigidbody that is not kinematic it
 // takes no part until `convex` is set (as the knocked-over street light does when it falls).
@@ -14,7 +16,7 @@ class MeshCollider : public Collider {
  public:
   bool convex = false;
 
-  glm::vec3 boxCenter() const override { return glm::vec3(0.0f); }
+  glm::vec3 boxCenter() const override;
   glm::vec3 boxSize() const override { return glm::vec3(1.0f); }
   bool movable() const override { return convex; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void Dashboard::Update() {
   }
   speedKmh = c ? static_cast<int>(std::lround(c->speedKmh())) : 0;
   speedText = std::to_string(speedKmh);
+  if (Text* display = speedDisplay.get()) display->text = speedText;
 }
 
 void Dashboard::Describe(TypeInfo<Dashboard>& t) {

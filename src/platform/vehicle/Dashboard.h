@@ -1,6 +1,7 @@
 #pragma once
 // Dashboard: the speed display of the driving controls. Every frame while enabled it shows the
-// car's speed in whole km/h; disabling it leaves the last figure.
+// car's speed in whole km/h, in speedKmh, speedText and the text of speedDisplay when that is
+// set; disabling it leaves the last figure.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -11,12 +12,14 @@ namespace engine {
 
 class CarController;
 class Engine;
+class Text;
 
 class Dashboard : public Behaviour {
  public:
   // The car shown; empty: the first enabled car on an active object (the bus of the level).
   Ref<CarController> car;
 
+  Ref<Text> speedDisplay;       // the label that shows it (optional)
   int speedKmh = 0;             // the figure shown
   std::string speedText = "0";  // the same as text
 

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/World.h"
 
 namespace physics_test {
@@ -113,6 +114,19 @@ TEST(Rigidbody, ADragChangedMidwayTakesEffectAtTheNextStep) {
   EXPECT_NEAR(crate.velocity().z, 7.047f, 0.02f);
 }
 
+TEST(Rigidbody, AForceActsForOneFixedStepOnly) {
+  testing_support::World world(0.02);  // one fixed step per frame
+  Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+  crate.useGravity = false;
+  crate.mass = 2;
+  world.Frames(1);
+  crate.AddForce({100, 0, 0});
+  world.Frames(1);
+  EXPECT_NEAR(crate.velocity().x, 100 / 2.0f * 0.02f, 1e-4f);
+  world.Frames(10);
+  EXPECT_NEAR(crate.velocity().x, 1.0f, 1e-4f);
+}
+
 TEST(Rigidbody, AStaticColliderFollowsItsTransform) {
   testing_support::World world;
   Object& ground = MakeGround(world);
@@ -136,6 +150,24 @@ TEST(Rigidbody, PausedByDeactivationItStaysAndGoesOnFromThere) {
   world.RunFor(0.5);
   // It starts again from rest: 1.2 m in half a second, not the 6 m it would fall at 10 m/s.
   EXPECT_NEAR(crate.transform().position().y, at.y - 1.23f, 0.2f);
+}
+
+TEST(Rigidbody, AMeshColliderIsTheBoundingBoxOfItsMesh) {
+  struct Case {
+    const char* mesh;
+    float restingY;  // of a 1 m crate dropped on it
+  };
+  for (const Case c : {Case{"plane", 0.5f}, Case{"box", 1.0f}, Case{"bus.obj", 1.0f}}) {
+    SCOPED_TRACE(c.mesh);
+    testing_support::World world;
+    Object& floor = world.Create("Floor");
+    floor.transform().localScale = {10, 1, 10};
+    world.Add<engine::MeshRenderer>(floor).mesh = c.mesh;
+    world.Add<MeshCollider>(floor);
+    Rigidbody& crate = MakeCrate(world, {0, 3, 0});
+    world.RunFor(3.0);
+    EXPECT_NEAR(crate.transform().position().y, c.restingY, 0.05f);
+  }
 }
 
 // The street-light volume of a route: a kinematic pole with a trigger box around it and a mesh

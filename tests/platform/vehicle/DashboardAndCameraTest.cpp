@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BusScene.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CameraRig.h"
 #include "platform/vehicle/Dashboard.h"
 
@@ -16,6 +17,8 @@ using engine::Dashboard;
 TEST(Dashboard, ShowsTheBusSpeedInWholeKilometresPerHour) {
   BusScene s;
   auto& dash = s.world.Spawn<Dashboard>("GameManager");
+  auto& label = s.world.Add<engine::Text>(s.world.Create("Speed"));
+  dash.speedDisplay = label;
   s.Settle();
   EXPECT_EQ(dash.speedKmh, 0);
   EXPECT_EQ(dash.speedText, "0");
@@ -23,6 +26,7 @@ TEST(Dashboard, ShowsTheBusSpeedInWholeKilometresPerHour) {
   s.world.Frames(1);
   EXPECT_EQ(dash.speedKmh, static_cast<int>(std::lround(s.car.speedKmh())));
   EXPECT_EQ(dash.speedText, std::to_string(dash.speedKmh));
+  EXPECT_EQ(label.text, dash.speedText);
   EXPECT_GE(dash.speedKmh, 30);
 }
 
