@@ -6,6 +6,6 @@
 using AdCallback = std::function<void()>;
 
 // Calls cb when it is set.
-inline void Call(const AdCallback& cb) {
+inline void CallIfSet(const AdCallback& cb) {
   if (cb) cb();
 }

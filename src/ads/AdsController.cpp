@@ -212,7 +212,7 @@ void AdsController::ShowRewardedAd_Main(int index, AdCallback reward, AdCallback
     manager->RequestAndLoadRewardedAd(index);
     manager->ShowRewardedInterstitalAd(index, std::move(reward), std::move(failed));
   } else {
-    Call(failed);
+    CallIfSet(failed);
     manager->RequestAndLoadRewarded_InterstitalAd(index);
   }
 }
@@ -238,7 +238,7 @@ void AdsController::ShowRewardedInterstitialAd_Main(int index, AdCallback reward
   if (RewardedInterstitialCanShow(index)) {
     manager->ShowRewardedInterstitalAd(index, std::move(reward), std::move(failed));
   } else {
-    Call(failed);
+    CallIfSet(failed);
     manager->RequestAndLoadRewarded_InterstitalAd(index);
   }
 }

@@ -232,6 +232,13 @@ void MainAdsManager::SendPaidRecord(const engine::ads::AdValue& value,
 
 // ---------------------------------------------------------------------------------------------
 
+void MainAdsManager::_bannerAd::DescribeRecord(engine::RecordInfo<_bannerAd>& r) {
+  r.field("ANDROID", &_bannerAd::ANDROID);
+  r.field("IOS", &_bannerAd::IOS);
+  r.field("_AdPosition", &_bannerAd::_AdPosition);
+  r.field("adSize", &_bannerAd::adSize);
+}
+
 void MainAdsManager::Describe(engine::TypeInfo<MainAdsManager>& t) {
   t.field("_consentController", &MainAdsManager::_consentController);
   t.field("_UseRemoteConfig", &MainAdsManager::_UseRemoteConfig);
@@ -241,8 +248,11 @@ void MainAdsManager::Describe(engine::TypeInfo<MainAdsManager>& t) {
   t.field("CanShowAppOpen", &MainAdsManager::CanShowAppOpen);
   t.field("CanShowAppOpenAtStartup", &MainAdsManager::CanShowAppOpenAtStartup);
   t.field("SecondsLimitToShowAppOpen", &MainAdsManager::SecondsLimitToShowAppOpen);
-  t.field("_AppOpenAdUnit.ANDROID", &MainAdsManager::_AppOpenAdUnit, &_appOpen::ANDROID);
-  t.field("_AppOpenAdUnit.IOS", &MainAdsManager::_AppOpenAdUnit, &_appOpen::IOS);
+  t.field("_BannerAdUnit", &MainAdsManager::_BannerAdUnit);
+  t.field("_InterstitialAdUnit", &MainAdsManager::_InterstitialAdUnit);
+  t.field("_RewardedAdUnit", &MainAdsManager::_RewardedAdUnit);
+  t.field("_RewardedInterstitalAdUnit", &MainAdsManager::_RewardedInterstitalAdUnit);
+  t.field("_AppOpenAdUnit", &MainAdsManager::_AppOpenAdUnit);
   t.op("RemoteConfigUpdate", &MainAdsManager::RemoteConfigUpdate);
   t.op("JsonDataUpdate", &MainAdsManager::JsonDataUpdate);
   t.op("InitializeMobileAds", &MainAdsManager::InitializeMobileAds);

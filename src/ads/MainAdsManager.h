@@ -59,22 +59,39 @@ class MainAdsManager : public engine::Behaviour {
 
     // Recomputes the size from adSize and caches it; an unknown adSize keeps the cached one.
     engine::ads::AdSize _AdSize();
+    static void DescribeRecord(engine::RecordInfo<_bannerAd>& r);
   };
   struct _InterstitialAd {
     std::string ANDROID;
     std::string IOS;
+    static void DescribeRecord(engine::RecordInfo<_InterstitialAd>& r) {
+      r.field("ANDROID", &_InterstitialAd::ANDROID);
+      r.field("IOS", &_InterstitialAd::IOS);
+    }
   };
   struct _RewardedAd {
     std::string ANDROID;
     std::string IOS;
+    static void DescribeRecord(engine::RecordInfo<_RewardedAd>& r) {
+      r.field("ANDROID", &_RewardedAd::ANDROID);
+      r.field("IOS", &_RewardedAd::IOS);
+    }
   };
   struct _RewardedInterstitalAd {
     std::string ANDROID;
     std::string IOS;
+    static void DescribeRecord(engine::RecordInfo<_RewardedInterstitalAd>& r) {
+      r.field("ANDROID", &_RewardedInterstitalAd::ANDROID);
+      r.field("IOS", &_RewardedInterstitalAd::IOS);
+    }
   };
   struct _appOpen {
     std::string ANDROID;
     std::string IOS;
+    static void DescribeRecord(engine::RecordInfo<_appOpen>& r) {
+      r.field("ANDROID", &_appOpen::ANDROID);
+      r.field("IOS", &_appOpen::IOS);
+    }
   };
 
   engine::Ref<MobileAdsConsentController> _consentController;

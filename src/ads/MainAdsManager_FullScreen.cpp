@@ -203,13 +203,13 @@ void MainAdsManager::ShowRewardedAd(int i, AdCallback reward, AdCallback failed)
   } else if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
   } else if (!InRange(RewardedAdId, i)) {
-    Call(failed);
+    CallIfSet(failed);
   } else if (_rewardedAd[i] && _rewardedAd[i]->CanShowAd()) {
-    _rewardedAd[i]->Show([reward](const Reward&) { Call(reward); });
+    _rewardedAd[i]->Show([reward](const Reward&) { CallIfSet(reward); });
     isShowingRewarded = true;
     FullScreenAd_Shown.Raise();
   } else {
-    Call(failed);
+    CallIfSet(failed);
     RequestAndLoadRewardedAd(i);
   }
 }
@@ -291,17 +291,17 @@ void MainAdsManager::ShowRewardedInterstitalAd(int i, AdCallback reward, AdCallb
   } else if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
   } else if (!InRange(RewardedInterstitialAdId, i)) {
-    Call(failed);
+    CallIfSet(failed);
     RequestAndLoadRewarded_InterstitalAd(i);
     PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
   } else if (_rewardedInterstitialAd[i] && _rewardedInterstitialAd[i]->CanShowAd()) {
-    _rewardedInterstitialAd[i]->Show([reward](const Reward&) { Call(reward); });
+    _rewardedInterstitialAd[i]->Show([reward](const Reward&) { CallIfSet(reward); });
     isShowingRewardedInterstitial = true;
     FullScreenAd_Shown.Raise();
     SendShowRecord(", Ad Type = RewardedInterstitial ",
                    ", RewardedInterstitial Ad Id = " + RewardedInterstitialAdId[i]);
   } else {
-    Call(failed);
+    CallIfSet(failed);
     RequestAndLoadRewarded_InterstitalAd(i);
   }
 }
