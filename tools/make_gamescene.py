@@ -61,9 +61,11 @@ MID_SHOTS = {(3, 1): 3}
 # Opening cut-scene objects of each level, and their seconds on screen.
 OPENING_SHOTS = {(3, 1): (8, 10), (3, 2): (20, None), (3, 3): (8,), (3, 4): (16,), (3, 5): (8, 10)}
 
-SEATED_ROWS = 6  # two seats a row; a group of 8 and the level-4 group of 4 fit
 WALK_SPEED = 2.2  # m/s of the passenger walkers
 PASSENGERS = {1: 4, 2: 4, 3: 8}
+# South-west corners of the town blocks that pedestrians walk round.
+PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
+PEDESTRIAN_STATES = "anim/pedestrian.json"
 
 
 def k_index(mode, level):
@@ -136,9 +138,45 @@ def trigger(name, tag, pose, size, height=4.0):
     return node
 
 
-def prop(name, mesh, position, scale, color, rotation=None):
+def prop(name, mesh, position, scale, material, rotation=None):
+    """A visual part without a collider."""
     node = Node(name, position=list(position), scale=list(scale), rotation=rotation)
-    node.add("MeshRenderer", mesh=mesh, color=color)
+    node.add("MeshRenderer", mesh=mesh, material=material, castShadows=False)
+    return node
+
+
+# Paints of the bus models by number (the model's own is bus 1's). Every bus stands still
+# (kinematic, as if on its parking brake) until driving is handed to the player, so it does not
+# roll away on a slope during the opening cut scene.
+PAINT = {n: {"Rigidbody.isKinematic": True} for n in (1, 2, 3)}
+for _n in (2, 3):
+    PAINT[_n] = {"Rigidbody.isKinematic": True,"Body:MeshRenderer.material": "Bus%dBody" % _n,
+                 "Interior/SeatsL:MeshRenderer.material": "Bus%dSeats" % _n,
+                 "Interior/SeatsR:MeshRenderer.material": "Bus%dSeats" % _n}
+
+
+def add_bus_parts(bus, world):
+    """What the gameplay adds to a bus model: the bus controller on a copy of the hull's box
+    (trigger reports of a collider reach the behaviours on its own object), the boarding and
+    alighting cameras with their animations."""
+    controller = bus.child(Node("Controller", tag="Player"))
+    controller.add("BoxCollider", size=world.hull["size"], center=world.hull["center"])
+    cams = (("PassengerCam", "FrontCam", ((7.5, 3.2, 12), (12, 205, 0)), ((5.5, 2.6, 9), (10, 215, 0))),
+            ("PassengerCam2", "Drop_Cam Ani", ((8, 3.4, -3), (12, 295, 0)), ((6, 2.8, 0), (10, 300, 0))))
+    parts = {"controller": controller}
+    for name, state, a, b in cams:
+        cam = bus.child(Node(name, position=list(a[0]), rotation=list(a[1]), active=False))
+        parts[name] = cam
+        cam.add("Camera", fieldOfView=55)
+        cam.add("Animator", states=anim_states([{"name": state, "duration": 4, "tracks": [
+            track("localPosition", [[0, list(a[0])], [4, list(b[0])]]),
+            track("localRotation", [[0, list(a[1])], [4, list(b[1])]])]}]))
+    return parts
+
+
+def finish_particles():
+    node = Node("FinishParticles", position=[0, 3.5, 0], active=False)
+    node.add("ParticleEffect", kind="confetti", loop=False, duration=3)
     return node
 
 
@@ -155,113 +193,148 @@ def fly_camera(name, start, end, seconds, active=False):
 
 # ---- the world content ----
 
+def point(v):
+    return tuple(float(c) for c in v)
+
+
 class World:
-    """What tools/make_world.py made: the routes and the prefab files."""
+    """What tools/make_world.py made: the routes (levels/routes.json), where the environments
+    stand, and the bus model's seat and door points."""
 
     def __init__(self, content):
         with open(os.path.join(content, "levels", "routes.json"), encoding="utf-8") as f:
             doc = json.load(f)
-        self.routes = {}
-        for entry in doc["levels"]:
-            key = (entry["mode"], entry["level"])
-            start = entry["start"]
-            self.routes[key] = {"start": (tuple(start["position"]), float(start["yaw"])),
-                                "route": Route(entry["waypoints"])}
-        missing = [k for k in ((m, l) for m in MODES for l in LEVELS) if k not in self.routes]
+        if doc.get("format") != 1:
+            raise SystemExit("levels/routes.json: format %r, this tool reads format 1"
+                             % doc.get("format"))
+        self.placement = {k: point(v) for k, v in doc["placement"].items()}
+        self.levels = {}
+        for mode in doc["modes"]:
+            for level in mode["levels"]:
+                self.levels[(mode["mode"], level["level"])] = level
+        missing = [k for k in ((m, l) for m in MODES for l in LEVELS) if k not in self.levels]
         if missing:
-            raise SystemExit("routes.json has no route for %s" % missing)
+            raise SystemExit("levels/routes.json has no route for %s" % missing)
+        with open(os.path.join(content, "prefabs", "bus.json"), encoding="utf-8") as f:
+            bus = json.load(f)["object"]
+        parts = {c["name"]: c for c in bus["children"]}
+        self.seat_points = [point(c["transform"]["position"])
+                            for c in parts["SeatPoints"]["children"]]
+        self.door_path = {c["name"]: point(c["transform"]["position"])
+                          for c in parts["DoorPath"]["children"]}
+        self.hull = next(c["fields"] for c in bus["components"] if c["type"] == "BoxCollider")
+
+
+def pose_of(place):
+    return point(place["position"]), float(place["yaw"])
+
+
+def ahead(pose, metres, right=0.0, up=0.0):
+    """A point `metres` ahead of (and `right` of) a pose, in world space."""
+    (x, y, z), yaw = pose
+    fx, fz = direction(yaw)
+    rx, rz = direction(yaw + 90.0)
+    return (x + fx * metres + rx * right, y + up, z + fz * metres + rz * right)
 
 
 # ---- passengers ----
 
-def walker_states():
-    return anim_states([
-        {"name": "Walk", "duration": 0.8, "loop": True, "tracks": [
-            track("localPosition", [[0, [0, 0, 0]], [0.4, [0, 0.08, 0]], [0.8, [0, 0, 0]]],
-                  "Model")]},
-        {"name": "Sit", "duration": 0.4, "tracks": [
-            track("localPosition", [[0, [0, 0, 0]], [0.4, [0, -0.35, 0]]], "Model")]},
-        {"name": "Idle", "duration": 0.4, "tracks": [
-            track("localPosition", [[0, [0, 0, 0]], [0.4, [0, 0, 0]]], "Model")]},
-    ])
+CLOTHES = ["PassengerCloth%d" % i for i in range(1, 6)]
+SKINS = ["PassengerSkin%d" % i for i in range(1, 4)]
 
 
-def figure(name, position, yaw, tint):
+def figure(name, position, yaw, i, active=True):
+    """A standing passenger: the passenger model with its own animator (idle)."""
+    return Node(name, prefab="prefabs/passenger.json", position=list(position),
+                rotation=[0, yaw, 0], active=active,
+                overrides={"Model/Body:MeshRenderer.material": CLOTHES[i % len(CLOTHES)],
+                           "Model/Head:MeshRenderer.material": SKINS[i % len(SKINS)]})
+
+
+def walking_figure(name, position, yaw, i, states):
+    """A passenger that walks: its own animator plays `states` on the model below it (the
+    model's animator is switched off so the two do not fight)."""
     node = Node(name, position=list(position), rotation=[0, yaw, 0])
-    node.child(Node("Model", prefab="prefabs/passenger.json",
-                    overrides={"MeshRenderer.color": tint}))
+    model = figure("Model", (0, 0, 0), 0, i)
+    model.position = model.rotation = None
+    model.overrides["Animator.enabled"] = False
+    node.child(model)
+    node.add("Animator", states=states, defaultState="Idle")
     return node
 
 
-TINTS = ["#d04040ff", "#4060d0ff", "#40a050ff", "#d0a030ff", "#8040b0ff", "#30a0a0ff",
-         "#c06090ff", "#707070ff"]
-
-
 class Seats:
-    """The seat and door points of one vehicle, in its own space (they ride with it)."""
+    """The seat and door points of one vehicle, in its own space (they ride with it): the bus
+    model's seats in order, an aisle point beside each, and the way in through the door."""
 
-    def __init__(self, holder):
+    def __init__(self, holder, world):
         self.holder = holder
-        self.door_out = holder.child(Node("DoorOut", position=[2.3, 0, 4.6]))
-        self.door_in = holder.child(Node("DoorIn", position=[0.5, 0.9, 4.3]))
+        door = world.door_path
+        self.door = [holder.child(Node("Door" + name, position=list(door[name])))
+                     for name in ("Outside", "Step", "Inside")]
         self.aisle, self.seat = [], []
-        for i in range(2 * SEATED_ROWS):
-            row, side = divmod(i, 2)
-            z = 2.6 - 1.35 * row
-            self.aisle.append(holder.child(Node("Aisle_%d" % i, position=[0, 0.9, z])))
-            self.seat.append(holder.child(Node("Seat_%d" % i, position=[-0.75 if side == 0
-                                                                           else 0.75, 0.9, z],
-                                               rotation=[0, 0, 0])))
+        for i, (x, y, z) in enumerate(world.seat_points):
+            self.seat.append(holder.child(Node("Seat%02d" % (i + 1), position=[x, y, z])))
+            self.aisle.append(holder.child(Node("Aisle%02d" % (i + 1), position=[0, y, z])))
 
 
-def board_spot(i):
-    """Where waiting passenger i stands, in the stop marker's space (right of the door)."""
-    row, col = divmod(i, 4)
-    return (4.4 + 1.1 * row, 0, 6.0 - 1.2 * col)
-
-
-def walker(name, position, yaw, tint, seats, seat_index, drop_spot, drop_stand):
+def walker(name, position, yaw, i, seats, seat, drop_spot, drop_stand):
     """A passenger figure with its boarding walker (on) and its alighting walker (off)."""
-    node = figure(name, position, yaw, tint)
-    node.add("Animator", states=walker_states())
-    node.add("PassengerPick", points=[seats.door_out, seats.door_in, seats.aisle[seat_index]],
-             speed=WALK_SPEED, Passenger_Point=seats.seat[seat_index])
+    node = walking_figure(name, position, yaw, i, "anim/passenger.json")
+    node.add("PassengerPick", points=seats.door + [seats.aisle[seat]], speed=WALK_SPEED,
+             Passenger_Point=seats.seat[seat])
     node.add("PassengerDrop", enabled=False,
-             points=[seats.door_in, seats.door_out, drop_spot], speed=WALK_SPEED,
+             points=list(reversed(seats.door)) + [drop_spot], speed=WALK_SPEED,
              Passenger_Point=drop_stand)
     return node
 
 
-def marker_point(marker_pose, local):
-    """A point given in a stop marker's space, in world space."""
-    (x, y, z), yaw = marker_pose
+def to_local(pose, points):
+    """World points in a pose's space."""
+    (x, y, z), yaw = pose
     fx, fz = direction(yaw)
     rx, rz = direction(yaw + 90.0)
-    return (x + rx * local[0] + fx * local[2], y + local[1], z + rz * local[0] + fz * local[2])
+    return [((p[0] - x) * rx + (p[2] - z) * rz, p[1] - y, (p[0] - x) * fx + (p[2] - z) * fz)
+            for p in points]
+
+
+def stop_points(stop, key, n, further):
+    """n points of a stop: the 4 given, then rows `further` metres further from the road."""
+    given = [point(p) for p in stop[key]]
+    _, yaw = pose_of(stop)
+    rx, rz = direction(yaw + 90.0)
+    out = []
+    for i in range(n):
+        row, col = divmod(i, len(given))
+        x, y, z = given[col]
+        out.append((x + rx * further * row, y, z + rz * further * row))
+    return out
 
 
 # ---- one level ----
 
+VOICE_TAGS = ("SeatBelt", "Comfortable", "PilotVoice")
+
+
 class LevelBuild:
     """The level object of one mode and level, and what the shared objects need from it."""
 
-    def __init__(self, mode, level, world, seats, templates):
+    def __init__(self, mode, level, world, seats):
         self.mode, self.level = mode, level
         self.key = (mode, level)
-        self.k = k_index(mode, level)
-        info = world.routes[self.key]
-        self.route = info["route"]
-        self.start = info["start"]
+        self.world = world
+        self.data = world.levels[self.key]
+        self.route = Route(self.data["waypoints"])
+        self.start = pose_of(self.data["start"])
         self.seats = seats
-        self.templates = templates
         self.node = Node("Level%d" % level, active=False)
-        self.taken = []
         self.volumes = self.node.child(Node("Route"))
         self.vehicle = None
         self.count = {}
         if self.key == (3, 3):
             self.build_vehicle()
         self.build_route()
+        self.build_passengers()
         self.build_cut_scenes()
         self.build_autopilot_route()
 
@@ -270,160 +343,143 @@ class LevelBuild:
         self.count[base] = n + 1
         return "%s%d" % (base, n)
 
-    def spot(self, fraction, spacing=18.0, reach=14.0, limit=4.0):
-        s = self.route.straight_spot(fraction * self.route.length, reach=reach, limit=limit,
-                                     taken=self.taken, spacing=spacing)
-        self.taken.append(s)
-        return s
-
-    # The vehicle of mode 3 level 3: no bus model is active there.
+    # The vehicle of mode 3 level 3, where no bus model is active: the level brings its own.
     def build_vehicle(self):
         (x, y, z), yaw = self.start
         v = Node("Jeep", prefab="prefabs/bus.json", tag="Player", position=[x, y, z],
-                 rotation=[0, yaw, 0], overrides={"Body:MeshRenderer.color": "#507040ff"})
+                 rotation=[0, yaw, 0], overrides=dict(PAINT[1]))
         self.node.child(v)
+        self.vehicle_parts = add_bus_parts(v, self.world)
         self.vehicle = v
-        self.vehicle_seats = Seats(v.child(Node("Seats")))
-        self.vehicle_finish = v.child(Node("FinishParticles", position=[0, 3, 0], active=False)
-                                      .add("ParticleEffect", kind="confetti", loop=False,
-                                           duration=3))
+        self.vehicle_seats = Seats(v.child(Node("Seats")), self.world)
+        self.vehicle_finish = v.child(finish_particles())
 
-    def seats_here(self):
-        return self.vehicle_seats if self.vehicle else self.seats
-
-    # Route volumes, in driving order.
+    # Route volumes, from the places the world gives each route.
     def build_route(self):
-        m, L, r = self.mode, self.level, self.route
-        ends_complete = self.key in COMPLETE_FINISH
-        starts_at_stop = self.key == (3, 2)
-        self.finish_s = r.length - 8.0
-        self.taken.append(self.finish_s)
-        self.taken.append(0.0)
-
-        self.checkpoint(self.spot(0.14))
-        self.voice("Comfortable", self.spot(0.07, spacing=12))
-        if m != 3 and L in (2, 3, 5):
-            self.street_light(self.spot(0.2))
-        if (m != 3 and L in (1, 3, 5)) or (m == 3 and L in (2, 4)):
-            self.gate(self.spot(0.26))
-        if not starts_at_stop:
-            self.pickup = self.stop("Pickup", self.spot(0.34, spacing=26, reach=18, limit=3))
-        self.voice("SeatBelt", self.spot(0.44, spacing=12))
-        self.hurdle(self.spot(0.4, spacing=10), -1)
+        d = self.data
+        for place in d["checkpoints"]:
+            self.checkpoint(pose_of(place))
+        for i, place in enumerate(d["voices"]):
+            tag = VOICE_TAGS[(i + self.level - 1) % len(VOICE_TAGS)]
+            self.volumes.child(trigger(self.name(tag), tag, pose_of(place), (12, 2)))
+        for place in d["streetLights"]:
+            self.street_light(place)
+        self.gate(pose_of(d["gate"]))
+        for place in d["hurdles"]:
+            self.hurdle(pose_of(place))
         if self.key in MID_CUT_SCENE:
-            self.mid_cut_scene(self.spot(0.55))
-        self.checkpoint(self.spot(0.62))
-        if L == 4:
-            self.passenger_stop = self.stop("Passenger", self.spot(0.72, spacing=26, reach=18,
-                                                                    limit=3))
-        self.voice("PilotVoice", self.spot(0.8, spacing=12))
-        self.hurdle(self.spot(0.68, spacing=10), -1)
-        self.checkpoint(self.spot(0.88))
-        self.final = self.stop("Complete___" if ends_complete else "Drop", self.finish_s)
-        if starts_at_stop:
-            self.pickup = ((self.start[0], self.start[1]), 0.0)
-        self.build_passengers()
+            self.mid_cut_scene(pose_of(d["midCutScene"]))
+        if self.key != (3, 2):  # mode 3 level 2 begins at its pick-up stop
+            self.stop("Pickup", d["pickup"])
+        if "passenger" in d:
+            self.stop("Passenger", d["passenger"])
+        self.stop("Complete___" if self.key in COMPLETE_FINISH else "Drop", d["drop"])
 
-    def checkpoint(self, s):
-        v = self.volumes.child(trigger(self.name("CheckPoint"), "CheckPoint", r_pose(self.route, s),
-                                       (12, 2)))
-        v.child(prop("PostL", "cylinder", (-6, 2.5, 0), (0.3, 5, 0.3), "#30c030ff"))
-        v.child(prop("PostR", "cylinder", (6, 2.5, 0), (0.3, 5, 0.3), "#30c030ff"))
-        v.child(prop("Banner", "box", (0, 5, 0), (12, 0.6, 0.2), "#30c030ff"))
+    def checkpoint(self, pose):
+        v = self.volumes.child(trigger(self.name("CheckPoint"), "CheckPoint", pose, (12, 2)))
+        v.child(prop("PostL", "cylinder", (-5.8, 2.5, 0), (0.25, 5, 0.25), "CheckPointGlow"))
+        v.child(prop("PostR", "cylinder", (5.8, 2.5, 0), (0.25, 5, 0.25), "CheckPointGlow"))
+        v.child(prop("Banner", "box", (0, 5, 0), (11.8, 0.5, 0.15), "CheckPointGlow"))
 
-    def voice(self, tag, s):
-        self.volumes.child(trigger(self.name(tag), tag, r_pose(self.route, s), (12, 2)))
-
-    def street_light(self, s):
-        # The pole stands where the bus's right front corner passes, so the bus knocks it over.
-        (x, y, z), yaw = self.route.offset(s, 1.0)
-        v = Node(self.name("StreetLight"), tag="StreetLight", position=[x, y + 4.5, z],
-                 rotation=[0, yaw, 0], scale=[0.3, 9, 0.3])
-        v.add("BoxCollider", isTrigger=True, size=[10, 1, 10])
+    def street_light(self, place):
+        # The light is its own pole: the trigger reaches into the lane beside it, and the pole
+        # leans a little away from the road so that, once physics takes it, it falls that way.
+        foot, yaw = pose_of(place)
+        lane = point(place["lanePoint"])
+        rx, rz = direction(yaw + 90.0)
+        side = 1.0 if (foot[0] - lane[0]) * rx + (foot[2] - lane[2]) * rz >= 0 else -1.0
+        gap = abs((foot[0] - lane[0]) * rx + (foot[2] - lane[2]) * rz)
+        pole = (0.18, 7.0, 0.18)
+        v = Node(self.name("StreetLight"), tag="StreetLight",
+                 position=[foot[0], foot[1] + pole[1] / 2, foot[2]],
+                 rotation=[0, yaw, -3 * side], scale=list(pole))
+        reach = gap + 2.5  # from the pole to past the bus's far side of the lane
+        width = reach + 1.0
+        v.add("BoxCollider", isTrigger=True,
+              size=[width / pole[0], 3.0 / pole[1], 5.0 / pole[2]],
+              center=[-side * (width / 2 - 1.0) / pole[0], (1.5 - pole[1] / 2) / pole[1], 0])
         v.add("MeshCollider")
         v.add("Rigidbody", isKinematic=True, mass=300)
-        v.add("MeshRenderer", mesh="cylinder", color="#505050ff")
+        v.add("MeshRenderer", mesh="cylinder", material="LampPole")
+        v.child(prop("Head", "box", (0, 0.497, -side * 0.8 / pole[2]),
+                     (0.32 / pole[0], 0.14 / pole[1], 1.7 / pole[2]), "Lamp"))
         self.volumes.child(v)
 
-    def gate(self, s):
-        v = self.volumes.child(trigger(self.name("Gate"), "Zoo_Door", r_pose(self.route, s),
-                                       (14, 22)))
+    def gate(self, pose):
+        # The volume reaches well before and after the gate, so it opens in time and closes
+        # behind the bus.
+        v = self.volumes.child(trigger(self.name("Gate"), "Zoo_Door", pose, (14, 36)))
         states = []
-        for name, a, b in (("ZooDoorOpen", 0, 85), ("ZooDoorClose", 85, 0)):
+        for name, a, b in (("ZooDoorOpen", 0, 88), ("ZooDoorClose", 88, 0)):
             states.append({"name": name, "duration": 1.2, "tracks": [
                 track("localRotation", [[0, [0, -a, 0]], [1.2, [0, -b, 0]]], "HingeL"),
                 track("localRotation", [[0, [0, a, 0]], [1.2, [0, b, 0]]], "HingeR")]})
         v.add("Animator", states=anim_states(states))
         for side, sign in (("HingeL", -1), ("HingeR", 1)):
-            hinge = v.child(Node(side, position=[sign * 6.5, 0, 10]))
-            hinge.child(prop("Leaf", "box", (-sign * 3.2, 1.4, 0), (6.4, 2.8, 0.15), "#8a6a40ff"))
-        v.child(prop("PostL", "box", (-6.8, 2, 10), (0.5, 4, 0.5), "#6a5030ff"))
-        v.child(prop("PostR", "box", (6.8, 2, 10), (0.5, 4, 0.5), "#6a5030ff"))
+            hinge = v.child(Node(side, position=[sign * 6.2, 0, 0]))
+            hinge.child(prop("Leaf", "box", (-sign * 3.0, 1.2, 0), (6.0, 2.2, 0.12), "Gate"))
+        v.child(prop("PostL", "box", (-6.5, 1.5, 0), (0.4, 3, 0.4), "Gate"))
+        v.child(prop("PostR", "box", (6.5, 1.5, 0), (0.4, 3, 0.4), "Gate"))
 
-    def hurdle(self, s, side):
-        # Road works on the other half of the road: a careless driver runs into them.
-        pos, yaw = self.route.offset(s, side * 4.6)
-        v = self.volumes.child(trigger(self.name("Hurdle"), "hurdle", (pos, yaw), (2.6, 1.2),
+    def hurdle(self, pose):
+        # Road works off the route: a careless driver runs into them and the level fails.
+        v = self.volumes.child(trigger(self.name("Hurdle"), "hurdle", pose, (2.0, 1.2),
                                        height=1.4))
-        v.child(prop("Barrier", "box", (0, 0.6, 0), (2.4, 1.0, 0.4), "#e04020ff"))
-        v.child(prop("Cone", "cylinder", (0, 0.4, -1.0), (0.4, 0.8, 0.4), "#ff8000ff"))
+        v.child(prop("Barrier", "box", (0, 0.6, 0), (1.9, 0.9, 0.3), "Hurdle"))
+        v.child(prop("Stripe", "box", (0, 0.75, -0.16), (1.9, 0.2, 0.02), "HurdleStripe"))
 
-    def mid_cut_scene(self, s):
-        v = self.volumes.child(trigger("MidCutScene", "MidCutScene", r_pose(self.route, s),
-                                       (12, 2)))
+    def mid_cut_scene(self, pose):
+        v = self.volumes.child(trigger("MidCutScene", "MidCutScene", pose, (12, 2)))
         for i in range(MID_SHOTS.get(self.key, 1)):
             side = 1 if i % 2 == 0 else -1
             v.child(fly_camera("Shot%d" % i, ((side * 12, 5, 24 + 8 * i), (12, 180 + side * 25, 0)),
                                ((side * 4, 3, 14 + 8 * i), (8, 180 + side * 10, 0)), 12))
 
-    def stop(self, tag, s):
-        # The volume on the road; its marker (child 0) a few metres back, where the bus's origin
-        # is when its front enters, so the snap is small.
-        pose = r_pose(self.route, s)
-        v = self.volumes.child(trigger(tag, tag, pose, (10, 3)))
-        back = 7.0
-        marker_pose = r_pose(self.route, s - back)
-        v.child(Node("StopMarker", position=[0, 0, -back], rotation=[0, 0, 0]))
-        v.child(prop("Shelter", "box", (5.8, 1.4, -back + 1.5), (1.6, 2.8, 5), "#3070c0ff"))
-        v.child(prop("Sign", "cylinder", (5.0, 1.5, -back + 5.5), (0.15, 3, 0.15), "#f0f0f0ff"))
-        return marker_pose, s
+    def stop(self, tag, place):
+        # The marker (child 0) is the bus's pose at the stop. The volume lies just ahead of it,
+        # where the bus's front is when its origin stands on the marker, so the snap is small.
+        marker = pose_of(place)
+        front = self.world.hull["center"][2] + self.world.hull["size"][2] / 2
+        depth = 3.0
+        centre = ahead(marker, front + depth / 2)
+        v = self.volumes.child(trigger(tag, tag, (centre, marker[1]), (10, depth)))
+        v.child(Node("StopMarker", position=[0, marker[0][1] - centre[1], -(front + depth / 2)]))
+        setattr(self, {"Pickup": "pickup", "Passenger": "passenger_stop"}.get(tag, "final"),
+                place)
 
-    # Passengers: the boarding group at the pick-up stop, the standing group it replaces, the
-    # drop points at the final stop.
+    # Passengers: the boarding group at the pick-up stop, the standing passengers it replaces,
+    # the drop points at the final stop.
     def build_passengers(self):
         n = PASSENGERS[self.mode]
-        seats = self.seats_here()
-        pick_pose = self.pickup[0]
-        drop_pose = self.final[0]
+        seats = self.vehicle_seats if self.vehicle else self.seats
+        pickup = self.data["pickup"]
+        final = self.data["drop"]
+        waits = stop_points(pickup, "waitPoints", n, 1.1)
+        drops = stop_points(final, "dropPoints", n, 1.2)
+        face = pose_of(pickup)[1] - 90  # toward the road
         self.drop = self.node.child(Node("DropPoint", active=False))
-        spots, stands = [], []
-        for i in range(n):
-            row, col = divmod(i, 4)
-            spot = marker_point(drop_pose, (4.2 + 1.0 * row, 0, 5.5 - 1.3 * col))
-            stand = marker_point(drop_pose, (6.0 + 1.0 * row, 0, 5.5 - 1.3 * col))
-            spots.append(self.drop.child(Node("Spot_%d" % i, position=list(spot))))
-            stands.append(self.drop.child(Node("Stand_%d" % i, position=list(stand),
-                                               rotation=[0, drop_pose[1] + 90, 0])))
         self.group = self.node.child(Node("Passengers", active=False))
         self.dummy = self.node.child(Node("Waiting"))
-        face = pick_pose[1] - 90
+        _, yaw = pose_of(final)
+        rx, rz = direction(yaw + 90.0)
         for i in range(n):
-            p = marker_point(pick_pose, board_spot(i))
-            self.group.child(walker("Passenger_%d" % i, p, face, TINTS[i], seats, i, spots[i],
-                                    stands[i]))
-            self.dummy.child(figure("Passenger_%d" % i, p, face, TINTS[i]))
+            x, y, z = drops[i]
+            spot = self.drop.child(Node("Spot%d" % i, position=[x, y, z]))
+            stand = self.drop.child(Node("Stand%d" % i, position=[x + rx * 0.7, y, z + rz * 0.7],
+                                         rotation=[0, yaw - 90, 0]))
+            self.group.child(walker("Passenger%d" % i, waits[i], face, i, seats, i, spot, stand))
+            self.dummy.child(figure("Passenger%d" % i, waits[i], face, i))
 
     def build_cut_scenes(self):
         (x, y, z), yaw = self.start
         cut = self.node.child(Node("CutScenes", position=[x, y, z], rotation=[0, yaw, 0]))
         cut.add("CutScenemanager")
-        shots = OPENING_SHOTS.get(self.key, (15,))
-        for i, seconds in enumerate(shots):
+        for i, seconds in enumerate(OPENING_SHOTS.get(self.key, (15,))):
             if seconds is None:
-                # Mode 3 level 2 begins at a stop: the second object is the stop scene itself,
-                # seen through the boarding camera.
+                # Mode 3 level 2 begins at a stop: the second object is the stop scene, seen
+                # through the boarding camera.
                 stop = cut.child(Node("StopScene", active=False))
-                stop.child(prop("Board", "box", (6.2, 2.2, 8), (0.2, 1.2, 2.0), "#f0d040ff"))
+                stop.child(prop("Board", "box", (6.2, 2.2, 8), (0.2, 1.2, 2.0), "BusSign"))
                 continue
             side = 1 if i == 0 else -1
             cut.child(fly_camera("Shot%d" % i,
@@ -432,12 +488,8 @@ class LevelBuild:
 
     def build_autopilot_route(self):
         holder = self.node.child(Node("AutopilotRoute"))
-        for i, p in enumerate(self.route.resampled(5.0)):
+        for i, p in enumerate(self.route.points):
             holder.child(Node("W%03d" % i, position=list(p)))
-
-
-def r_pose(route, s):
-    return route.pose(s)
 
 
 # ---- the scene ----
@@ -452,10 +504,14 @@ class Scene:
         return node
 
     def build(self):
+        world = self.world
         buses = self.root(Node("Buses"))
-        self.buses = [buses.child(Node("Bus_%d" % c, prefab="prefabs/bus.json", tag="Player",
-                                       active=False))
-                      for c in (1, 2, 3)]
+        self.buses, self.bus_parts = [], []
+        for c in (1, 2, 3):
+            bus = buses.child(Node("Bus_%d" % c, prefab="prefabs/bus.json", active=False,
+                                   overrides=dict(PAINT[c])))
+            self.bus_parts.append(add_bus_parts(bus, world))
+            self.buses.append(bus)
         levels_root = self.root(Node("Levels"))
         self.game = self.root(Node("GameManager"))
         loader = self.root(Node("BusLoader"))
@@ -464,13 +520,12 @@ class Scene:
         rig.add("CameraRig", distance=14, height=5)
         driving = rig.child(Node("Pivot")).child(Node("DrivingCamera"))
         driving.add("Camera", fieldOfView=60, depth=0)
-        result = self.root(Node("ResultCamera", position=[0, 40, -60], rotation=[25, 0, 0],
+        result = self.root(Node("ResultCamera", position=[0, 60, -80], rotation=[30, 0, 0],
                                 active=False))
         result.add("Camera", depth=2)
         sit = self.root(Node("SitDropPoints"))
-        self.seats = Seats(sit)
-        finish = sit.child(Node("FinishParticles", position=[0, 3, 0], active=False))
-        finish.add("ParticleEffect", kind="confetti", loop=False, duration=3)
+        self.seats = Seats(sit, world)
+        finish = sit.child(finish_particles())
         templates = self.root(Node("EffectTemplates", active=False))
         checkpoint_fx = templates.child(Node("CheckPointEffect"))
         checkpoint_fx.add("ParticleEffect", kind="checkpoint", loop=False, duration=1.5)
@@ -481,7 +536,7 @@ class Scene:
         for mode in MODES:
             holder = levels_root.child(Node(MODE_NAMES[mode]))
             for L in LEVELS:
-                lb = LevelBuild(mode, L, self.world, self.seats, templates)
+                lb = LevelBuild(mode, L, world, self.seats)
                 holder.child(lb.node)
                 self.levels[(mode, L)] = lb
 
@@ -490,48 +545,47 @@ class Scene:
         for mode in MODES:
             holder = markers.child(Node(MODE_NAMES[mode]))
             for L in LEVELS:
-                lb = self.levels[(mode, L)]
-                (x, y, z), yaw = lb.start
+                (x, y, z), yaw = self.levels[(mode, L)].start
                 marker_nodes[(mode, L)] = holder.child(Node("Level%d" % L, position=[x, y, z],
                                                             rotation=[0, yaw, 0]))
 
-        # The level-4 group that a "Passenger" stop lets in: it rides with the driven bus and
-        # waits beside its door; the standing groups it replaces wait at each mode's stop.
+        # The level-4 group that a "Passenger" stop lets in is one group for every mode: it
+        # rides with the driven bus, waiting where a stop's passengers wait beside its door,
+        # and takes the seats behind the eight of the largest boarding group. The standing
+        # passengers it replaces wait at each mode's level-4 stop.
         passengers2 = sit.child(Node("Passengers2", active=False))
-        for i in range(4):
-            seat = 2 * SEATED_ROWS - 4 + i
-            p = board_spot(i)
-            node = figure("Passenger_%d" % i, p, -90, TINTS[4 + i])
-            node.add("Animator", states=walker_states())
-            node.add("PassengerPick", points=[self.seats.door_out, self.seats.door_in,
-                                              self.seats.aisle[seat]],
+        sample = world.levels[(1, 4)]["passenger"]
+        for i, p in enumerate(to_local(pose_of(sample), stop_points(sample, "waitPoints", 4, 0))):
+            seat = 8 + i
+            node = walking_figure("Passenger%d" % i, p, -90, i + 2, "anim/passenger.json")
+            node.add("PassengerPick", points=self.seats.door + [self.seats.aisle[seat]],
                      speed=WALK_SPEED, Passenger_Point=self.seats.seat[seat])
             passengers2.child(node)
         dummy2 = self.root(Node("DummyPassenger2"))
         for mode in MODES:
-            lb = self.levels[(mode, 4)]
-            pose = lb.passenger_stop[0]
+            stop = world.levels[(mode, 4)]["passenger"]
             group = dummy2.child(Node(MODE_NAMES[mode]))
-            for i in range(4):
-                group.child(figure("Passenger_%d" % i, marker_point(pose, board_spot(i)),
-                                   pose[1] - 90, TINTS[4 + i]))
+            face = pose_of(stop)[1] - 90
+            for i, p in enumerate(stop_points(stop, "waitPoints", 4, 0)):
+                group.child(figure("Passenger%d" % i, p, face, i + 2))
 
-        env = self.root(Node("Environment", prefab="prefabs/town.json", active=False))
+        (tx, ty, tz), (ox, oy, oz) = world.placement["town"], world.placement["offroad"]
+        env = self.root(Node("Environment", prefab="prefabs/town.json", active=False,
+                             position=[tx, ty, tz]))
         offroad = self.root(Node("Offroad_Environment", prefab="prefabs/offroad.json",
-                                 active=False))
-        traffic = self.root(self.build_traffic())
-        self.build_pedestrians(env, (0, 0), "Town")
-        self.build_pedestrians(offroad, (0, 0), "Offroad")
+                                 active=False, position=[ox, oy, oz]))
+        traffic = Part(env, "Traffic")
+        self.build_pedestrians(env)
 
-        lighting = self.build_lighting()
         audio = self.build_audio()
         voices = self.build_voices()
-        canvas = self.build_canvas()
+        self.build_canvas()
+        self.build_lighting(env)
         es = self.root(Node("EventSystem"))
         es.add("EventSystem", firstSelected=self.ui["gas"])
         es.add("ChangeInput", firstInput=Ref(self.ui["gas"], "Button"))
         settings = self.root(Node("RenderSettings"))
-        settings.add("SceneRenderSettings", skybox="Day", ambientLight=[0.35, 0.35, 0.4, 1])
+        settings.add("SceneRenderSettings", skybox="SkyDay", ambientLight=[0.35, 0.35, 0.4, 1])
 
         # The level flow controller, with the on-screen input and the dashboard on its object.
         self.game.add("OnScreenInput")
@@ -565,106 +619,68 @@ class Scene:
             Environment=env, Offroad_Environment=offroad, TrafficAll_Components=traffic)
 
         order = [self.levels[(m, L)] for m in MODES for L in LEVELS]
-        arrays = {
-            "Bus_ContollerScript.PassengerPickUp": [lb.group for lb in order],
-            "Bus_ContollerScript.DummyPickUpPassenger": [lb.dummy for lb in order],
-            "Bus_ContollerScript.DropPoint": [lb.drop for lb in order],
-            "Bus_ContollerScript.Passengers2": [passengers2],
-            "Bus_ContollerScript.DummyPassenger2": [dummy2],
-            "Bus_ContollerScript.Check_PointEffect": checkpoint_fx,
-            "Bus_ContollerScript.Hit_Effect": hit_fx,
-        }
-        for name in ("BusArrivedMessage", "AskingServicesMessage", "Hit_Sound", "ComfortbleVoice",
-                     "SeatbeltVoice", "WelcomePassengerVoice", "DropVoice", "PilotMsgVoice"):
-            arrays["Bus_ContollerScript." + name] = Ref(voices[name], "AudioSource")
-        for bus in self.buses:
-            bus.overrides.update(arrays)
-            bus.overrides["Bus_ContollerScript.FinishParticles"] = finish
         jeep = self.levels[(3, 3)]
-        jeep.vehicle.overrides.update(arrays)
-        jeep.vehicle.overrides["Bus_ContollerScript.FinishParticles"] = jeep.vehicle_finish
+        vehicles = [(bus, parts, finish) for bus, parts in zip(self.buses, self.bus_parts)]
+        vehicles.append((jeep.vehicle, jeep.vehicle_parts, jeep.vehicle_finish))
+        for vehicle, parts, finish_fx in vehicles:
+            fields = {
+                "Player": vehicle, "Door": Part(vehicle, "Door"),
+                "PassengerCam": parts["PassengerCam"], "PassengerCam2": parts["PassengerCam2"],
+                "PassengerPickUp": [lb.group for lb in order],
+                "DummyPickUpPassenger": [lb.dummy for lb in order],
+                "DropPoint": [lb.drop for lb in order], "FinishParticles": finish_fx,
+                "Passengers2": [passengers2], "DummyPassenger2": [dummy2],
+                "Check_PointEffect": checkpoint_fx, "Hit_Effect": hit_fx}
+            for name in ("BusArrivedMessage", "AskingServicesMessage", "Hit_Sound",
+                         "ComfortbleVoice", "SeatbeltVoice", "WelcomePassengerVoice", "DropVoice",
+                         "PilotMsgVoice"):
+                fields[name] = Ref(voices[name], "AudioSource")
+            parts["controller"].add("Bus_ContollerScript", **fields)
 
         # The engine button also starts the engine of whichever vehicle the level drives.
         fields_of(self.ui["engine"], "Button")["onClick"].extend(
             [binding(Ref(v, "CarController"), "StartEngine") for v in self.buses + [jeep.vehicle]])
 
-        fields_of(lighting.find("Sun"), "Night_Script")["Head_Light"] = [
-            Part(b, "HeadLights") for b in self.buses]
         return self.roots
 
-    def build_traffic(self):
-        traffic = Node("TrafficAll_Components", active=False)
-        lanes, cars = [], []
-        for i, (x0, z0, x1, z1) in enumerate(((-520, -520, 520, 520), (-560, -560, 560, 560))):
-            lane = traffic.child(Node("Lane%d" % i))
-            corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)] if i == 0 else \
-                [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
-            for j, (x, z) in enumerate(corners):
-                lane.child(Node("P%d" % j, position=[x, 0, z]))
-            lanes.append(lane)
-        for i in range(6):
-            car = traffic.child(prop("Car%d" % i, "box", (0, 0.8, 0), (1.9, 1.5, 4.4),
-                                     TINTS[i % len(TINTS)]))
-            cars.append(car)
-        traffic.add("TrafficRoot", lanes=lanes, cars=cars, speed=9)
-        return traffic
-
-    def build_pedestrians(self, env, origin, name):
-        """People walking round the blocks, away from the routes' lanes."""
-        ox, oz = origin
-        loops = [[(-530, -530), (-530, 530), (530, 530), (530, -530)],
-                 [(-545, 545), (545, 545), (545, -545), (-545, -545)]]
-        for i, loop in enumerate(loops):
-            path = env.child(Node("PedestrianPath%d" % i))
-            nodes = []
-            for j, (x, z) in enumerate(loop):
-                nodes.append(path.child(Node("Node%d" % j, position=[ox + x, 0, oz + z])))
+    def build_pedestrians(self, town):
+        """People walking round town blocks on the pavements (7.5 m in from the roads' centre
+        lines, the corners cut like the kerbs)."""
+        for i, (x0, z0) in enumerate(PEDESTRIAN_BLOCKS):
+            x1, z1 = x0 + 80, z0 + 80
+            a, b, c, d = x0 + 7.5, x1 - 7.5, z0 + 7.5, z1 - 7.5
+            loop = [(a + 6, c), (b - 6, c), (b, c + 6), (b, d - 6), (b - 6, d), (a + 6, d),
+                    (a, d - 6), (a, c + 6)]
+            path = town.child(Node("PedestrianPath%d" % i))
+            nodes = [path.child(Node("Node%d" % j, position=[x, 0.16, z]))
+                     for j, (x, z) in enumerate(loop)]
             path.add("EditorPath", path_objs=nodes)
             for w in range(2):
-                start = loop[w * 2 % len(loop)]
-                ped = env.child(Node("Pedestrian%d_%d" % (i, w), position=[ox + start[0], 0,
-                                                                           oz + start[1]]))
+                x, z = loop[4 * w]
+                ped = town.child(walking_figure("Pedestrian%d_%d" % (i, w), (x, 0.16, z), 0,
+                                                i + w, PEDESTRIAN_STATES))
+                fields_of(ped, "Animator")["defaultState"] = "Walk"
                 ped.add("MovePathScript", PathFollow=Ref(path, "EditorPath"),
-                        currentWayPointID=(w * 2 + 1) % len(loop), speed=1.3)
-                ped.add("CharacterScript")
-                ped.add("Animator", defaultState="Walk", states=anim_states([
-                    {"name": "Walk", "duration": 0.8, "loop": True, "tracks": [track(
-                        "localPosition", [[0, [0, 0, 0]], [0.4, [0, 0.08, 0]], [0.8, [0, 0, 0]]],
-                        "Model")]},
-                    {"name": "Death", "duration": 0.6, "tracks": [
-                        track("localRotation", [[0, [0, 0, 0]], [0.6, [-88, 0, 0]]], "Model")]}]))
-                ped.add("BoxCollider", isTrigger=True, size=[0.8, 1.8, 0.8], center=[0, 0.9, 0])
-                ped.child(Node("Model", prefab="prefabs/passenger.json",
-                               overrides={"MeshRenderer.color": TINTS[(i + w) % len(TINTS)]}))
+                        currentWayPointID=(4 * w + 1) % len(loop), speed=1.3)
+                if w == 1:
+                    ped.add("CharacterScript")
+                ped.add("BoxCollider", isTrigger=True, size=[0.7, 1.8, 0.7], center=[0, 0.9, 0])
 
-    def build_lighting(self):
+    def build_lighting(self, town):
+        """The main light with the night, day and rain set-up; the night lights are the town's."""
         sun = Node("Sun", rotation=[50, -30, 0])
         sun.add("Light", type="Directional", intensity=1.0)
         lighting = self.root(Node("Lighting"))
         lighting.child(sun)
-        night = lighting.child(Node("NightLights"))
-        night_lights = []
-        for g in range(3):
-            group = night.child(Node("Lamps%d" % g, active=False))
-            for j in range(4):
-                x = (g - 1) * 240 + (j - 1.5) * 60
-                group.child(Node("Lamp%d" % j, position=[x, 8, (j % 2) * 120 - 60])
-                            .add("Light", type="Point", range=40, intensity=1.2,
-                                 color="#ffd9a0ff"))
-            night_lights.append(group)
         rain = lighting.child(Node("Rain", active=False))
         rain.add("ParticleEffect", kind="rain", loop=True, rate=800)
         rain_sound = lighting.child(sound("RainSound", "rain.ogg", loop=True, volume=0.6))
-        sun.add("Night_Script", Night="Night", Day="Day", rain=rain,
+        sun.add("Night_Script", Night="SkyNight", Day="SkyDay", rain=rain,
                 RainSound=Ref(rain_sound, "AudioSource"),
-                Head_LightOnButton=self.ui_later("headOn"),
-                Head_LightOffButton=self.ui_later("headOff"),
-                Head_Light=[], Night_Light=night_lights)
+                Head_LightOnButton=self.ui["headOn"], Head_LightOffButton=self.ui["headOff"],
+                Head_Light=[Part(b, "HeadLights") for b in self.buses],
+                Night_Light=[Part(town, "NightLights/Group%d" % g) for g in range(3)])
         return lighting
-
-    def ui_later(self, key):
-        """A canvas node made later in build(): resolved when the scene is written."""
-        return _Later(self, key)
 
     def build_audio(self):
         audio = self.root(Node("Audio"))
@@ -824,20 +840,13 @@ class Scene:
         return panel
 
 
-class _Later:
-    """A reference to a canvas node that exists only once the canvas is built."""
-
-    def __init__(self, scene, key):
-        self.scene, self.key = scene, key
-
-
-def _resolve_later(node):
-    for i, (type_name, enabled, fields) in enumerate(node.components):
-        for k, v in fields.items():
-            if isinstance(v, _Later):
-                fields[k] = v.scene.ui[v.key]
-    for c in node.children:
-        _resolve_later(c)
+def pedestrian_states(content):
+    """The passenger model's states with the knock-down state pedestrians play ("Death")."""
+    with open(os.path.join(content, "anim", "passenger.json"), encoding="utf-8") as f:
+        states = json.load(f)
+    death = next(dict(st) for st in states if st["name"].lower() == "death")
+    death["name"] = "Death"
+    return [st for st in states if st["name"].lower() != "death"] + [death]
 
 
 def main():
@@ -847,11 +856,13 @@ def main():
     args = parser.parse_args()
     scene = Scene(World(args.content))
     roots = scene.build()
-    for r in roots:
-        _resolve_later(r)
+    anim = os.path.join(args.content, PEDESTRIAN_STATES)
+    with open(anim, "w", encoding="utf-8") as f:
+        f.write("[\n" + ",\n".join(json.dumps(st, separators=(",", ":"))
+                                   for st in pedestrian_states(args.content)) + "\n]\n")
     out = os.path.join(args.content, "scenes", "Bus_GameScene.json")
     write_scene(out, "Bus_GameScene", roots)
-    print("wrote %s" % out)
+    print("wrote %s and %s" % (out, anim))
 
 
 if __name__ == "__main__":

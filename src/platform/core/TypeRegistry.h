@@ -96,9 +96,20 @@ struct OpInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
+// The per-frame callbacks of a behaviour class: the engine walks a behaviour only in the frame
+// steps whose callback its class (or a base below Behaviour) declares; Behaviour's own are
+// empty. A class the registry does not know is walked in every step.
+enum CallbackBits : unsigned {
+  kFixedUpdateBit = 1,
+  kUpdateBit = 2,
+  kLateUpdateBit = 4,
+  kAllCallbacks = kFixedUpdateBit | kUpdateBit | kLateUpdateBit,
+};
+
 struct TypeDesc {
   std::string name;
   std::type_index type = typeid(void);
+  unsigned callbacks = kAllCallbacks;  // CallbackBits
   std::function<std::unique_ptr<Component>()> create;
   // Throws a null pointer of the registered class: a catch clause for a base class pointer
   // matches it, which is how FieldType::acceptsType tests derivation from the types alone.
@@ -112,7 +123,28 @@ struct TypeDesc {
 
 const char* InternLabel(const std::string& label);
 
+class Behaviour;
+
 namespace detail {
+
+// The class that declares the member a pointer to member names.
+template <class C, class R>
+C DeclaringClass(R C::*);
+
+template <class T>
+constexpr unsigned CallbacksOf() {
+  if constexpr (!requires { &T::Update; }) {
+    return 0;  // not a behaviour: never walked
+  } else {
+    unsigned bits = 0;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::FixedUpdate)), Behaviour>)
+      bits |= kFixedUpdateBit;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::Update)), Behaviour>) bits |= kUpdateBit;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::LateUpdate)), Behaviour>)
+      bits |= kLateUpdateBit;
+    return bits;
+  }
+}
 
 template <class T>
 bool RefAcceptsType(const TypeDesc& d) {
@@ -381,6 +413,7 @@ class TypeRegistry {
   template <class T>
   static bool Register(const char* name) {
     TypeDesc& d = Add(name, typeid(T));
+    d.callbacks = detail::CallbacksOf<T>();
     d.create = [] { return std::unique_ptr<Component>(new T()); };
     d.throwNull = [] { throw static_cast<T*>(nullptr); };
     TypeInfo<T> info(d);

@@ -63,6 +63,27 @@ Pose PoseUnder(const Object& o, const Object* ancestor) {
   return p;
 }
 
+// True when the chain from o up to its root is the one recorded, with the same local fields, so
+// that PoseUnder(o, nullptr) would give the recorded pose again. Most colliders never move:
+// comparing the chain is much cheaper than composing it at every step.
+bool SameChain(const Object& o, const std::vector<BulletWorld::Link>& chain) {
+  std::size_t i = 0;
+  for (const Object* a = &o; a; a = a->parent(), ++i) {
+    if (i == chain.size() || chain[i].object != a) return false;
+    const Transform& t = a->transform();
+    const Pose& l = chain[i].local;
+    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale)
+      return false;
+  }
+  return i == chain.size();
+}
+
+std::vector<BulletWorld::Link> ChainOf(const Object& o) {
+  std::vector<BulletWorld::Link> chain;
+  for (const Object* a = &o; a; a = a->parent()) chain.push_back({a, LocalPose(*a)});
+  return chain;
+}
+
 // A box whose margin fits inside it, however thin.
 std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& size, const glm::vec3& scale) {
   const glm::vec3 half = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(kMinHalfExtent));
@@ -223,6 +244,7 @@ void BulletWorld::AddSolo(Collider& collider, Body* body) {
   Solo& solo = *s;
   solo.collider = collider.handle();
   solo.pose = PoseUnder(collider.gameObject(), nullptr);
+  solo.chain = ChainOf(collider.gameObject());
   solo.key = KeyOf(collider, Pose{{}, {}, solo.pose.scale});
   solo.shape = MakeBox(solo.key.size, solo.pose.scale);
   if (collider.isTrigger) {
@@ -420,7 +442,9 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
 }
 
 bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
-  const Pose pose = PoseUnder(collider.gameObject(), nullptr);
+  const bool moved = !SameChain(collider.gameObject(), solo.chain);
+  const Pose pose = moved ? PoseUnder(collider.gameObject(), nullptr) : solo.pose;
+  if (moved) solo.chain = ChainOf(collider.gameObject());
   const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
   if (key.trigger != solo.key.trigger) return false;
   btCollisionObject& o = *solo.object;

@@ -67,6 +67,12 @@ class BulletWorld {
     glm::vec3 scale{1.0f};
     bool operator==(const Pose&) const = default;
   };
+  // One object of the chain from a collider's object up to its root, with its local fields as
+  // last read. The pointer is only compared, never followed.
+  struct Link {
+    const Object* object;
+    Pose local;
+  };
 
  private:
   // What a collider's box was built from: its box, its object's frame (relative to the body's
@@ -85,7 +91,8 @@ class BulletWorld {
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;  // btPairCachingGhostObject for a trigger
     ShapeKey key;
-    Pose pose;  // the object's world pose as last synchronised
+    Pose pose;                // the object's world pose as last synchronised
+    std::vector<Link> chain;  // what pose was computed from
     int group = 0, mask = 0;
   };
   // A Rigidbody and its solid colliders.
