@@ -442,7 +442,8 @@ class LevelBuild:
         front = self.world.hull["center"][2] + self.world.hull["size"][2] / 2
         depth = 3.0
         centre = ahead(marker, front + depth / 2)
-        v = self.volumes.child(trigger(tag, tag, (centre, marker[1]), (10, depth)))
+        # 6 m wide: the bus's lane only, so a bus on the other half of the road passes by.
+        v = self.volumes.child(trigger(tag, tag, (centre, marker[1]), (6, depth)))
         v.child(Node("StopMarker", position=[0, marker[0][1] - centre[1], -(front + depth / 2)]))
         setattr(self, {"Pickup": "pickup", "Passenger": "passenger_stop"}.get(tag, "final"),
                 place)
