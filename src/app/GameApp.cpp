@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -80,6 +81,7 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
+  autopilot_ = InstallAutopilot(*engine_, options_);
   return true;
 }
 
@@ -96,11 +98,12 @@ int GameApp::RunHeadless() {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
   double seconds = options_.seconds;
-  if (options_.frames < 0 && seconds < 0) seconds = kDefaultHeadlessSeconds;
+  // The autopilot ends its own run.
+  if (options_.frames < 0 && seconds < 0 && !autopilot_) seconds = kDefaultHeadlessSeconds;
   for (long frame = 0; !g_stop && !engine::Application::quitRequested(); ++frame) {
     if (options_.frames >= 0 && frame >= options_.frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
     engine_->Frame(kHeadlessStep);
   }
-  return 0;
+  return autopilot_ ? autopilot_->exitCode() : 0;
 }
