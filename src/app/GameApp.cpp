@@ -6,9 +6,13 @@
 #include <filesystem>
 
 #include "app/Autopilot.h"
+#include "platform/adsdk/SandboxSettings.h"
+#include "platform/analytics/AnalyticsReport.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -60,6 +64,7 @@ bool GameApp::Setup(std::string& error) {
     error = "the content folder '" + content + "' does not exist (use --content DIR)";
     return false;
   }
+  engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
@@ -75,6 +80,7 @@ bool GameApp::Setup(std::string& error) {
   }
   engine_->SetSceneFactory(std::move(loader));
   engine::SystemRegistry::InstallAll(*engine_);
+  if (!SetupAdServices(dataDir, error)) return false;
   try {
     engine_->LoadSceneNow(first);
   } catch (const std::exception& e) {
@@ -85,7 +91,45 @@ bool GameApp::Setup(std::string& error) {
   return true;
 }
 
+bool GameApp::SetupAdServices(const std::string& dataDir, std::string& error) {
+  if (!options_.adsConfig.empty() || options_.seedGiven) {
+    engine::ads::SandboxSettings settings;
+    if (!options_.adsConfig.empty()) {
+      try {
+        settings = engine::ads::SandboxSettings::LoadFile(options_.adsConfig);
+      } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+      }
+    }
+    if (options_.seedGiven) settings.seed = options_.seed;
+    settings.ApplyTo(*engine_);
+  }
+  if (auto* analytics = engine_->GetSystem<engine::analytics::AnalyticsService>())
+    analytics->SetLogPath(dataDir + "/" + engine::analytics::AnalyticsService::kLogFileName);
+  return true;
+}
+
+// A missing log is an error (exit 1): there is nothing to report until the game has run.
+int GameApp::RunAnalyticsReport() {
+  const std::string path = engine::KeyValueStore::DataDir(options_.dataDir) + "/" +
+                           engine::analytics::AnalyticsService::kLogFileName;
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "busgame: no analytics event log at %s yet (the game writes it)\n",
+                 path.c_str());
+    return 1;
+  }
+  try {
+    std::fputs(engine::analytics::AnalyticsReport::FromFile(path).Render().c_str(), stdout);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "busgame: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 int GameApp::Run() {
+  if (options_.command == "analytics") return RunAnalyticsReport();
   std::string error;
   if (!Setup(error)) {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());

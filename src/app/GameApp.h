@@ -31,6 +31,11 @@ class GameApp {
  private:
   bool Setup(std::string& error);
   int RunHeadless();
+  // The sandbox ad network, consent and analytics services: settings from --ads-config (and
+  // --seed), and the analytics event log in the data dir.
+  bool SetupAdServices(const std::string& dataDir, std::string& error);
+  // `busgame analytics`: the event log's report on stdout.
+  int RunAnalyticsReport();
 
   CommandLine options_;
   std::unique_ptr<engine::KeyValueStore> store_;

@@ -67,13 +67,24 @@ void GameManagr_ForBus::Next() {
   }
 }
 
+// A level ends once: a completion after a failure changes nothing; a repeated completion shows
+// the panel again and the unlock rule pays nothing the second time.
 void GameManagr_ForBus::LevelComplete() {
+  if (levelEnd_ == LevelEnd::Failed) return;
+  levelEnd_ = LevelEnd::Complete;
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
   StartSequence(loadComplete());
 }
 
+// A failure after a completion changes nothing, except that a caller that froze the game to fail
+// it (the level timer) gets the time scale back.
 void GameManagr_ForBus::LevelFail() {
+  if (levelEnd_ == LevelEnd::Complete) {
+    engine::Time::timeScale = 1.0f;
+    return;
+  }
+  levelEnd_ = LevelEnd::Failed;
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
   StartSequence(loadFail());

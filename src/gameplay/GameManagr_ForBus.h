@@ -3,8 +3,8 @@
 // driving controls on and off, shows the complete and failed panels with their coin counters,
 // applies the unlock rule on completion and leaves the scene (restart, next level, menu) through
 // the advertising calls. It also holds the pause panel and cockpit controls and the door
-// sequence. The level keeps no state variable: its state is which panel shows and which timed
-// sequence runs.
+// sequence. A level ends once: the first of LevelComplete and LevelFail decides how; beyond
+// that the level's state is which panel shows and which timed sequence runs.
 //
 // Lives on the same object as the vehicle package's on-screen input and dashboard display.
 #include <string>
@@ -88,6 +88,10 @@ class GameManagr_ForBus : public engine::Behaviour {
   static void Describe(engine::TypeInfo<GameManagr_ForBus>& t);
 
  private:
+  // How this level ended: the first of LevelComplete and LevelFail decides.
+  enum class LevelEnd { None, Complete, Failed };
+  LevelEnd levelEnd_ = LevelEnd::None;
+
   engine::Sequence loadComplete();
   engine::Sequence loadFail();
   engine::Sequence Restart_Delay();

@@ -45,6 +45,16 @@ enum class FieldKind {
   ComponentRef,
   Array,
   Bindings,
+  Record,  // a plain struct of fields (a JSON object in scene files)
+};
+
+struct FieldType;
+
+// One field of a record type.
+struct RecordField {
+  std::string name;
+  const FieldType* type;
+  std::function<void*(void* record)> address;
 };
 
 struct FieldType {
@@ -67,6 +77,8 @@ struct FieldType {
   // ComponentRef: does a component of this registered type fit the field? Decided from the types
   // alone, without an instance, so the scene loader can check references off the main thread.
   bool (*acceptsType)(const TypeDesc& type) = nullptr;
+  // Records: their fields.
+  const std::vector<RecordField>* recordFields = nullptr;
 };
 
 struct FieldInfo {
@@ -151,6 +163,25 @@ BUSGAME_SIMPLE_FIELD(glm::vec3, Vec3)
 BUSGAME_SIMPLE_FIELD(glm::vec4, Vec4)
 #undef BUSGAME_SIMPLE_FIELD
 
+// Enumerations are set as their integer values.
+template <class E>
+requires std::is_enum_v<E>
+struct FieldTraits<E> {
+  static_assert(sizeof(E) == sizeof(int), "enum fields are stored as int");
+  static const FieldType* Get() {
+    static const FieldType t{FieldKind::Int, nullptr, typeid(void), nullptr, nullptr,
+                             nullptr,        nullptr, nullptr,      nullptr, &CopyValue<E>};
+    return &t;
+  }
+};
+
+// Records: a struct R with `static void DescribeRecord(RecordInfo<R>&)`.
+template <class R>
+requires requires {
+  &R::DescribeRecord;
+}
+struct FieldTraits<R>;
+
 template <class T>
 struct FieldTraits<Ref<T>> {
   static Entity* GetRef(const void* f) {
@@ -203,6 +234,47 @@ struct FieldTraits<SceneArray<E>> {
 template <>
 struct FieldTraits<BindingList> {
   static const FieldType* Get();
+};
+
+}  // namespace detail
+
+// The describing side of a record type (a struct held by value in a component or an array):
+//   struct Unit { std::string id; int size = 0;
+//     static void DescribeRecord(RecordInfo<Unit>& r) { r.field("id", &Unit::id); ... } };
+template <class R>
+class RecordInfo {
+ public:
+  explicit RecordInfo(std::vector<RecordField>& fields) : fields_(fields) {}
+  template <class M>
+  void field(const std::string& name, M R::*member) {
+    fields_.push_back({name, detail::FieldTraits<M>::Get(), [member](void* record) -> void* {
+                         return &(static_cast<R*>(record)->*member);
+                       }});
+  }
+
+ private:
+  std::vector<RecordField>& fields_;
+};
+
+namespace detail {
+
+template <class R>
+requires requires {
+  &R::DescribeRecord;
+}
+struct FieldTraits<R> {
+  static const FieldType* Get() {
+    static const std::vector<RecordField> fields = [] {
+      std::vector<RecordField> f;
+      RecordInfo<R> info(f);
+      R::DescribeRecord(info);
+      return f;
+    }();
+    static const FieldType t{FieldKind::Record, nullptr, typeid(void), nullptr, nullptr,
+                             nullptr,           nullptr, nullptr,      nullptr, &CopyValue<R>,
+                             nullptr,           nullptr, &fields};
+    return &t;
+  }
 };
 
 }  // namespace detail

@@ -51,6 +51,12 @@ void FieldWriter::Write(void* field, const FieldType& type, const Value& v) cons
             {Ref<Component>(static_cast<Component*>(Target(b.target))), b.op, b.arg, b.dynamic});
       break;
     }
+    case FieldKind::Record: {
+      const auto& record = std::get<RecordValue>(v.data);
+      for (std::size_t i = 0; i < record.fields.size(); ++i)
+        Write(record.fields[i]->address(field), *record.fields[i]->type, record.values[i]);
+      break;
+    }
   }
 }
 

@@ -38,10 +38,16 @@ struct Value;
 using ArrayValue = std::vector<Value>;
 using BindingsValue = std::vector<BindingValue>;
 
+// The members given for a record, each with the record field it sets.
+struct RecordValue {
+  std::vector<const RecordField*> fields;
+  std::vector<Value> values;
+};
+
 // One field value; the alternative follows the field's FieldKind.
 struct Value {
   std::variant<bool, int, float, double, std::string, glm::vec2, glm::vec3, glm::vec4, RefSlot,
-               ArrayValue, BindingsValue>
+               ArrayValue, BindingsValue, RecordValue>
       data;
 };
 

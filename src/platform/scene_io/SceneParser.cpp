@@ -583,6 +583,27 @@ Value SceneParser::ParseValue(JsonValue j, const FieldType& type) {
     }
     case FieldKind::Bindings:
       return Make(ParseBindings(j));
+    case FieldKind::Record: {
+      if (!j.is_object()) at_.Fail("expected an object of fields, got " + j.Dump());
+      RecordValue record;
+      for (JsonValue member : j) {
+        const std::string_view key = member.key();
+        const RecordField* field = nullptr;
+        for (const RecordField& f : *type.recordFields)
+          if (f.name == key) field = &f;
+        at_.Push(key);
+        if (!field) {
+          std::string known;
+          for (const RecordField& f : *type.recordFields)
+            known += (known.empty() ? "" : ", ") + f.name;
+          at_.Fail("unknown field " + Quoted(key) + " (this record has " + known + ")");
+        }
+        record.fields.push_back(field);
+        record.values.push_back(ParseValue(member, *field->type));
+        at_.Pop();
+      }
+      return Make(std::move(record));
+    }
   }
   at_.Fail("this field has a kind the scene loader does not know");
 }

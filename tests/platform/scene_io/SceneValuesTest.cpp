@@ -150,3 +150,71 @@ TEST(SceneValues, TransformTagActiveEnabledAndWakeUpInFileOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component holding records: a struct with its own fields, and an array of them, with an
+// enumeration among the fields.
+enum class LoaderSize { Small = 0, Large = 6 };
+
+struct LoaderUnit {
+  std::string id;
+  LoaderSize size = LoaderSize::Small;
+  engine::Ref<engine::Object> marker;
+  static void DescribeRecord(engine::RecordInfo<LoaderUnit>& r) {
+    r.field("id", &LoaderUnit::id);
+    r.field("size", &LoaderUnit::size);
+    r.field("marker", &LoaderUnit::marker);
+  }
+};
+
+class LoaderUnits : public engine::Behaviour {
+ public:
+  LoaderUnit main;
+  engine::SceneArray<LoaderUnit> units;
+  static void Describe(engine::TypeInfo<LoaderUnits>& t) {
+    t.field("main", &LoaderUnits::main);
+    t.field("units", &LoaderUnits::units);
+  }
+};
+BUSGAME_REGISTER(LoaderUnits)
+
+TEST(SceneValues, RecordsAndArraysOfRecordsSetTheirFieldsAndMissingOnesKeepDefaults) {
+  World w;
+  LoadSceneText(w, R"({"scene": "Records", "objects": [
+    {"name": "Ads", "components": [{"type": "LoaderUnits", "fields": {
+      "main": {"id": "one"},
+      "units": [{"id": "a", "size": 6, "marker": "/Spot"}, {"size": 0}]}}]},
+    {"name": "Spot"}]})");
+  auto* u = w.engine().FindPath("/Ads")->GetComponent<LoaderUnits>();
+  EXPECT_EQ(u->main.id, "one");
+  EXPECT_EQ(u->main.size, LoaderSize::Small);
+  ASSERT_EQ(u->units.size(), 2);
+  EXPECT_EQ(u->units[0].id, "a");
+  EXPECT_EQ(u->units[0].size, LoaderSize::Large);
+  EXPECT_EQ(u->units[0].marker.get(), w.engine().FindPath("/Spot"));
+  EXPECT_EQ(u->units[1].id, "");
+}
+
+TEST(SceneValues, ARecordWithAnUnknownOrMistypedFieldNamesIt) {
+  struct Row {
+    const char* fields;
+    const char* expected;
+  };
+  for (const Row& row : {Row{R"({"units": [{"name": "a"}]})", "units[0].name: unknown field"},
+                         Row{R"({"units": [{"id": 5}]})", "units[0].id"},
+                         Row{R"({"main": [1]})", "main: expected an object"}}) {
+    World w;
+    try {
+      LoadSceneText(w, std::string(R"({"scene": "Records", "objects": [{"name": "Ads",
+        "components": [{"type": "LoaderUnits", "fields": )") +
+                           row.fields + "}]}]}");
+      ADD_FAILURE() << row.fields;
+    } catch (const engine::SceneLoadError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr(row.expected)) << e.what();
+      EXPECT_THAT(e.what(), testing::HasSubstr("object /Ads, component LoaderUnits"));
+    }
+  }
+}
+
+}  // namespace
