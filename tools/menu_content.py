@@ -164,20 +164,42 @@ def header(title_text):
 
 
 # ---------------------------------------------------------------------------------------------
-# Persistent services: the advertising facade (first in the file: the menu controller's
-# creation calls it) and the analytics start-up.
+# Persistent services: the advertising facade with its manager, consent and placeholders (first
+# in the file: the menu controller's creation calls the facade) and the analytics start-up.
+
+
+# Banner units by the game's banner index: 0 the menu's, 1 the gameplay's, 2 the one of panels
+# and dialogs. Positions are AdPosition values (0 top, 1 bottom), sizes BannerAdSize values
+# (0 the standard 320x50 banner): the menu keeps its bottom strip and the top centre free.
+BANNERS = [
+    {"ANDROID": "busgame-banner-menu", "_AdPosition": 1, "adSize": 0},
+    {"ANDROID": "busgame-banner-gameplay", "_AdPosition": 0, "adSize": 0},
+    {"ANDROID": "busgame-banner-dialogs", "_AdPosition": 0, "adSize": 0},
+]
 
 
 def ads_object():
     p = "/Ads/Canvas"
     return obj("Ads", [
-        comp("AdsController", TestMode=True, DebugMode=False, **{
-            "_LoadingAdStuff._Timer_Panel": p + "/TimerPanel",
-            "_LoadingAdStuff._BackGround": p + "/TimerPanel/BackGround",
-            "_LoadingAdStuff._CountdownDisplay": p + "/TimerPanel/Box/Countdown:Text",
-            "_LoadingAdStuff._CountdownTime": 5,
-            "BlackBackgroundImage": p + "/BlackBackgroundImage",
-        }),
+        comp("AdsController", TestMode=True, DebugMode=False, _mainAdsManager="/Ads:MainAdsManager",
+             **{
+                 "_LoadingAdStuff._Timer_Panel": p + "/TimerPanel",
+                 "_LoadingAdStuff._BackGround": p + "/TimerPanel/BackGround",
+                 "_LoadingAdStuff._CountdownDisplay": p + "/TimerPanel/Box/Countdown:Text",
+                 "_LoadingAdStuff._CountdownTime": 5,
+                 "BlackBackgroundImage": p + "/BlackBackgroundImage",
+             }),
+        comp("MainAdsManager", _consentController="/Ads:MobileAdsConsentController",
+             _TestMode=True, _BannerAdUnit=BANNERS,
+             _InterstitialAdUnit=[{"ANDROID": "busgame-interstitial-loading"}],
+             _RewardedAdUnit=[{"ANDROID": "busgame-rewarded"}],
+             _RewardedInterstitalAdUnit=[{"ANDROID": "busgame-rewarded-interstitial"}],
+             _AppOpenAdUnit={"ANDROID": "busgame-app-open"}),
+        comp("MobileAdsConsentController"),
+        comp("PartnerRoas"),
+        comp("RemoteConfigHandler"),
+        comp("AltMediation", remoteConfigHandler="/Ads:RemoteConfigHandler"),
+        comp("AttPermissionRequest"),
     ], [
         obj("Canvas", [comp("Canvas", sortOrder=100)], [
             obj("TimerPanel", [stretch()], [
@@ -191,6 +213,10 @@ def ads_object():
             box("BlackBackgroundImage", stretch(), "#000000", raycast=True, active=False),
         ]),
     ])
+
+
+def analytics_object():
+    return obj("Analytics", [comp("AnalyticsInitializer"), comp("AnalyticsHandler")])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -466,7 +492,7 @@ def level_panel(mode):
             label("Mark", stretch(), "DONE", 20),
         ], active=False))
         buttons.append(button(bname, p + "/" + bname,
-                              pin(0.5, 0.5, (col - 1) * 200, 60 - row * 196, 170, 170),
+                              pin(0.5, 0.5, (col - 1) * 200, 90 - row * 186, 160, 160),
                               str(n), colors, [call(MENU, "LevelsSelection", bname)],
                               hotkey=str(n), size=72, interactable=(n == 1),
                               selected=[1.0, 0.93, 0.55, 1.0], children=kids))
@@ -500,7 +526,7 @@ def level_selection_panel():
         back_button(p, MENU, "MainMenuSelection", "backfromlevel"),
         header("SELECT LEVEL"),
     ] + [level_panel(m) for m in range(3)] + [
-        button("Lvl_Play", p + "/Lvl_Play", pin(0.5, 0, 0, 40, 340, 96), "PLAY", GREEN,
+        button("Lvl_Play", p + "/Lvl_Play", pin(0.5, 0, 0, 60, 340, 90), "PLAY", GREEN,
                [call(MENU, "Level_PlayButton")], hotkey="Return", size=48, active=False),
     ], active=False)
 
@@ -729,6 +755,7 @@ def audio():
 def scene():
     return {"scene": "Menu_Manager", "objects": [
         ads_object(),
+        analytics_object(),
         obj("EventSystem", [comp("EventSystem")]),
         audio(),
         camera_rig(),
