@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu scene content/scenes/Menu_Manager.json and what it uses: its animations
-(content/anim/menu_*.json), the bus paint textures (content/textures/bus*_paint*.png,
-seats_paint*.png) and its sounds (content/audio/menu_music.wav, button_tap.wav).
+(content/anim/menu_*.json) and the bus paint textures (content/textures/bus*_paint*.png,
+seats_paint*.png). Its sounds are the clips "menu_music" and "tap" of content/audio.
 
 The scene is laid out for a 1280x720 reference canvas. Run it from anywhere after a change:
   python3 tools/menu_content.py        (the game needs only the files it writes)
@@ -10,10 +10,8 @@ Object paths that other code relies on (the autopilot, the scene tests, the READ
 are the names given here; keep them when moving things around.
 """
 import json
-import math
 import os
 import struct
-import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -747,8 +745,8 @@ def player_profile():
 
 def audio():
     return obj("Audio", children=[
-        obj("Music", [comp("AudioSource", clip="menu_music.wav", loop=True, volume=0.1)]),
-        obj("Tap", [comp("AudioSource", clip="button_tap.wav", volume=0.8)]),
+        obj("Music", [comp("AudioSource", clip="menu_music", loop=True, volume=0.1)]),
+        obj("Tap", [comp("AudioSource", clip="tap", volume=0.8)]),
     ])
 
 
@@ -825,68 +823,6 @@ def write_textures():
             lambda x, y: seam if x % 8 == 0 else seat)
 
 
-# ---------------------------------------------------------------------------------------------
-# Sounds: a short tap and a calm 9.6 s music loop (C, Am, F, G at 100 beats a minute).
-
-RATE = 16000
-
-
-def write_wav(path, samples):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32000))
-                               for v in samples))
-
-
-def note(freq, seconds, start, out, volume, shape="sine", decay=3.0):
-    first = int(start * RATE)
-    for i in range(int(seconds * RATE)):
-        if first + i >= len(out):
-            break
-        t = i / RATE
-        phase = (freq * t) % 1.0
-        if shape == "triangle":
-            v = 4 * abs(phase - 0.5) - 1
-        else:
-            v = math.sin(2 * math.pi * phase) + 0.3 * math.sin(4 * math.pi * phase)
-        attack = min(1.0, t / 0.01)
-        out[first + i] += v * volume * attack * math.exp(-decay * t)
-
-
-def midi(n):
-    return 440.0 * 2 ** ((n - 69) / 12)
-
-
-def write_sounds():
-    folder = os.path.join(ROOT, "audio")
-    os.makedirs(folder, exist_ok=True)
-    tap = [0.0] * int(0.07 * RATE)
-    for i in range(len(tap)):
-        t = i / RATE
-        tap[i] = math.sin(2 * math.pi * (1400 - 5000 * t) * t) * math.exp(-60 * t) * 0.8
-    write_wav(os.path.join(folder, "button_tap.wav"), tap)
-
-    beat = 60 / 100
-    chords = [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]]  # C Am F G
-    music = [0.0] * int(16 * beat * RATE)
-    for bar, chord in enumerate(chords):
-        start = bar * 4 * beat
-        for b in range(4):
-            note(midi(chord[0] - 24), beat * 0.95, start + b * beat, music, 0.28, "triangle", 2.0)
-        for tone in chord:
-            note(midi(tone), 4 * beat, start, music, 0.08, decay=0.6)
-        for e in range(8):
-            tone = chord[[0, 1, 2, 1, 0, 2, 1, 2][e]] + 12
-            note(midi(tone), beat * 0.5, start + e * beat / 2, music, 0.12, decay=6.0)
-    fade = int(0.02 * RATE)  # the loop's ends meet at silence
-    for i in range(fade):
-        music[i] *= i / fade
-        music[-1 - i] *= i / fade
-    write_wav(os.path.join(folder, "menu_music.wav"), music)
-
-
 def dumps(value, indent=0, width=140):
     """JSON with anything that fits in `width` columns on one line, the rest indented by 2."""
     flat = json.dumps(value, ensure_ascii=False)
@@ -913,4 +849,3 @@ if __name__ == "__main__":
     write("anim/menu_black_screen.json", BLACK_SCREEN)
     write("anim/menu_turntable.json", TURNTABLE)
     write_textures()
-    write_sounds()

@@ -15,7 +15,6 @@
 #include "frontend/LevelLockImages.h"
 #include "frontend/Menu_Manager.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/BindingList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -127,8 +126,8 @@ TEST(MenuScene, LoadsWithoutAWarningAndEveryReferenceIsSet) {
   EXPECT_EQ(w.Text("/Canvas/CoinsBar/TotalCoins"), "  0");
 }
 
-// The arrays hold what the menu's operations index, and the files they name are there.
-TEST(MenuScene, ArraysAnimationsTexturesAndSoundsAreComplete) {
+// The arrays hold what the menu's operations index, and the textures they name are there.
+TEST(MenuScene, ArraysAnimationsAndTexturesAreComplete) {
   MenuScene w;
   w.Open();
   const Menu_Manager& menu = *Menu_Manager::Instance;
@@ -157,8 +156,6 @@ TEST(MenuScene, ArraysAnimationsTexturesAndSoundsAreComplete) {
   auto& fade = menu.BlackScreenPanel->GetChild(0).RequireComponent<engine::Animator>();
   EXPECT_TRUE(fade.HasState("Menu_BlackScreen"));
   EXPECT_TRUE(fade.HasState("Menu_BlackScreen_Reverse"));
-  for (const auto& source : {menu.Music, menu.BtnTapSound})
-    EXPECT_TRUE(fs::exists(kContent + "/audio/" + source->clip)) << source->clip;
 }
 
 struct FlowCase {
