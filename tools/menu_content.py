@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the menu scene content/scenes/Menu_Manager.json and what it uses: its animations
-(content/anim/menu_*.json) and the bus paint textures (content/textures/bus*_paint*.png,
-seats_paint*.png). Its sounds are the clips "menu_music" and "tap" of content/audio.
+"""Writes the menu scene content/scenes/Menu_Manager.json and its animations
+(content/anim/menu_*.json). It uses the game's shared content: the bus materials Bus1Body,
+Bus2Body, Bus3Body and Bus1Seats (content/materials.json), the paint textures bus<B>_paint<K>.png
+and seats_paint<K>.png (content/textures) and the clips "menu_music" and "tap" (content/audio).
 
 The scene is laid out for a 1280x720 reference canvas. Run it from anywhere after a change:
   python3 tools/menu_content.py        (the game needs only the files it writes)
@@ -11,8 +12,6 @@ are the names given here; keep them when moving things around.
 """
 import json
 import os
-import struct
-import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -122,23 +121,35 @@ def show(path, on=True):
     return call(path + ":ActiveSwitch", "SetActive", on)
 
 
+def rgba(color):
+    value = [round(int(color[i:i + 2], 16) / 255, 3) for i in (1, 3, 5)]
+    return value + [round(int(color[7:9], 16) / 255, 3) if len(color) == 9 else 1]
+
+
 def button(name, path, rect, caption, colors, on_click, hotkey=None, size=30, active=True,
-           interactable=True, children=None, caption_color=WHITE, selected=None):
-    """A raised button: an edge colour with the face on top (the face is what the state tints),
-    and its caption. `path` is the button's own object path."""
+           interactable=True, children=None, caption_color=WHITE, choice=False):
+    """A raised button: an edge colour with the face on top, and its caption. `path` is the
+    button's own object path. A plain button's state tints its face; a choice (a mode, a level,
+    a profile answer) keeps its face and lights its frame gold while it has the focus."""
     face, edge = colors
-    fields = {"onClick": on_click, "targetGraphic": path + "/Face:Image"}
+    fields = {"onClick": on_click}
     if hotkey:
         fields["hotkey"] = hotkey
     if not interactable:
         fields["interactable"] = False
-    if selected:
-        fields["selectedColor"] = selected
+    if choice:
+        fields.update(targetGraphic=path + ":Image", normalColor=rgba(edge),
+                      pressedColor=rgba(GOLD), selectedColor=rgba(GOLD),
+                      disabledColor=rgba(edge))
+        frame, face_rect = image(WHITE), stretch(6, 10, 6, 6)
+    else:
+        fields["targetGraphic"] = path + "/Face:Image"
+        frame, face_rect = image(edge), stretch(3, 7, 3, 0)
     kids = [
-        obj("Face", [stretch(3, 7, 3, 0), image(face)]),
+        obj("Face", [face_rect, image(face)]),
         label("Label", stretch(8, 10, 8, 4), caption, size, caption_color),
     ]
-    return obj(name, [rect, image(edge), comp("Button", **fields)], kids + (children or []),
+    return obj(name, [rect, frame, comp("Button", **fields)], kids + (children or []),
                active=active)
 
 
@@ -242,7 +253,7 @@ def stand_in_bus(name, body_material, trim, active):
         wheels.append(part("Wheel%d" % (i + 1), "cylinder", "", [x, 0.55, z], [1.1, 0.45, 1.1],
                            color=TYRE, rotation=[0, 0, 90]))
     # Bus 1 shows its seats through an open side (the seat paint goes with its body paint).
-    seats = [part("Seats", "box", "Bus1_Seats", [0, 1.7, -0.4], [2.62, 0.45, 8.0])] \
+    seats = [part("Seats", "box", "Bus1Seats", [0, 1.7, -0.4], [2.62, 0.45, 8.0])] \
         if name == "car1" else []
     parts = [
         part("Body", "box", body_material, [0, 1.9, 0], [2.55, 2.5, 11.0]),
@@ -263,31 +274,31 @@ LAMP = "#fff6c8"
 
 
 def showroom():
-    floor = part("Floor", "plane", "", [0, 0, 0], [120, 1, 120], color="#2c3e50")
-    wall = part("BackWall", "box", "", [0, 7, 26], [90, 14, 1], color="#34495e")
-    rim = part("Rim", "cylinder", "", [0, 0.1, 0], [15.2, 0.2, 15.2], color=GOLD)
-    pillars = [part("Pillar%d" % (i + 1), "box", "", [x, 5, 22], [1.2, 10, 1.2], color="#5d6d7e")
-               for i, x in enumerate([-24, -12, 12, 24])]
+    floor = part("Floor", "plane", "", [0, 0, 0], [160, 1, 160], color="#1c2833")
+    wall = part("BackWall", "box", "", [0, 20, 34], [140, 40, 1], color="#212f3d")
+    rim = part("Rim", "cylinder", "", [0, 0.1, 0], [15.2, 0.2, 15.2], color="#b7950b")
+    pillars = [part("Pillar%d" % (i + 1), "box", "", [x, 10, 30], [1.6, 20, 1.6], color="#34495e")
+               for i, x in enumerate([-30, -15, 15, 30])]
     # The disc is a child of the spinning turntable, so that its flat scale does not squash
     # the buses standing on it.
     turntable = obj("Turntable", [
         comp("Animator", states="anim/menu_turntable.json", defaultState="Spin"),
     ], [
-        part("Disc", "cylinder", "", [0, 0, 0], [14, 0.3, 14], color="#aab7b8"),
-        stand_in_bus("car1", "Bus1_Body", "#fdfefe", True),
-        stand_in_bus("car2", "Bus2_Body", "#d0d3d4", False),
-        stand_in_bus("car3", "Bus3_Body", "#1c2833", False),
+        part("Disc", "cylinder", "", [0, 0, 0], [14, 0.3, 14], color="#566573"),
+        stand_in_bus("car1", "Bus1Body", "#fdfefe", True),
+        stand_in_bus("car2", "Bus2Body", "#d0d3d4", False),
+        stand_in_bus("car3", "Bus3Body", "#1c2833", False),
         obj("Pos___", transform={"position": [0, 0.15, 0]}),
     ], transform={"position": [0, 0.15, 0]})
     lights = obj("Lights", children=[
-        obj("Sun", [comp("Light", type="Directional", intensity=1.1, color="#fff4e0")],
-            transform={"rotation": [45, -35, 0]}),
-        obj("SpotLeft", [comp("Light", type="Point", intensity=2.0, range=18,
-                              color="#85c1e9")], transform={"position": [-9, 6, -4]}),
-        obj("SpotRight", [comp("Light", type="Point", intensity=2.0, range=18,
-                               color="#f8c471")], transform={"position": [9, 6, -4]}),
+        obj("Sun", [comp("Light", type="Directional", intensity=0.9, color="#fff4e0")],
+            transform={"rotation": [40, -30, 0]}),
+        obj("SpotLeft", [comp("Light", type="Point", intensity=1.0, range=16,
+                              color="#85c1e9")], transform={"position": [-9, 7, -5]}),
+        obj("SpotRight", [comp("Light", type="Point", intensity=1.0, range=16,
+                               color="#f8c471")], transform={"position": [9, 7, -5]}),
     ])
-    return obj("Showroom", [comp("SceneRenderSettings", ambientLight="#5d6d7eff")],
+    return obj("Showroom", [comp("SceneRenderSettings", ambientLight="#4a5868ff")],
                [floor, rim, turntable, wall] + pillars + [lights])
 
 
@@ -295,9 +306,9 @@ def camera_rig():
     # The rig frames the turntable; Menu_Manager moves its first child per panel (the
     # showroom shifts the view left, so the bus stands right of the specification card).
     return obj("MenuCamera", children=[
-        obj("Camera", [comp("Camera", fieldOfView=60, clearFlags="SolidColor",
-                            backgroundColor="#1b2838", farClipPlane=300)]),
-    ], transform={"position": [0, 4.0, -12.5], "rotation": [9, 0, 0]})
+        obj("Camera", [comp("Camera", fieldOfView=45, clearFlags="SolidColor",
+                            backgroundColor="#17202a", farClipPlane=300)]),
+    ], transform={"position": [0, 5.2, -19.5], "rotation": [9.5, 0, 0]})
 
 
 # ---------------------------------------------------------------------------------------------
@@ -338,11 +349,11 @@ def main_menu():
 BUSES = [
     # name, tagline, stats (0..1): speed, acceleration, braking, seats, paints (4 swatches)
     ("CITY STAR", "The town's trusty runabout", [0.55, 0.6, 0.7, 0.5],
-     ["#f4d03f", "#e74c3c", "#3498db", "#27ae60"]),
+     ["#f2c318", "#d93a2b", "#2f7fd1", "#3aa05a"]),
     ("METRO LINER", "Long, fast and comfortable", [0.75, 0.7, 0.75, 0.8],
-     ["#ecf0f1", "#e67e22", "#5d6d7e", "#8e44ad"]),
+     ["#f4f4f0", "#e87f1e", "#7a3fb0", "#2b2b2b"]),
     ("MOUNTAIN KING", "Built for dirt and rough roads", [0.85, 0.9, 0.85, 0.65],
-     ["#1e8449", "#873600", "#17202a", "#d5d8dc"]),
+     ["#c9d3dc", "#1f4e8c", "#b5122a", "#5fb8b0"]),
 ]
 STAT_NAMES = ["Top speed", "Acceleration", "Braking", "Passengers"]
 
@@ -381,10 +392,10 @@ def paint_group(bus, path):
     for k, color in enumerate(BUSES[bus][3]):
         bname = "Paint%d" % (k + 1)
         x = -129 + k * 86
-        swatches.append(button(bname, gp + "/" + bname, pin(0.5, 0, x, 0, 72, 72, 0.5, 0), "",
+        swatches.append(button(bname, gp + "/" + bname, pin(0.5, 0, x, 12, 72, 72, 0.5, 0), "",
                                (color, "#17202a"), [call(MENU, "Texture%d_Button" % (k + 1))]))
-    return obj(name, [pin(0.5, 0, 0, 0, 420, 110, 0.5, 0)], [
-        label("Caption", pin(0.5, 1, 0, 0, 420, 30, 0.5, 1), "PAINT", 22, "#d6eaf8"),
+    return obj(name, [pin(0.5, 0, 0, -10, 380, 124, 0.5, 0), image("#17202ae0", False)], [
+        label("Caption", pin(0.5, 1, 0, -4, 380, 30, 0.5, 1), "PAINT", 22, "#d6eaf8"),
     ] + swatches, active=(bus == 0))
 
 
@@ -401,10 +412,12 @@ def showroom_panel():
                [call(MENU, "CarNumberIncrease")], hotkey="RightArrow", size=54),
         obj("PaintButtons", [pin(0.5, 0, 60, 70, 420, 110, 0.5, 0)],
             [paint_group(b, p + "/PaintButtons") for b in range(3)]),
-        label("SelectText", pin(1, 0, -30, 196, 320, 40, 1, 0), "Ready to drive!", 28,
-              "#82e0aa"),
-        label("BuyText", pin(1, 0, -30, 256, 320, 40, 1, 0), "Buy this bus to drive it", 24,
-              "#f5b7b1", active=False),
+        box("SelectText", pin(1, 0, -30, 196, 320, 48, 1, 0), "#17202ae0", [
+            label("Caption", stretch(), "Ready to drive!", 28, "#82e0aa"),
+        ]),
+        box("BuyText", pin(1, 0, -30, 258, 320, 44, 1, 0), "#17202ae0", [
+            label("Caption", stretch(), "Buy this bus to drive it", 24, "#f5b7b1"),
+        ], active=False),
         obj("PriceTag", [pin(1, 0, -30, 190, 320, 62, 1, 0), image("#17202ae0", False)], [
             box("Coin", pin(0, 0.5, 14, 0, 40, 40, 0, 0.5), GOLD, [
                 label("Sign", stretch(), "$", 28, "#7d6608"),
@@ -447,7 +460,7 @@ def mode_panel():
         name = action + "Button"
         cards.append(button(name, p + "/" + name, pin(0.5, 0.5, (i - 1) * 350, 20, 320, 340),
                             "", colors, [call(MENU, "Modeselection", action)],
-                            hotkey=str(i + 1), selected=[1.0, 0.93, 0.55, 1.0], children=[
+                            hotkey=str(i + 1), choice=True, children=[
             label("Number", pin(0.5, 1, 0, -18, 60, 40), str(i + 1), 30, "#ffffffb0"),
             label("Name", pin(0.5, 1, 0, -70, 300, 60), title, 42),
             label("Mode", pin(0.5, 1, 0, -126, 300, 30), "MODE %d" % (i + 1), 22, "#ffffffc0"),
@@ -493,7 +506,7 @@ def level_panel(mode):
                               pin(0.5, 0.5, (col - 1) * 200, 90 - row * 186, 160, 160),
                               str(n), colors, [call(MENU, "LevelsSelection", bname)],
                               hotkey=str(n), size=72, interactable=(n == 1),
-                              selected=[1.0, 0.93, 0.55, 1.0], children=kids))
+                              choice=True, children=kids))
     return obj(name, [stretch()], [
         label("ModeName", pin(0.5, 1, 0, -104, 700, 40), title + "  •  MODE %d" % (mode + 1), 28,
               "#d6eaf8"),
@@ -570,6 +583,9 @@ def settings_panel():
             small("MusicOffButton", 390, -290, "OFF", RED, "MusicOFF", w=110),
             slider("MusicSlider", d + "/MusicSlider", pin(0, 1, 530, -306, 270, 24, 0, 1), 0.1,
                    "updatevolume"),
+            label("Hint", pin(0.5, 1, 0, -380, 780, 40),
+                  "Steering: an on-screen wheel.  Arrows: left and right buttons.", 22,
+                  "#85c1e9"),
             button("BackButton", d + "/BackButton", pin(0.5, 0, 0, 36, 260, 84), "BACK", GREY,
                    [call(MENU, "MainMenuSelection", "backfromsetting")], hotkey="Escape",
                    size=36),
@@ -608,7 +624,7 @@ def profile_panel():
 
     def choice(name, x, y, caption, colors, op, w):
         return button(name, d + "/" + name, pin(0, 1, x, y, w, 64, 0, 1), caption, colors,
-                      [call(PROFILE, op)], size=24, selected=[1.0, 0.93, 0.55, 1.0])
+                      [call(PROFILE, op)], size=24, choice=True)
 
     return obj("Profile_Panel", [stretch(), comp("ActiveSwitch"), image("#0b1a2e")], [
         box("Stripe", pin(0.5, 1, 0, 0, 1280, 8, 0.5, 1), GOLD),
@@ -632,15 +648,18 @@ def profile_panel():
                   "#85c1e9", "MiddleLeft"),
             label("NameDisplay", pin(0, 1, 320, -160, 350, 34, 0, 1), "", 24, GOLD,
                   "MiddleLeft"),
-            label("AgeCaption", pin(0, 1, 40, -214, 200, 64, 0, 1), "AGE", 28, "#d6eaf8",
+            label("AgeCaption", pin(0, 1, 40, -204, 200, 64, 0, 1), "AGE", 28, "#d6eaf8",
                   "MiddleLeft"),
-            choice("AgeUnder18", 200, -214, "UNDER 18", BLUE, "Age_", 230),
-            choice("Age18Plus", 450, -214, "18 OR OLDER", BLUE, "Age_", 230),
-            label("CharacterCaption", pin(0, 1, 40, -300, 200, 64, 0, 1), "DRIVER", 28,
+            choice("AgeUnder18", 200, -204, "UNDER 18", BLUE, "Age_", 230),
+            choice("Age18Plus", 450, -204, "18 OR OLDER", BLUE, "Age_", 230),
+            label("CharacterCaption", pin(0, 1, 40, -282, 200, 64, 0, 1), "DRIVER", 28,
                   "#d6eaf8", "MiddleLeft"),
-            choice("Character1", 200, -300, "ALEX", ORANGE, "character_", 200),
-            choice("Character2", 420, -300, "SAM", PURPLE, "character_", 200),
-            choice("Character3", 640, -300, "ROBIN", GREEN, "character_", 200),
+            choice("Character1", 200, -282, "ALEX", ORANGE, "character_", 200),
+            choice("Character2", 420, -282, "SAM", PURPLE, "character_", 200),
+            choice("Character3", 640, -282, "ROBIN", GREEN, "character_", 200),
+            label("Hint", pin(0.5, 0, 0, 140, 820, 40),
+                  "Type your name and press OK, then pick your age and your driver.", 22,
+                  "#85c1e9"),
             button("Save_Button", d + "/Save_Button", pin(0.5, 0, 0, 34, 320, 90), "CONTINUE",
                    GREEN, [show(p, False), show("/Canvas/mainMenuPanel")], hotkey="Return",
                    size=38, active=False),
@@ -723,8 +742,8 @@ def menu_manager():
         "myCam": "/MenuCamera",
         "Pos___": "/Showroom/Turntable/Pos___",
         "LevelPanel": [c + "/levelSelectionPanel/LevelPanel%d" % (m + 1) for m in range(3)],
-        "BusMaterial": ["Bus1_Body", "Bus2_Body", "Bus3_Body"],
-        "ChairesMat": ["Bus1_Seats"],
+        "BusMaterial": ["Bus1Body", "Bus2Body", "Bus3Body"],
+        "ChairesMat": ["Bus1Seats"],
         "Buses_Tex": ["bus%d_paint%d.png" % (b, k) for b in range(1, 4) for k in range(1, 5)],
         "Chaires_tex": ["seats_paint%d.png" % k for k in range(1, 5)],
         "Bus_1_TextureButtons": s + "/PaintButtons/Bus_1_TextureButtons",
@@ -783,46 +802,6 @@ TURNTABLE = [
 ]
 
 
-# ---------------------------------------------------------------------------------------------
-# Paint textures: a body colour with a darker band low on the side; the seat paints.
-
-SEAT_PAINTS = ["#922b21", "#1f618d", "#1e8449", "#5b2c6f"]
-
-
-def rgb(color):
-    return tuple(int(color[i:i + 2], 16) for i in (1, 3, 5))
-
-
-def png(path, width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-                    for y in range(height))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2,
-                                                                      0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def write_textures():
-    folder = os.path.join(ROOT, "textures")
-    os.makedirs(folder, exist_ok=True)
-    for b, (_, _, _, paints) in enumerate(BUSES):
-        for k, color in enumerate(paints):
-            body = rgb(color)
-            band = tuple(int(c * 0.55) for c in body)
-            png(os.path.join(folder, "bus%d_paint%d.png" % (b + 1, k + 1)), 32, 32,
-                lambda x, y: band if 20 <= y < 25 else body)
-    for k, color in enumerate(SEAT_PAINTS):
-        seat = rgb(color)
-        seam = tuple(int(c * 0.7) for c in seat)
-        png(os.path.join(folder, "seats_paint%d.png" % (k + 1)), 16, 16,
-            lambda x, y: seam if x % 8 == 0 else seat)
-
-
 def dumps(value, indent=0, width=140):
     """JSON with anything that fits in `width` columns on one line, the rest indented by 2."""
     flat = json.dumps(value, ensure_ascii=False)
@@ -848,4 +827,3 @@ if __name__ == "__main__":
     write("scenes/Menu_Manager.json", scene())
     write("anim/menu_black_screen.json", BLACK_SCREEN)
     write("anim/menu_turntable.json", TURNTABLE)
-    write_textures()

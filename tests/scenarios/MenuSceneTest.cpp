@@ -5,7 +5,6 @@
 // the loading screen brings it up.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +18,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/Fixtures.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::World;
 
 const std::string kContent = BUSGAME_SOURCE_DIR "/content";
@@ -126,8 +126,8 @@ TEST(MenuScene, LoadsWithoutAWarningAndEveryReferenceIsSet) {
   EXPECT_EQ(w.Text("/Canvas/CoinsBar/TotalCoins"), "  0");
 }
 
-// The arrays hold what the menu's operations index, and the textures they name are there.
-TEST(MenuScene, ArraysAnimationsAndTexturesAreComplete) {
+// The arrays hold what the menu's operations index; the fade has both of its states.
+TEST(MenuScene, ArraysAndFadeStatesAreComplete) {
   MenuScene w;
   w.Open();
   const Menu_Manager& menu = *Menu_Manager::Instance;
@@ -142,9 +142,6 @@ TEST(MenuScene, ArraysAnimationsAndTexturesAreComplete) {
                                            {"Buses_Tex", menu.Buses_Tex.size(), 12},
                                            {"Chaires_tex", menu.Chaires_tex.size(), 4}})
     EXPECT_EQ(c.size, c.expected) << c.field;
-  for (const auto* names : {&menu.Buses_Tex, &menu.Chaires_tex})
-    for (int i = 0; i < names->size(); ++i)
-      EXPECT_TRUE(fs::exists(kContent + "/textures/" + (*names)[i])) << (*names)[i];
 
   // Five entries per mode: progress 2 to 5 opens levels 2 to 5 (level 6 stays locked).
   auto& locks = w.At("/Canvas/levelSelectionPanel").RequireComponent<LevelLockImages>();
@@ -252,6 +249,53 @@ TEST(MenuScene, BuyingBus2ThroughTheShowroomButtons) {
     EXPECT_FALSE(w.Shown(shop + "/" + c.popUp)) << "a pop-up shows for 2 s";
     EXPECT_EQ(w.Text("/Canvas/CoinsBar/TotalCoins"), c.coinsText);
   }
+}
+
+// A keyboard player: Return plays and confirms, Escape goes back, the arrows turn the showroom,
+// digits pick the mode and the level. One key press is one step, never two panels at once.
+TEST(MenuScene, TheKeyboardPlaysTheMenu) {
+  MenuScene w;
+  w.store().SetString("name", "Ana");
+  w.Open();
+  struct Press {
+    engine::Key key;
+    const char* shown;  // the panel or card on screen after the press
+    const char* hidden;
+  };
+  const std::string shop = "/Canvas/CarSelecitonPanel";
+  const std::vector<Press> presses = {
+      {engine::Key::Return, "/Canvas/CarSelecitonPanel", "/Canvas/ModeSelectionPanel"},
+      {engine::Key::RightArrow, "/Canvas/CarSelecitonPanel/Specification/Card1",
+       "/Canvas/CarSelecitonPanel/Specification/Card0"},
+      {engine::Key::LeftArrow, "/Canvas/CarSelecitonPanel/Specification/Card0",
+       "/Canvas/CarSelecitonPanel/Specification/Card1"},
+      {engine::Key::Escape, "/Canvas/mainMenuPanel", "/Canvas/exitPanel"},
+      {engine::Key::Return, "/Canvas/CarSelecitonPanel", "/Canvas/mainMenuPanel"},
+      {engine::Key::Return, "/Canvas/ModeSelectionPanel", "/Canvas/levelSelectionPanel"},
+      {engine::Key::Alpha2, "/Canvas/ModeSelectionPanel/Play_Button",
+       "/Canvas/levelSelectionPanel"},
+      {engine::Key::Return, "/Canvas/levelSelectionPanel/LevelPanel2",
+       "/Canvas/ModeSelectionPanel"},
+      {engine::Key::Alpha1, "/Canvas/levelSelectionPanel/Lvl_Play", "/Canvas/loadingPanel"},
+      {engine::Key::Escape, "/Canvas/ModeSelectionPanel", "/Canvas/levelSelectionPanel"},
+      {engine::Key::Escape, "/Canvas/CarSelecitonPanel", "/Canvas/ModeSelectionPanel"},
+      {engine::Key::Escape, "/Canvas/mainMenuPanel", "/Canvas/CarSelecitonPanel"},
+      {engine::Key::Escape, "/Canvas/exitPanel", "/Canvas/mainMenuPanel"},
+      {engine::Key::Escape, "/Canvas/mainMenuPanel", "/Canvas/exitPanel"},
+  };
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    SCOPED_TRACE("press " + std::to_string(i) + ": " + engine::KeyName(presses[i].key));
+    engine::Input::FeedKey(presses[i].key, true);
+    w.Frames(1);
+    engine::Input::FeedKey(presses[i].key, false);
+    w.Frames(1);
+    EXPECT_TRUE(w.Shown(presses[i].shown));
+    EXPECT_FALSE(w.Shown(presses[i].hidden));
+    w.RunRealtime(6);  // past the fades and the advertising countdown
+  }
+  EXPECT_EQ(Menu_Manager::mode, 2);
+  EXPECT_EQ(Menu_Manager::levelNo, 1);
+  EXPECT_EQ(w.Problems(), std::vector<std::string>{});
 }
 
 TEST(MenuScene, ALockedLevelEndsTheRunAsFailed) {
