@@ -40,7 +40,7 @@ Town geometry: road centre lines on a 7 x 7 grid, x and z in {-240, -160, ..., 2
 (i, j) is at x = -240 + 80 i, z = -240 + 80 j); roads 11 m wide, one 5.5 m lane each way, lane
 centres 2.75 m right of the centre line; junction squares 27 m wide (block corners are cut back
 8 m so that a bus can make its turns); kerbs 0.15 m high, pavements 4 m wide (from 5.5 to 9.5 m
-off the road's centre line, top at y = 0.16); buildings from 10 m off the centre line. Street
+off the road's centre line, top at y = 0.18); buildings from 10 m off the centre line. Street
 lamps stand 6.2 m off the centre line, one per side of each road section, at 22 % (left side of
 the section, going from the lower to the higher grid index) and 78 % (right side). Bus-stop
 shelters stand on the pavement at every stop of a route. The outermost roads have an 8 m
@@ -78,7 +78,7 @@ Children: the shell parts; "Door" (Animator moving its child "Leaf", front right
 "DoorOpen" slides it open in 1 s, holds it open and closes it 9-10 s after the start;
 "DoorClose" closes it in 1 s); "HeadLights" (inactive; two spot Lights); "DriverSeat"; "SeatPoints"
 (Seat01..Seat15, on the floor at y 0.8, facing forward); "DropPoints" (Drop01..Drop05, on the
-ground right of the door, y 0.15); "DoorPath" (Outside, Step, Inside: the way in through the
+pavement right of the door, y 0.18); "DoorPath" (Outside, Step, Inside: the way in through the
 door). Paint overrides for buses 2 and 3:
   "Body:MeshRenderer.material": "Bus2Body", "Interior/SeatsL:MeshRenderer.material": "Bus2Seats",
   "Interior/SeatsR:MeshRenderer.material": "Bus2Seats"  (and Bus3...)
@@ -634,9 +634,9 @@ def bus():
     ])
     seats = O("SeatPoints", children=[O("Seat%02d" % (i + 1), pos=(x, 0.8, z))
                                       for i, (x, z) in enumerate(BUS_SEATS)])
-    drops = O("DropPoints", children=[O("Drop%02d" % (i + 1), pos=(x, 0.15, z))
+    drops = O("DropPoints", children=[O("Drop%02d" % (i + 1), pos=(x, PAVE_TOP, z))
                                       for i, (x, z) in enumerate(BUS_DROPS)])
-    path = O("DoorPath", children=[O("Outside", pos=(2.3, 0.15, BUS_DOOR_Z)),
+    path = O("DoorPath", children=[O("Outside", pos=(2.3, PAVE_TOP, BUS_DOOR_Z)),
                                    O("Step", pos=(1.0, 0.5, BUS_DOOR_Z)),
                                    O("Inside", pos=(0.3, 0.8, BUS_DOOR_Z - 0.4))])
     driver = O("DriverSeat", pos=(-0.7, 1.3, 5.3))
@@ -727,7 +727,8 @@ NOTCH = 8.0
 JUNCTION_HALF = ROAD_HALF + NOTCH  # 13.5
 PAVE_OUT = 9.5
 KERB_TOP = 0.15
-PAVE_TOP = 0.16
+PAVE_TOP = 0.18  # 3 cm over the kerb's top, so that the two never fight in the depth buffer
+LAWN_TOP = 0.21
 KERB_RIM = 0.3
 LAMP_OFF = 6.2
 STOP_OFF = 3.5  # stop marker off the road's centre line
@@ -1147,14 +1148,14 @@ def town(shelters, loops):
                 zb - PAVE_OUT - 0.5
             cx, cz = (xa + xb) / 2, (za + zb) / 2
             if (bi, bj) in PARKS:
-                parks.append(part("Lawn%d_%d" % (bi, bj), "Grass", (cx, 0.085, cz),
-                                  (ix1 - ix0, 0.17, iz1 - iz0), shadows=False))
+                parks.append(part("Lawn%d_%d" % (bi, bj), "Grass", (cx, LAWN_TOP / 2, cz),
+                                  (ix1 - ix0, LAWN_TOP, iz1 - iz0), shadows=False))
                 for t in range(7):
                     tx = rng.uniform(ix0 + 4, ix1 - 4)
                     tz = rng.uniform(iz0 + 4, iz1 - 4)
                     s = round(rng.uniform(0.8, 1.3), 2)
                     parks.append(instance("prefabs/tree.json", "Tree%d_%d_%d" % (bi, bj, t),
-                                          (tx, 0.17, tz), scale=[s, s, s]))
+                                          (tx, LAWN_TOP, tz), scale=[s, s, s]))
                 parks.append(part("Bench%d_%d" % (bi, bj), "Bench", (cx, 0.45, cz - 6),
                                   (2.4, 0.5, 0.6), solid=True))
                 continue
