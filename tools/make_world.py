@@ -1612,6 +1612,9 @@ def preview(levels):
         O("Sun", rot=(50, -30, 0), comps=[LIGHT("Directional", "#fff4d6", 1.1, 10)]),
         O("PreviewCamera", pos=(500, 650, -820), rot=(38, 0, 0),
           comps=[{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 3000}}]),
+        # Disabled: a driver's-eye view down a town street, to enable when checking frame time.
+        O("StreetCamera", pos=(-157.25, 3.2, -152), rot=(4, 0, 0),
+          comps=[{"type": "Camera", "enabled": False, "fields": {"fieldOfView": 60}}]),
         instance("prefabs/town.json", "Town", list(TOWN_AT)),
         instance("prefabs/offroad.json", "Offroad", list(OFFROAD_AT)),
     ]
