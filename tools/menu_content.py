@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the menu scene content/scenes/Menu_Manager.json and its animations
-(content/anim/menu_*.json). It uses the game's shared content: the bus materials Bus1Body,
-Bus2Body, Bus3Body and Bus1Seats (content/materials.json), the paint textures bus<B>_paint<K>.png
-and seats_paint<K>.png (content/textures) and the clips "menu_music" and "tap" (content/audio).
+(content/anim/menu_*.json). It uses the game's shared content: the bus model
+(content/prefabs/bus.json), its materials Bus1Body, Bus2Body, Bus3Body and Bus1Seats
+(content/materials.json), the paint textures bus<B>_paint<K>.png and seats_paint<K>.png
+(content/textures) and the clips "menu_music" and "tap" (content/audio).
 
 The scene is laid out for a 1280x720 reference canvas. Run it from anywhere after a change:
   python3 tools/menu_content.py        (the game needs only the files it writes)
@@ -246,31 +247,27 @@ def part(name, shape, material, position, scale, color=None, rotation=None):
     return obj(name, [mesh(shape, material, color)], transform=t)
 
 
-def stand_in_bus(name, body_material, trim, active):
-    """A simple bus model: body, window band, roof, lights and wheels (+Z is its front)."""
-    wheels = []
-    for i, (x, z) in enumerate([(-1.25, 3.6), (1.25, 3.6), (-1.25, -3.4), (1.25, -3.4)]):
-        wheels.append(part("Wheel%d" % (i + 1), "cylinder", "", [x, 0.55, z], [1.1, 0.45, 1.1],
-                           color=TYRE, rotation=[0, 0, 90]))
-    # Bus 1 shows its seats through an open side (the seat paint goes with its body paint).
-    seats = [part("Seats", "box", "Bus1Seats", [0, 1.7, -0.4], [2.62, 0.45, 8.0])] \
-        if name == "car1" else []
-    parts = [
-        part("Body", "box", body_material, [0, 1.9, 0], [2.55, 2.5, 11.0]),
-        part("Windows", "box", "", [0, 2.5, -0.2], [2.6, 0.85, 9.6], color=GLASS),
-        part("Windscreen", "box", "", [0, 2.2, 5.47], [2.3, 1.5, 0.1], color=GLASS),
-        part("Roof", "box", "", [0, 3.22, 0], [2.45, 0.16, 10.8], color=trim),
-        part("Bumper", "box", "", [0, 0.85, 5.52], [2.5, 0.35, 0.12], color=TYRE),
-        part("HeadLightL", "box", "", [-0.9, 1.2, 5.52], [0.45, 0.22, 0.06], color=LAMP),
-        part("HeadLightR", "box", "", [0.9, 1.2, 5.52], [0.45, 0.22, 0.06], color=LAMP),
-    ] + seats
-    return obj(name, children=parts + wheels, active=active,
-               transform={"position": [0, 0.15, 0]})
+def showroom_bus(bus, active):
+    """Bus `bus` (1-3) of the game's bus model (prefabs/bus.json) standing on the turntable: its
+    paint, and none of its driving parts (body, collider and car controller are off)."""
+    overrides = {"Rigidbody.enabled": False, "BoxCollider.enabled": False,
+                 "CarController.enabled": False}
+    if bus != 1:
+        overrides.update({
+            "Body:MeshRenderer.material": "Bus%dBody" % bus,
+            "Interior/SeatsL:MeshRenderer.material": "Bus%dSeats" % bus,
+            "Interior/SeatsR:MeshRenderer.material": "Bus%dSeats" % bus,
+            "Interior/DriverSeatBox:MeshRenderer.material": "Bus%dSeats" % bus,
+        })
+    o = {"prefab": "prefabs/bus.json", "name": "car%d" % bus, "tag": "Untagged",
+         "transform": {"position": BUS_SPOT}, "overrides": overrides}
+    if not active:
+        o["active"] = False
+    return o
 
 
-TYRE = "#1c1c1c"
-GLASS = "#1f3a5a"
-LAMP = "#fff6c8"
+# Where the shown bus stands on the turntable: the model's middle (z 0.6) over the axis.
+BUS_SPOT = [0, 0.15, -0.6]
 
 
 def showroom():
@@ -285,10 +282,10 @@ def showroom():
         comp("Animator", states="anim/menu_turntable.json", defaultState="Spin"),
     ], [
         part("Disc", "cylinder", "", [0, 0, 0], [14, 0.3, 14], color="#566573"),
-        stand_in_bus("car1", "Bus1Body", "#fdfefe", True),
-        stand_in_bus("car2", "Bus2Body", "#d0d3d4", False),
-        stand_in_bus("car3", "Bus3Body", "#1c2833", False),
-        obj("Pos___", transform={"position": [0, 0.15, 0]}),
+        showroom_bus(1, True),
+        showroom_bus(2, False),
+        showroom_bus(3, False),
+        obj("Pos___", transform={"position": BUS_SPOT}),
     ], transform={"position": [0, 0.15, 0]})
     lights = obj("Lights", children=[
         obj("Sun", [comp("Light", type="Directional", intensity=0.9, color="#fff4e0")],
@@ -795,10 +792,11 @@ BLACK_SCREEN = [
      "tracks": [{"path": "", "property": "alpha", "keys": [[0, 0.85], [0.6, 0]]}]},
 ]
 
+# One turn in 30 s, starting with the bus's front three-quarters toward the camera.
 TURNTABLE = [
     {"name": "Spin", "duration": 30.0, "loop": True,
      "tracks": [{"path": "", "property": "localRotation",
-                 "keys": [[0, [0, 0, 0]], [15, [0, 180, 0]], [30, [0, 360, 0]]]}]},
+                 "keys": [[0, [0, 215, 0]], [15, [0, 395, 0]], [30, [0, 575, 0]]]}]},
 ]
 
 

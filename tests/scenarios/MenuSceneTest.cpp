@@ -5,6 +5,7 @@
 // the loading screen brings it up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,8 +21,11 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
 #include "support/Fixtures.h"
 #include "support/World.h"
 
@@ -126,8 +130,9 @@ TEST(MenuScene, LoadsWithoutAWarningAndEveryReferenceIsSet) {
   EXPECT_EQ(w.Text("/Canvas/CoinsBar/TotalCoins"), "  0");
 }
 
-// The arrays hold what the menu's operations index; the fade has both of its states.
-TEST(MenuScene, ArraysAndFadeStatesAreComplete) {
+// The arrays hold what the menu's operations index, the paints they name are there, the fade
+// has both of its states and the showroom's buses are models only.
+TEST(MenuScene, ArraysTexturesFadeStatesAndBusModelsAreComplete) {
   MenuScene w;
   w.Open();
   const Menu_Manager& menu = *Menu_Manager::Instance;
@@ -142,6 +147,20 @@ TEST(MenuScene, ArraysAndFadeStatesAreComplete) {
                                            {"Buses_Tex", menu.Buses_Tex.size(), 12},
                                            {"Chaires_tex", menu.Chaires_tex.size(), 4}})
     EXPECT_EQ(c.size, c.expected) << c.field;
+
+  for (const auto* names : {&menu.Buses_Tex, &menu.Chaires_tex})
+    for (int i = 0; i < names->size(); ++i)
+      EXPECT_TRUE(std::filesystem::exists(kContent + "/textures/" + (*names)[i])) << (*names)[i];
+  // The showroom's buses are the game's bus model standing still: nothing of it drives.
+  for (const auto& car : {menu.car1, menu.car2, menu.car3}) {
+    SCOPED_TRACE(car->name());
+    for (const auto* part : std::vector<const engine::Behaviour*>{
+             car->GetComponent<engine::Rigidbody>(), car->GetComponent<engine::BoxCollider>(),
+             car->GetComponent<engine::CarController>()}) {
+      ASSERT_NE(part, nullptr);
+      EXPECT_FALSE(part->enabled());
+    }
+  }
 
   // Five entries per mode: progress 2 to 5 opens levels 2 to 5 (level 6 stays locked).
   auto& locks = w.At("/Canvas/levelSelectionPanel").RequireComponent<LevelLockImages>();
