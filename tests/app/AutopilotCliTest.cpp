@@ -26,8 +26,8 @@ std::string ReadContent(const std::string& relative) {
 struct AutopilotCli : testing::Test {
   TempContentDir content, data;
   AutopilotCli() {
-    for (const char* file :
-         {"scenes/Menu_Manager.json", "anim/menu_black_screen.json", "anim/menu_turntable.json"})
+    for (const char* file : {"scenes/Menu_Manager.json", "anim/menu_black_screen.json",
+                             "anim/menu_turntable.json", "prefabs/bus.json", "materials.json"})
       content.Write(file, ReadContent(file));
   }
   app_test::ProgramResult Run() {
