@@ -94,23 +94,28 @@ void Autopilot::Render() {
     if (levelEnd_ != LevelEnd::None) HandleLevelEnd();
     return;
   }
-  Pending& p = steps_.front();
   const double now = engine::Time::realtimeSinceStartup;
-  if (p.started < 0) p.started = now;
+  if (steps_.front().started < 0) steps_.front().started = now;
+  // The step may end the run (Finish clears the queue): it runs on a copy of its name.
+  const std::string what = steps_.front().what;
   running_ = true;
   bool done = false;
   const bool ok =
-      engine::Engine::Guard("Autopilot step '" + p.what + "'", [&] { done = p.step(); });
+      engine::Engine::Guard("Autopilot step '" + what + "'", [&] { done = steps_.front().step(); });
   running_ = false;
-  if (!ok) {
+  if (finished_) {
     inserted_.clear();
-    Fail("the step '" + p.what + "' failed");
     return;
   }
-  if (finished_) return;
-  if (!done) {
+  if (!ok) {
     inserted_.clear();
-    if (now - p.started > p.timeout) Fail("'" + p.what + "' did not happen in time");
+    Fail("the step '" + what + "' failed");
+    return;
+  }
+  if (!done) {
+    inserted_.clear();  // it runs again next frame and queues them again
+    if (now - steps_.front().started > steps_.front().timeout)
+      Fail("'" + what + "' did not happen in time");
     return;
   }
   steps_.pop_front();

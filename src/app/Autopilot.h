@@ -2,8 +2,9 @@
 // The autopilot: plays the game the way a player does, through the same on-screen controls. It
 // taps buttons at the centre of their rect on screen and types into text fields, feeding the
 // pointer and the keyboard like the window does, one action at a time. A tap waits until its
-// button can take it: shown, interactable and the topmost control at that point (not under the
-// black-screen fade or the advertising countdown). Nothing of the game is called directly.
+// button can take it: shown, interactable and the topmost control at that point (not under a
+// pop-up, the advertising countdown or a full-screen ad). Nothing of the game is called
+// directly.
 //
 // It works through a queue of steps. Each step is looked at once a frame, after the frame's
 // LateUpdate (Render), until it is done; the next step starts in the following frame, so it
@@ -33,7 +34,9 @@ struct CommandLine;
 
 class Autopilot : public engine::System {
  public:
-  // One scripted step: called once a frame until it returns true.
+  // One scripted step: called once a frame until it returns true. Steps that it queues (Then)
+  // go right after it, in order, once it returns true; while it returns false they are dropped
+  // (it queues them again on its next call).
   using Step = std::function<bool()>;
 
   static constexpr double kStepTimeout = 60.0;  // real seconds
