@@ -13,7 +13,7 @@ Files written (paths relative to content/):
   prefabs/offroad.json      the off-road land of mode 3 (terrain, dirt track loop, rocks, trees,
                             fences, stop pads), no traffic
   prefabs/bus.json          the bus model (one prefab, three paints by override)
-  prefabs/passenger.json    a low-poly person with an Animator ("Walk", "Sit", "Idle", "death")
+  prefabs/passenger.json    a low-poly person with an Animator (states below)
   prefabs/car.json          a traffic car (visual only: no collider, see the town's Traffic)
   prefabs/streetlight.json, prefabs/shelter.json, prefabs/tree.json   parts of the above
   anim/passenger.json, anim/bus_door.json                             Animator states
@@ -40,11 +40,17 @@ Town geometry: road centre lines on a 7 x 7 grid, x and z in {-240, -160, ..., 2
 (i, j) is at x = -240 + 80 i, z = -240 + 80 j); roads 11 m wide, one 5.5 m lane each way, lane
 centres 2.75 m right of the centre line; junction squares 27 m wide (block corners are cut back
 8 m so that a bus can make its turns); kerbs 0.15 m high, pavements 4 m wide (from 5.5 to 9.5 m
-off the road's centre line, top at y = 0.16); buildings from 10 m off the centre line. Street
+off the road's centre line, top at y = 0.18); buildings from 10 m off the centre line. Street
 lamps stand 6.2 m off the centre line, one per side of each road section, at 22 % (left side of
 the section, going from the lower to the higher grid index) and 78 % (right side). Bus-stop
 shelters stand on the pavement at every stop of a route. The outermost roads have an 8 m
-pavement on their outer side too.
+pavement on their outer side too. Night lights: /Town/NightLights/Group0..2 (inactive; west,
+middle and east thirds of the town) hold one point Light under each lamp's head.
+
+Off-road geometry: a closed dirt track 10 m wide (about 1390 m round, bends of 27 m radius or
+more, grades up to 8 %) made of one box per 10 m, its top 0.2-4 m above the meadow (an
+embankment); guard fences on its bends and high stretches; at each stop a flat dirt pad beside
+the track, level with it at the bus's door, carrying the shelter.
 
 Sky materials ("SkyNight", "SkyDay", shader "Skybox"): drawn as a gradient over the view
 direction d (unit vector):
@@ -68,10 +74,11 @@ Lamp heads, head and tail lamps, and the bus's sign use shader "Unlit" (full col
 Bus model (prefabs/bus.json): origin at road level between the wheels, 12 m x 2.5 m x 3.3 m
 (z -5.4 .. 6.6). Root "Bus", tag "Player": Rigidbody (mass 12000), BoxCollider (size 2.5 2.8 12,
 centre 0 1.9 0.6) and CarController (wheels at x +-1.1, y 0.8, z 3.6 / -2.4, radius 0.5).
-Children: the shell parts; "Door" (Animator with "DoorOpen"/"DoorClose" moving its child
-"Leaf", front right side); "HeadLights" (inactive; two spot Lights); "DriverSeat"; "SeatPoints"
+Children: the shell parts; "Door" (Animator moving its child "Leaf", front right side:
+"DoorOpen" slides it open in 1 s, holds it open and closes it 9-10 s after the start;
+"DoorClose" closes it in 1 s); "HeadLights" (inactive; two spot Lights); "DriverSeat"; "SeatPoints"
 (Seat01..Seat15, on the floor at y 0.8, facing forward); "DropPoints" (Drop01..Drop05, on the
-ground right of the door, y 0.15); "DoorPath" (Outside, Step, Inside: the way in through the
+pavement right of the door, y 0.18); "DoorPath" (Outside, Step, Inside: the way in through the
 door). Paint overrides for buses 2 and 3:
   "Body:MeshRenderer.material": "Bus2Body", "Interior/SeatsL:MeshRenderer.material": "Bus2Seats",
   "Interior/SeatsR:MeshRenderer.material": "Bus2Seats"  (and Bus3...)
@@ -79,10 +86,12 @@ The body materials Bus1Body, Bus2Body, Bus3Body are white with mainTexture busN_
 the menu swaps mainTexture to busN_paintK.png. Bus{N}_Paint{K} are the same paints as materials
 of their own (colour and texture) for swatches. Bus1Seats takes seats_paintK.png.
 
-Passenger (prefabs/passenger.json): root "Passenger" (origin at the feet, Animator, default
-state "Idle") -> "Model" (what the clips move) -> "Body" (capsule), "Head" (sphere). Colours by
-override: "Model/Body:MeshRenderer.material": "PassengerCloth3",
-"Model/Head:MeshRenderer.material": "PassengerSkin2".
+Passenger (prefabs/passenger.json): root "Passenger" (origin at the feet, Animator with "Walk",
+"Sit" (lowers the figure onto a seat point), "Idle", "death" and "Death" (falls over); default
+state "Idle"; a disabled trigger BoxCollider for pedestrians) -> "Model" (what the clips
+move) -> "Body" (capsule), "Head" (sphere). Colours by override:
+"Model/Body:MeshRenderer.material": "PassengerCloth3" (1-5),
+"Model/Head:MeshRenderer.material": "PassengerSkin2" (1-3).
 
 routes.json:
   { "format": 1,
@@ -94,8 +103,10 @@ routes.json:
     "length": metres from the start to the last waypoint,
     "start": { "position": [x, y, z], "yaw": degrees },      the bus's start marker
     "waypoints": [[x, y, z], ...],   along the lane centre, 2.5-10 m apart (closer in turns),
-                                     first = start position; the last lies 20 m past the drop
-                                     marker so a driver reaches the drop volume at speed
+                                     first = start position; round each stop they ease over
+                                     to the kerb so that the route runs over the stop marker;
+                                     the last lies 20 m past the drop marker so a driver
+                                     reaches the drop volume at speed
     "pickup":    stop,   "passenger": stop (level 4 only, else absent),   "drop": stop,
     "checkpoints": [ place, ... 3 to 5 ],
     "streetLights": [ place, ... ],  free places for falling street lights beside the route
@@ -103,7 +114,8 @@ routes.json:
     "hurdles": [ place, ... 2 ],     just off the route (the other lane; off-road: beside the
                                      route), for tests that drive into one on purpose
     "midCutScene": place,            on the route, after the pickup
-    "voices": [ place, ... ]         on the route after the pickup (voice-line volumes) }
+    "voices": [ place, ... ]         on the route after the pickup (voice-line volumes), 30 m
+                                     or more from each other and from the cut scene }
   place: { "distance": metres along the route from the start, "index": the first waypoint at or
            past that distance, "position": [x, y, z], "yaw": degrees (the direction of travel) }
            A street light's position is the foot of its pole (on the pavement, or at the track's
@@ -507,15 +519,20 @@ def write_anims():
         clip("Sit", 0.5, False, [
             track("Model", "localPosition", [[0, [0, 0, 0]], [0.5, [0, -0.35, -0.1]]]),
             track("Model", "localRotation", [[0, [0, 0, 0]], [0.5, [0, 0, 0]]])]),
-        clip("death", 0.8, False, [
-            track("Model", "localRotation", [[0, [0, 0, 0]], [0.8, [90, 0, 0]]]),
-            track("Model", "localPosition", [[0, [0, 0, 0]], [0.8, [0, 0.15, 0]]])]),
     ]
+    # Falling over forward: "death" for passengers, "Death" for pedestrians on their paths.
+    for name in ("death", "Death"):
+        passenger.append(clip(name, 0.8, False, [
+            track("Model", "localRotation", [[0, [0, 0, 0]], [0.8, [90, 0, 0]]]),
+            track("Model", "localPosition", [[0, [0, 0, 0]], [0.8, [0, 0.15, 0]]])]))
     write("anim/passenger.json", "[\n" + ",\n".join(enc(c) for c in passenger) + "\n]\n")
     shut, out, back = [0.02, 1.8, 0], [0.2, 1.8, 0], [0.2, 1.8, -1.15]
+    # Nobody plays a closing state in the game, so "DoorOpen" closes the door again itself once
+    # the boarding or alighting has had its time; "DoorClose" closes an open door at once.
     door = [
-        clip("DoorOpen", 1.0, False, [
-            track("Leaf", "localPosition", [[0, shut], [0.3, out], [1.0, back]])]),
+        clip("DoorOpen", 10.0, False, [
+            track("Leaf", "localPosition", [[0, shut], [0.3, out], [1.0, back], [9.0, back],
+                                            [9.7, out], [10.0, shut]])]),
         clip("DoorClose", 1.0, False, [
             track("Leaf", "localPosition", [[0, back], [0.7, out], [1.0, shut]])]),
     ]
@@ -617,9 +634,9 @@ def bus():
     ])
     seats = O("SeatPoints", children=[O("Seat%02d" % (i + 1), pos=(x, 0.8, z))
                                       for i, (x, z) in enumerate(BUS_SEATS)])
-    drops = O("DropPoints", children=[O("Drop%02d" % (i + 1), pos=(x, 0.15, z))
+    drops = O("DropPoints", children=[O("Drop%02d" % (i + 1), pos=(x, PAVE_TOP, z))
                                       for i, (x, z) in enumerate(BUS_DROPS)])
-    path = O("DoorPath", children=[O("Outside", pos=(2.3, 0.15, BUS_DOOR_Z)),
+    path = O("DoorPath", children=[O("Outside", pos=(2.3, PAVE_TOP, BUS_DOOR_Z)),
                                    O("Step", pos=(1.0, 0.5, BUS_DOOR_Z)),
                                    O("Inside", pos=(0.3, 0.8, BUS_DOOR_Z - 0.4))])
     driver = O("DriverSeat", pos=(-0.7, 1.3, 5.3))
@@ -628,9 +645,13 @@ def bus():
 
 
 def passenger():
+    """A trigger box round the figure comes disabled: a pedestrian whose path crosses the road
+    enables it ("BoxCollider.enabled": true) to feel the bus; walkers at the stops leave it off."""
+    touch = BC(size=[0.6, 1.8, 0.5], center=[0, 0.9, 0], trigger=True)
+    touch["enabled"] = False
     return O("Passenger",
              comps=[{"type": "Animator", "fields": {"states": "anim/passenger.json",
-                                                    "defaultState": "Idle"}}],
+                                                    "defaultState": "Idle"}}, touch],
              children=[O("Model", children=[
                  part("Body", "PassengerCloth1", (0, 0.78, 0), (0.46, 1.42, 0.32), mesh="capsule"),
                  part("Head", "PassengerSkin1", (0, 1.68, 0), (0.26, 0.28, 0.26), mesh="sphere"),
@@ -706,7 +727,8 @@ NOTCH = 8.0
 JUNCTION_HALF = ROAD_HALF + NOTCH  # 13.5
 PAVE_OUT = 9.5
 KERB_TOP = 0.15
-PAVE_TOP = 0.16
+PAVE_TOP = 0.18  # 3 cm over the kerb's top, so that the two never fight in the depth buffer
+LAWN_TOP = 0.21
 KERB_RIM = 0.3
 LAMP_OFF = 6.2
 STOP_OFF = 3.5  # stop marker off the road's centre line
@@ -1126,14 +1148,14 @@ def town(shelters, loops):
                 zb - PAVE_OUT - 0.5
             cx, cz = (xa + xb) / 2, (za + zb) / 2
             if (bi, bj) in PARKS:
-                parks.append(part("Lawn%d_%d" % (bi, bj), "Grass", (cx, 0.085, cz),
-                                  (ix1 - ix0, 0.17, iz1 - iz0), shadows=False))
+                parks.append(part("Lawn%d_%d" % (bi, bj), "Grass", (cx, LAWN_TOP / 2, cz),
+                                  (ix1 - ix0, LAWN_TOP, iz1 - iz0), shadows=False))
                 for t in range(7):
                     tx = rng.uniform(ix0 + 4, ix1 - 4)
                     tz = rng.uniform(iz0 + 4, iz1 - 4)
                     s = round(rng.uniform(0.8, 1.3), 2)
                     parks.append(instance("prefabs/tree.json", "Tree%d_%d_%d" % (bi, bj, t),
-                                          (tx, 0.17, tz), scale=[s, s, s]))
+                                          (tx, LAWN_TOP, tz), scale=[s, s, s]))
                 parks.append(part("Bench%d_%d" % (bi, bj), "Bench", (cx, 0.45, cz - 6),
                                   (2.4, 0.5, 0.6), solid=True))
                 continue
@@ -1590,6 +1612,9 @@ def preview(levels):
         O("Sun", rot=(50, -30, 0), comps=[LIGHT("Directional", "#fff4d6", 1.1, 10)]),
         O("PreviewCamera", pos=(500, 650, -820), rot=(38, 0, 0),
           comps=[{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 3000}}]),
+        # Disabled: a driver's-eye view down a town street, to enable when checking frame time.
+        O("StreetCamera", pos=(-157.25, 3.2, -152), rot=(4, 0, 0),
+          comps=[{"type": "Camera", "enabled": False, "fields": {"fieldOfView": 60}}]),
         instance("prefabs/town.json", "Town", list(TOWN_AT)),
         instance("prefabs/offroad.json", "Offroad", list(OFFROAD_AT)),
     ]

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Autopilot.h"
 #include "app/PilotRun.h"
 #include "platform/adsdk/SandboxSettings.h"
 #include "platform/analytics/AnalyticsReport.h"
@@ -92,6 +93,7 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
+  autopilot_ = InstallAutopilot(*engine_, options_);
   return true;
 }
 
@@ -157,11 +159,12 @@ int GameApp::RunHeadless() {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
   double seconds = options_.seconds;
-  if (options_.frames < 0 && seconds < 0) seconds = kDefaultHeadlessSeconds;
+  // The autopilot ends its own run.
+  if (options_.frames < 0 && seconds < 0 && !autopilot_) seconds = kDefaultHeadlessSeconds;
   for (long frame = 0; !g_stop && !engine::Application::quitRequested(); ++frame) {
     if (options_.frames >= 0 && frame >= options_.frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
     engine_->Frame(kHeadlessStep);
   }
-  return 0;
+  return autopilot_ ? autopilot_->exitCode() : 0;
 }

@@ -6,6 +6,8 @@
 
 #include "app/CommandLine.h"
 
+class Autopilot;
+
 namespace engine {
 class Engine;
 class KeyValueStore;
@@ -41,4 +43,5 @@ class GameApp {
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
+  Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
 };

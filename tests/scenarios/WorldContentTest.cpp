@@ -261,7 +261,7 @@ TEST_F(WorldPreview, LoadsWithoutWarningsAndNamesOnlyDefinedMaterialsAndTextures
 TEST_F(WorldPreview, AnimatorsHaveTheStatesTheLevelsPlay) {
   const std::map<std::string, std::vector<std::string>> wanted = {
       {"/Bus_1/Door", {"DoorOpen", "DoorClose"}},
-      {"/Passenger1", {"Walk", "Sit", "Idle", "death"}},
+      {"/Passenger1", {"Walk", "Sit", "Idle", "death", "Death"}},
   };
   for (const auto& [path, states] : wanted) {
     engine::Object* o = world.engine().FindPath(path);
