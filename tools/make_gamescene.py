@@ -65,7 +65,7 @@ WALK_SPEED = 2.2  # m/s of the passenger walkers
 PASSENGERS = {1: 4, 2: 4, 3: 8}
 # South-west corners of the town blocks that pedestrians walk round.
 PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
-PEDESTRIAN_STATES = "anim/pedestrian.json"
+PEDESTRIAN_STATES = "anim/passenger.json"  # has "Walk" and "Death"
 
 
 def k_index(mode, level):
@@ -639,8 +639,10 @@ class Scene:
             parts["controller"].add("Bus_ContollerScript", **fields)
 
         # The engine button also starts the engine of whichever vehicle the level drives.
-        fields_of(self.ui["engine"], "Button")["onClick"].extend(
-            [binding(Ref(v, "CarController"), "StartEngine") for v in self.buses + [jeep.vehicle]])
+        # (before the button hides itself, its last binding).
+        clicks = fields_of(self.ui["engine"], "Button")["onClick"]
+        clicks[-1:-1] = [binding(Ref(v, "CarController"), "StartEngine")
+                         for v in self.buses + [jeep.vehicle]]
 
         return self.roots
 
@@ -770,13 +772,10 @@ class Scene:
                                           rect((0.5, 0), (260, 110), (0, 190)), active=False,
                                           hotkey=HOTKEYS["engine"], color="#40c040ff"))
         engine_button = u["engine"]
+        engine_button.add("ActiveSwitch")
         fields_of(engine_button, "Button")["onClick"] = [
             binding(game, "EngineStartCalling"), binding(game, "EngineSound"),
-            binding(Ref(engine_button, "Button"), "SetInteractable", False),
-            binding(Ref(engine_button, "Animator"), "Play", "Hide")]
-        engine_button.add("Animator", states=anim_states([
-            {"name": "Hide", "duration": 0.25, "tracks": [
-                track("localScale", [[0, [1, 1, 1]], [0.25, [0, 0, 1]]])]}]))
+            binding(Ref(engine_button, "ActiveSwitch"), "SetActive", False)]
         u["door"] = canvas.child(button("DoorButton", "DOOR", rect((1, 0.5), (180, 120), (-130, 60)),
                                         on_click=[binding(game, "DoorOpen")], active=False,
                                         hotkey=HOTKEYS["door"], color="#f0c030ff"))
@@ -841,15 +840,6 @@ class Scene:
         return panel
 
 
-def pedestrian_states(content):
-    """The passenger model's states with the knock-down state pedestrians play ("Death")."""
-    with open(os.path.join(content, "anim", "passenger.json"), encoding="utf-8") as f:
-        states = json.load(f)
-    death = next(dict(st) for st in states if st["name"].lower() == "death")
-    death["name"] = "Death"
-    return [st for st in states if st["name"].lower() != "death"] + [death]
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -857,13 +847,9 @@ def main():
     args = parser.parse_args()
     scene = Scene(World(args.content))
     roots = scene.build()
-    anim = os.path.join(args.content, PEDESTRIAN_STATES)
-    with open(anim, "w", encoding="utf-8") as f:
-        f.write("[\n" + ",\n".join(json.dumps(st, separators=(",", ":"))
-                                   for st in pedestrian_states(args.content)) + "\n]\n")
     out = os.path.join(args.content, "scenes", "Bus_GameScene.json")
     write_scene(out, "Bus_GameScene", roots)
-    print("wrote %s and %s" % (out, anim))
+    print("wrote %s" % out)
 
 
 if __name__ == "__main__":

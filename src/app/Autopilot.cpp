@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "app/LevelDriver.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Engine.h"
@@ -278,6 +279,10 @@ void Autopilot::ModeAndLevel() {
   ThenTap(level);
   ThenTap(kLevelPlay);
   ThenWait("the gameplay scene", [this] { return engine_.activeScene().name == kGameplayScene; });
+  HandOverToDriver();
+}
+
+void Autopilot::HandOverToDriver() {
   Then("the level driver", [this] {
     engine::Log::Info("Autopilot: gameplay scene started: mode " + std::to_string(mode_) +
                       ", level " + std::to_string(level_) + ", bus " + std::to_string(chosenBus_));
@@ -306,16 +311,19 @@ void Autopilot::Campaign() {
   PlayLevelFromMenu(1, 1);
 }
 
-void Autopilot::LevelEnded(bool completed) {
+void Autopilot::LevelEnded(bool completed, bool next) {
   engine::Log::Info("Autopilot: level " + LevelName(mode_, level_) +
                     (completed ? " completed" : " failed"));
   levelEnd_ = completed ? LevelEnd::Completed : LevelEnd::Failed;
+  levelEndByNext_ = completed && next;
 }
 
 // After the level driver's last steps (leaving the level for the menu).
 void Autopilot::HandleLevelEnd() {
   const bool completed = levelEnd_ == LevelEnd::Completed;
+  const bool byNext = levelEndByNext_;
   levelEnd_ = LevelEnd::None;
+  levelEndByNext_ = false;
   if (!campaign_) {
     Finish(completed ? 0 : 1);
     return;
@@ -337,6 +345,11 @@ void Autopilot::HandleLevelEnd() {
     Finish(0);
     return;
   }
+  // "Next" within a mode stays in the gameplay scene: the driver takes the next level there.
+  if (byNext && level_ > 1) {
+    HandOverToDriver();
+    return;
+  }
   PlayLevelFromMenu(mode_, level_);
 }
 
@@ -356,10 +369,12 @@ void Autopilot::PrintCampaignResult() {
 Autopilot* InstallAutopilot(engine::Engine& engine, const CommandLine& options) {
   if (!options.autopilot) return nullptr;
   auto& pilot = static_cast<Autopilot&>(engine.OwnSystem(std::make_unique<Autopilot>(engine)));
-  if (options.campaign)
+  if (options.campaign) {
+    LevelDriver::Install(pilot, engine);
     pilot.Campaign();
-  else
+  } else {
     pilot.PlayLevelFromMenu(options.mode != 0 ? options.mode : 1,
                             options.level != 0 ? options.level : 1, options.bus);
+  }
   return &pilot;
 }

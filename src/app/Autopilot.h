@@ -15,8 +15,9 @@
 // a fresh save) through the showroom, the mode and the level to the gameplay scene. Once that
 // scene runs, onGameplaySceneLoaded hands over to the level driver, which drives the level with
 // the same step queue (Then, ThenTap, ThenWait) and calls LevelEnded when the level's complete
-// or fail panel shows. In a campaign the driver then leaves the level for the menu (its menu
-// button), and the campaign plays the next level from there.
+// or fail panel shows. In a campaign the driver then leaves the level: through the menu (its
+// menu button), and the campaign plays the next level from there; or with "Next", which plays
+// the mode's next level in the gameplay scene itself, handed to the driver again.
 #include <deque>
 #include <functional>
 #include <string>
@@ -58,8 +59,11 @@ class Autopilot : public engine::System {
   // The level driver's side. Called when the gameplay scene runs its first frame after the
   // menu's loading screen; without a driver a single menu run finishes there (exit 0).
   std::function<void()> onGameplaySceneLoaded;
-  // The level driver reports the level's end.
-  void LevelEnded(bool completed);
+  // The level driver reports the level's end. `next`: it pressed "Next" on the complete panel,
+  // which goes on to the mode's following level in the gameplay scene itself (the campaign
+  // hands that level to the driver again, without the menu) or, after a mode's last level, to
+  // the menu.
+  void LevelEnded(bool completed, bool next = false);
   bool inCampaign() const { return campaign_; }
   // The choice of the current menu run: mode, level and the bus it selected.
   int mode() const { return mode_; }
@@ -106,6 +110,8 @@ class Autopilot : public engine::System {
   void ShowBus(int bus);
   void ModeAndLevel();
   void HandleLevelEnd();
+  // Logs the level about to be played and calls the level driver (or ends a menu-only run).
+  void HandOverToDriver();
   void PrintCampaignResult();
   engine::Object* Find(const std::string& path) const;
   engine::Button* ButtonAt(const std::string& path) const;
@@ -121,9 +127,11 @@ class Autopilot : public engine::System {
   int mode_ = 0, level_ = 0, wantedBus_ = 0, chosenBus_ = 0;
   int tries_ = 0;                       // failed tries of the campaign's current level
   LevelEnd levelEnd_ = LevelEnd::None;  // reported, handled once the queue has run dry
+  bool levelEndByNext_ = false;         // the reported end went on with "Next"
 };
 
 // Puts an autopilot on the engine when the command line asks for one (--autopilot): a campaign
-// with --campaign, else one level from the menu (--mode/--level, default 1/1, --bus). Returns
-// it (the engine owns it), or nullptr.
+// with --campaign (its levels played by the LevelDriver), else one run from the menu to the
+// gameplay scene (--mode/--level, default 1/1, --bus). Returns it (the engine owns it), or
+// nullptr. (A run that starts a level directly has no menu half: see PilotRun.)
 Autopilot* InstallAutopilot(engine::Engine& engine, const CommandLine& options);

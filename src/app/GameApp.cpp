@@ -67,6 +67,11 @@ bool GameApp::Setup(std::string& error) {
   }
   engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
+  // Headless frames run as fast as the machine goes: a scene parsed on a worker thread would
+  // arrive after however many frames the machine managed meanwhile, so a run would not repeat
+  // (and a simulated minute can pass before a big scene is parsed). Headless runs parse inside
+  // the asynchronous load's call; the switch still waits for its activation.
+  engine_->SetInlineAsyncParsing(true);
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
@@ -93,7 +98,7 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
-  autopilot_ = InstallAutopilot(*engine_, options_);
+  if (!PilotsOneLevel()) autopilot_ = InstallAutopilot(*engine_, options_);
   return true;
 }
 

@@ -107,7 +107,7 @@ LevelPilot::~LevelPilot() = default;
 
 void LevelPilot::Record(const std::string& what) {
   events_.push_back({engine::Time::time, what});
-  engine::Log::Info("autopilot: " + what);
+  engine::Log::Info("Autopilot: " + what);
 }
 
 bool LevelPilot::Attach() {
@@ -124,7 +124,7 @@ bool LevelPilot::Attach() {
   if (!level || !level->activeSelf()) return false;  // the level manager has not placed it yet
   Object* route = level->Find("AutopilotRoute");
   if (!route || route->childCount() < 2) {
-    engine::Log::Error("error: autopilot: " + level->path() + " has no AutopilotRoute to drive");
+    engine::Log::Error("error: Autopilot: " + level->path() + " has no AutopilotRoute to drive");
     outcome_ = Outcome::Failed;
     attached_ = true;
     return false;
@@ -138,6 +138,7 @@ bool LevelPilot::Attach() {
   engine_button_ = FindButtonInScene(engine_, "EngineStartCalling");
   door_ = FindButtonInScene(engine_, "DoorOpen");
   next_ = FindButton(*game->levelCompletePanel, "Next");
+  menu_ = FindButton(*game->levelFailPanel, "Menu");
   gas_ = FindButton(*game->ControlBtns, "GasDown");
   brake_ = FindButton(*game->ControlBtns, "BrakeDown");
   wheel_ = FindSlider(*game->ControlBtns, "SetSteer");
@@ -233,13 +234,15 @@ void LevelPilot::Step() {
   if (game->levelCompletePanel->activeSelf()) {
     outcome_ = Outcome::Complete;
     ReleaseControls();
-    if (options_.pressNext && !nextPressed_ && PressWhenShown(next_.get(), nextSeen_, "next level"))
-      nextPressed_ = true;
+    if (options_.pressNext && !leaving_ && PressWhenShown(next_.get(), resultSeen_, "next"))
+      leaving_ = true;
     return;
   }
   if (game->levelFailPanel->activeSelf()) {
     outcome_ = Outcome::Failed;
     ReleaseControls();
+    if (options_.pressMenu && !leaving_ && PressWhenShown(menu_.get(), resultSeen_, "menu"))
+      leaving_ = true;
     return;
   }
   PressWhenShown(close_.get(), closeSeen_, "objective closed");

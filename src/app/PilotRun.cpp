@@ -34,7 +34,7 @@ int PilotRun::PlayLevel(engine::Engine& engine, double frameStep,
                        : pilot.outcome() == LevelPilot::Outcome::Failed ? "failed"
                                                                         : "not finished";
   char line[160];
-  std::snprintf(line, sizeof line, "autopilot: mode %d level %d %s after %.2f s of game time",
+  std::snprintf(line, sizeof line, "Autopilot: mode %d level %d %s after %.2f s of game time",
                 Menu_Manager::mode, Menu_Manager::levelNo, result, engine::Time::time - start);
   engine::Log::Info(line);
   return complete ? 0 : 1;
