@@ -4,7 +4,8 @@
 //   pointer down over a control: it takes the focus; a Button gets Press, a Slider jumps to the
 //     point and follows the pointer while it is held
 //   pointer up: the pressed Button gets Release, and Click if the pointer is still over it
-//   a Button's hotkey: Press when the key goes down, Release and Click when it goes up
+//   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
+//     Release and Click when it goes up
 //   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField
 //     ends its edit)
 //   typed text and Backspace go to the focused InputField
