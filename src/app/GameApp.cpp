@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/app/Application.h"
+#include "platform/backends/sdl_gl/WindowLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/System.h"
@@ -19,7 +21,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 }  // namespace
 
@@ -86,7 +90,29 @@ int GameApp::Run() {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
+  if (!options_.screenshot.empty()) {
+    // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
+    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return RunWindowed();
+  }
+  if (!options_.headless && HasDisplay()) return RunWindowed();
   return RunHeadless();
+}
+
+bool GameApp::HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+int GameApp::RunWindowed() {
+  engine::sdl_gl::WindowLoopOptions o;
+  o.contentDir = engine_->contentDir();
+  o.dataDir = engine::KeyValueStore::DataDir(options_.dataDir);
+  o.screenshot = options_.screenshot;
+  o.frames = options_.frames;
+  o.seconds = options_.seconds;
+  return engine::sdl_gl::WindowLoop(o).Run(*engine_);
 }
 
 int GameApp::RunHeadless() {
@@ -98,6 +124,7 @@ int GameApp::RunHeadless() {
     if (options_.frames >= 0 && frame >= options_.frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
     engine_->Frame(kHeadlessStep);
+    if (engine::Application::quitRequested()) break;
   }
   return 0;
 }

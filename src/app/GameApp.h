@@ -1,6 +1,8 @@
 #pragma once
 // The application: saved progress, the log, the engine with its systems, the content, and the
-// frame loop (headless: a fixed step as fast as the machine goes).
+// frame loop: in a window (engine::sdl_gl::WindowLoop) when a display is there (DISPLAY or
+// WAYLAND_DISPLAY) and --headless is not given, or offscreen for --screenshot; otherwise
+// headless, a fixed step as fast as the machine goes. Both end when the game quits.
 #include <memory>
 #include <string>
 
@@ -25,10 +27,13 @@ class GameApp {
 
   // The content folder: --content, else $BUSGAME_CONTENT, else the source tree's, else ./content.
   static std::string FindContentDir(const std::string& given);
+  // A desktop to open a window on.
+  static bool HasDisplay();
 
  private:
   bool Setup(std::string& error);
   int RunHeadless();
+  int RunWindowed();
 
   CommandLine options_;
   std::unique_ptr<engine::KeyValueStore> store_;

@@ -88,6 +88,10 @@ void AdOverlay::Label(QuadBatch& batch, const char* text, float pixels, const Ui
 void AdOverlay::Button(QuadBatch& batch, const UiBox& box, const char* label, bool highlighted,
                        float scale) {
   const bool hover = box.Contains(pointer_);
+  if (highlighted) {  // the keyboard's choice wears a frame
+    const float f = std::max(2.0f, 3 * scale);
+    batch.Image({box.min - f, box.max + f}, white_, {0, 0}, {1, 1}, kInk);
+  }
   batch.Image(box, white_, {0, 0}, {1, 1}, highlighted || hover ? kButtonHighlight : kButton);
   Label(batch, label, 24 * scale, box, "MiddleCenter", {1, 1, 1, 1});
 }
@@ -110,7 +114,8 @@ void AdOverlay::DrawBanners(QuadBatch& batch, glm::ivec2 screen) {
     batch.Image({box.min + border, box.max - border}, white_, {0, 0}, {1, 1}, kBannerColor);
     const std::string label =
         b.label + "  " + std::to_string(b.width) + " x " + std::to_string(b.height);
-    const float pixels = std::min(22 * s, static_cast<float>(b.height) * 0.45f);
+    // Banners are sized in screen pixels: the label goes with the banner's height.
+    const float pixels = std::min(30.0f, static_cast<float>(b.height) * 0.4f);
     Label(batch, label.c_str(), pixels, box, "MiddleCenter", kInk);
   }
 }
@@ -137,7 +142,10 @@ void AdOverlay::DrawFullScreen(QuadBatch& batch, glm::ivec2 screen) {
 }
 
 void AdOverlay::DrawConsent(QuadBatch& batch, glm::ivec2 screen) {
-  if (!ConsentShowing()) return;
+  const bool showing = ConsentShowing();
+  if (showing && !dialogShown_) consentFocus_ = true;
+  dialogShown_ = showing;
+  if (!showing) return;
   const float s = ScaleFor(screen);
   batch.Image({{0, 0}, glm::vec2(screen)}, white_, {0, 0}, {1, 1}, {0, 0, 0, 0.6f});
   const UiBox dialog = DialogBox(screen);

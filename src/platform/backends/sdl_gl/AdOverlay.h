@@ -57,6 +57,7 @@ class AdOverlay {
   unsigned white_;
   glm::vec2 pointer_{-1};
   bool consentFocus_ = true;  // which dialog button Return chooses
+  bool dialogShown_ = false;  // a dialog was drawn last frame (a new one starts on Consent)
 };
 
 }  // namespace engine::sdl_gl

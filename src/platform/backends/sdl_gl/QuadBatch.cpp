@@ -35,10 +35,16 @@ out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
   if (vText > 0.5) {
-    // Distance field: 0.5 is the outline; the smoothing width follows the on-screen scale.
-    float d = t.r;
-    float w = max(fwidth(d) * 0.7, 1e-4);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+    // Distance field, 0.5 on the outline: four samples across the pixel, so strokes thinner
+    // than a pixel at small sizes fade instead of breaking up.
+    vec2 dx = dFdx(vUv) * 0.25, dy = dFdy(vUv) * 0.25;
+    float w = max(fwidth(t.r) * 0.5, 1e-4);
+    float a = 0.0;
+    for (int i = 0; i < 4; ++i) {
+      vec2 o = (i == 0) ? -dx - dy : (i == 1) ? dx - dy : (i == 2) ? -dx + dy : dx + dy;
+      a += smoothstep(0.5 - w, 0.5 + w, texture(uTexture, vUv + o).r);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a * 0.25);
   } else {
     fragColor = t * vColor;
   }
