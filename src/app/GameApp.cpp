@@ -11,6 +11,7 @@
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Application.h"
+#include "platform/backends/sdl_gl/WindowLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -76,7 +77,8 @@ bool GameApp::Setup(std::string& error) {
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
   std::string first = options_.scene;
-  if (PilotsOneLevel()) {
+  // --mode and --level start that level directly, as the menu would leave the selection.
+  if (PilotsOneLevel() || (options_.mode != 0 && options_.scene.empty())) {
     PilotRun::SelectLevel(options_.mode ? options_.mode : 1, options_.level ? options_.level : 1,
                           options_.bus ? options_.bus : 1);
     first = PilotRun::kGameScene;
@@ -146,6 +148,11 @@ int GameApp::Run() {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
+  if (Windowed()) {
+    // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
+    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return RunWindowed();
+  }
   if (PilotsOneLevel()) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
@@ -154,10 +161,32 @@ int GameApp::Run() {
   return RunHeadless();
 }
 
-// This build has no window: a run that does not ask for --headless has no display, and the
-// autopilot plays a level, as it does with --autopilot.
+// A window when there is a desktop (unless --headless), or offscreen for a screenshot.
+bool GameApp::Windowed() const {
+  return !options_.screenshot.empty() || (!options_.headless && HasDisplay());
+}
+
+// Headless, the autopilot plays the level of --mode and --level (default: mode 1, level 1) when
+// asked to, or when the run did not ask for --headless but there is no display to play on.
 bool GameApp::PilotsOneLevel() const {
-  return (options_.autopilot || !options_.headless) && !options_.campaign && options_.scene.empty();
+  return !Windowed() && (options_.autopilot || !options_.headless) && !options_.campaign &&
+         options_.scene.empty();
+}
+
+bool GameApp::HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+int GameApp::RunWindowed() {
+  engine::sdl_gl::WindowLoopOptions o;
+  o.contentDir = engine_->contentDir();
+  o.dataDir = engine::KeyValueStore::DataDir(options_.dataDir);
+  o.screenshot = options_.screenshot;
+  o.frames = options_.frames;
+  o.seconds = options_.seconds;
+  return engine::sdl_gl::WindowLoop(o).Run(*engine_);
 }
 
 int GameApp::RunHeadless() {
