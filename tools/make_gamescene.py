@@ -14,12 +14,12 @@ level timer. Python 3 standard library only; the same input gives the same file.
 
 import argparse
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from route_geometry import Route, direction  # noqa: E402
 from scene_tree import Node, Part, Ref, anim_states, binding, track, write_scene  # noqa: E402
 
 MODES = (1, 2, 3)
@@ -36,7 +36,7 @@ INSTRUCTIONS = [
     "Pick up the passengers waiting at the bus stop and drop them at their destination.",
     "Take the tourists along the dirt track to the hill camp.",
     "The tourists are waiting at the stop: open the door, let them in and drive to the lake.",
-    "Drive the jeep to the farm, pick up the workers and bring them to the field.",
+    "Take the farm bus to the farm, pick up the workers and bring them to the field.",
     "Collect the hikers, then pick up the second group on the way to the waterfall.",
     "The last trip of the day: take the campers down the mountain before dark.",
 ]
@@ -68,8 +68,11 @@ PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
 PEDESTRIAN_STATES = "anim/passenger.json"  # has "Walk" and "Death"
 
 
-def k_index(mode, level):
-    return 5 * (mode - 1) + (level - 1)
+def direction(yaw):
+    """The unit vector (x, z) of a heading: yaw degrees about +Y, 0 facing +Z, 90 facing +X, so
+    the right of heading h is direction(h + 90)."""
+    r = math.radians(yaw)
+    return (math.sin(r), math.cos(r))
 
 
 def fields_of(node, type_name):
@@ -324,7 +327,6 @@ class LevelBuild:
         self.key = (mode, level)
         self.world = world
         self.data = world.levels[self.key]
-        self.route = Route(self.data["waypoints"])
         self.start = pose_of(self.data["start"])
         self.seats = seats
         self.node = Node("Level%d" % level, active=False)
@@ -346,7 +348,7 @@ class LevelBuild:
     # The vehicle of mode 3 level 3, where no bus model is active: the level brings its own.
     def build_vehicle(self):
         (x, y, z), yaw = self.start
-        v = Node("Jeep", prefab="prefabs/bus.json", tag="Player", position=[x, y, z],
+        v = Node("FarmBus", prefab="prefabs/bus.json", tag="Player", position=[x, y, z],
                  rotation=[0, yaw, 0], overrides=dict(PAINT[1]))
         self.node.child(v)
         self.vehicle_parts = add_bus_parts(v, self.world)
@@ -489,7 +491,7 @@ class LevelBuild:
 
     def build_autopilot_route(self):
         holder = self.node.child(Node("AutopilotRoute"))
-        for i, p in enumerate(self.route.points):
+        for i, p in enumerate(self.data["waypoints"]):
             holder.child(Node("W%03d" % i, position=list(p)))
 
 
