@@ -134,7 +134,9 @@ C DeclaringClass(R C::*);
 template <class T>
 constexpr unsigned CallbacksOf() {
   if constexpr (!requires { &T::Update; }) {
-    return 0;  // not a behaviour: never walked
+    // Not a behaviour (never walked), or a class that hides its callbacks: walk it in every
+    // step rather than risk skipping one.
+    return kAllCallbacks;
   } else {
     unsigned bits = 0;
     if (!std::is_same_v<decltype(DeclaringClass(&T::FixedUpdate)), Behaviour>)
