@@ -35,6 +35,7 @@ const char* CommandLine::Usage() {
          "  --ads-config FILE  settings of the sandbox ad network (JSON)\n"
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
+         "                     (after --frames N or --seconds S; default 120 frames)\n"
          "  --help             this text\n";
 }
 

@@ -11,6 +11,7 @@
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Application.h"
+#include "platform/backends/sdl_gl/WindowLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -71,7 +72,7 @@ bool GameApp::Setup(std::string& error) {
   // arrive after however many frames the machine managed meanwhile, so a run would not repeat
   // (and a simulated minute can pass before a big scene is parsed). Headless runs parse inside
   // the asynchronous load's call; the switch still waits for its activation.
-  engine_->SetInlineAsyncParsing(true);
+  engine_->SetInlineAsyncParsing(!Windowed());
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
@@ -151,13 +152,40 @@ int GameApp::Run() {
     std::signal(SIGINT, OnSignal);
     return PilotRun::PlayLevel(*engine_, kHeadlessStep, [] { return g_stop != 0; });
   }
+  if (Windowed()) {
+    // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
+    if (!options_.screenshot.empty() && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return RunWindowed();
+  }
   return RunHeadless();
 }
 
-// This build has no window: a run that does not ask for --headless has no display, and the
-// autopilot plays a level, as it does with --autopilot.
+bool GameApp::Windowed() const {
+  if (!options_.screenshot.empty()) return true;
+  return !options_.headless && !options_.autopilot && HasDisplay();
+}
+
+// The autopilot plays one level, started directly: asked for with --autopilot (without
+// --campaign or --scene), or when there is no display to open a window on (make run there).
 bool GameApp::PilotsOneLevel() const {
-  return (options_.autopilot || !options_.headless) && !options_.campaign && options_.scene.empty();
+  if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
+  return options_.autopilot || (!options_.headless && !HasDisplay());
+}
+
+bool GameApp::HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+int GameApp::RunWindowed() {
+  engine::sdl_gl::WindowLoopOptions o;
+  o.contentDir = engine_->contentDir();
+  o.dataDir = engine::KeyValueStore::DataDir(options_.dataDir);
+  o.screenshot = options_.screenshot;
+  o.frames = options_.frames;
+  o.seconds = options_.seconds;
+  return engine::sdl_gl::WindowLoop(o).Run(*engine_);
 }
 
 int GameApp::RunHeadless() {

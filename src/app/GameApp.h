@@ -1,6 +1,9 @@
 #pragma once
 // The application: saved progress, the log, the engine with its systems, the content, and the
-// frame loop (headless: a fixed step as fast as the machine goes).
+// frame loop: in a window (engine::sdl_gl::WindowLoop) when a display is there (DISPLAY or
+// WAYLAND_DISPLAY) and neither --headless nor --autopilot is given, or offscreen for
+// --screenshot; otherwise headless, a fixed step as fast as the machine goes. Both end when the
+// game quits.
 #include <memory>
 #include <string>
 
@@ -27,10 +30,13 @@ class GameApp {
 
   // The content folder: --content, else $BUSGAME_CONTENT, else the source tree's, else ./content.
   static std::string FindContentDir(const std::string& given);
+  // A desktop to open a window on.
+  static bool HasDisplay();
 
  private:
   bool Setup(std::string& error);
-  // The autopilot plays the level of --mode and --level (default: mode 1, level 1).
+  // The autopilot plays the level of --mode and --level (default: mode 1, level 1), started
+  // directly.
   bool PilotsOneLevel() const;
   int RunHeadless();
   // The sandbox ad network, consent and analytics services: settings from --ads-config (and
@@ -38,6 +44,9 @@ class GameApp {
   bool SetupAdServices(const std::string& dataDir, std::string& error);
   // `busgame analytics`: the event log's report on stdout.
   int RunAnalyticsReport();
+  // In a window (or offscreen for --screenshot) rather than headless.
+  bool Windowed() const;
+  int RunWindowed();
 
   CommandLine options_;
   std::unique_ptr<engine::KeyValueStore> store_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -32,6 +33,16 @@ bool SpawnProcess(const std::vector<std::string>& argv) {
     }
   }).detach();
   return true;
+}
+
+struct FocusListeners {
+  int nextId = 1;
+  std::vector<std::pair<int, Application::FocusListener>> list;
+};
+
+FocusListeners& focusListeners() {
+  static FocusListeners l;
+  return l;
 }
 
 Application::Spawner& spawner() {
@@ -93,10 +104,30 @@ void Application::SetSpawner(Spawner s) {
   spawner() = s ? std::move(s) : Spawner(SpawnProcess);
 }
 
+int Application::AddFocusListener(FocusListener listener) {
+  FocusListeners& l = focusListeners();
+  l.list.emplace_back(l.nextId, std::move(listener));
+  return l.nextId++;
+}
+
+void Application::RemoveFocusListener(int id) {
+  std::erase_if(focusListeners().list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::SetFocused(bool focused) {
+  if (focused == isFocused) return;
+  isFocused = focused;
+  // A copy: a listener may remove itself or add others.
+  const auto listeners = focusListeners().list;
+  for (const auto& [id, listener] : listeners)
+    Engine::Guard("focus listener", [&] { listener(focused); });
+}
+
 void Application::Reset() {
   quitRequested_ = false;
   targetFrameRate = 0;
   isFocused = true;
+  focusListeners().list.clear();
   SetSpawner(nullptr);
 }
 

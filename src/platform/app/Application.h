@@ -24,8 +24,17 @@ class Application {
 
   // Frames per second the loop aims for; 0 (or less) = the backend's default, vsync.
   static inline int targetFrameRate = 0;
-  // Whether the window has the player's focus; the window backend keeps it current.
+  // Whether the window has the player's focus; the window backend keeps it current through
+  // SetFocused.
   static inline bool isFocused = true;
+  // Focus changes: the window backend calls SetFocused when its window gains or loses the
+  // player's focus, between frames on the main thread. A change sets isFocused and calls every
+  // listener at once (each an error boundary); the same value again calls nobody. The game's
+  // pause-on-focus-loss listens here. Listeners last until removed or until a new engine.
+  using FocusListener = std::function<void(bool focused)>;
+  static int AddFocusListener(FocusListener listener);
+  static void RemoveFocusListener(int id);
+  static void SetFocused(bool focused);
   // No desktop to open links on: OpenURL only logs. Off only where the window backend runs.
   static inline bool headless = true;
 
@@ -34,7 +43,8 @@ class Application {
   using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
   static void SetSpawner(Spawner spawner);
 
-  // A new engine: no quit request, default frame rate, focused, the real spawner.
+  // A new engine: no quit request, default frame rate, focused without listeners, the real
+  // spawner.
   static void Reset();
 
  private:

@@ -31,6 +31,10 @@ AudioSource::~AudioSource() {
   LiveList<AudioSource>::Remove(this);
 }
 
+const std::vector<AudioSource*>& AudioSource::All() {
+  return LiveList<AudioSource>::All();
+}
+
 bool AudioSource::CanPlay(const char* what) const {
   if (enabled() && gameObject().activeInHierarchy()) return true;
   Log::Warning(std::string("AudioSource on '") + gameObject().path() +

@@ -1,11 +1,13 @@
 #include "platform/input/InputSystem.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 namespace engine {
 
 InputSystem::InputSystem(Engine&) {
   Input::Reset();
+  KeyBindings::SetCurrent(KeyBindings::Defaults());
 }
 
 void InputSystem::BeginFrame() {

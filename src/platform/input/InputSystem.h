@@ -1,6 +1,6 @@
 #pragma once
 // Latches the fed input at the start of every frame (Input::BeginFrame). A new engine starts
-// with nothing held.
+// with nothing held and the default key bindings.
 #include "platform/core/System.h"
 
 namespace engine {

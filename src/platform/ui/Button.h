@@ -1,10 +1,11 @@
 #pragma once
 // Button: calls its bindings when pressed, released and clicked. The pointer (UiSystem) gives
 // Press on touch down, Release on touch up and Click when the touch ends over the button; a
-// hotkey (a key name, "Space", "Escape", "W") does the same with its key; Return on the focused
-// button clicks it. Tests and the autopilot call the three operations directly.
-// Press and Click do nothing unless the button is interactable and enabled on an active object.
-// Release also reaches a button made non-interactable while it was held, so a hold always ends.
+// hotkey does the same with its key: an action of the key bindings ("throttle", "horn", see
+// KeyBindings) or a key name ("Space", "Escape"); Return on the focused button clicks it. Tests and
+// the autopilot call the three operations directly. Press and Click do nothing unless the button is
+// interactable and enabled on an active object. Release also reaches a button made non-interactable
+// while it was held, so a hold always ends.
 #include <string>
 
 #include "platform/core/BindingList.h"

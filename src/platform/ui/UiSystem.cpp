@@ -5,6 +5,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/LiveList.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -53,7 +54,7 @@ void UiSystem::Hotkeys() {
   for (const Ref<Button>& ref : buttons) {
     Button* b = ref.get();
     if (!b) continue;
-    const Key key = KeyFromName(b->hotkey);
+    const Key key = KeyBindings::Current().Resolve(b->hotkey);
     if (Input::GetKeyDown(key)) {
       b->Press();
       if (key == Key::Return || key == Key::KeypadEnter) hotkeyTookReturn_ = true;

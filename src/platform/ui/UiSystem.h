@@ -4,8 +4,8 @@
 //   pointer down over a control: it takes the focus; a Button gets Press, a Slider jumps to the
 //     point and follows the pointer while it is held
 //   pointer up: the pressed Button gets Release, and Click if the pointer is still over it
-//   a Button's hotkey: Press when the key goes down, Release when it goes up, and Click then
-//     if that key press held it
+//   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
+//     Release when it goes up, and Click then if that key press held it
 //   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField
 //     ends its edit); a focused Button is left alone when a hotkey button took that Return
 //   typed text and Backspace go to the focused InputField

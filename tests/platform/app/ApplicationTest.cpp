@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,31 @@ TEST(ApplicationTest, QuitIsAFlagThatANewEngineClears) {
   testing_support::World world;
   EXPECT_FALSE(Application::quitRequested());
   EXPECT_EQ(Application::targetFrameRate, 0);
+}
+
+// The window's focus changes reach the listeners once per change; a throwing listener is one
+// error line and the others still hear; a new engine starts focused with no listeners.
+TEST(ApplicationTest, FocusChangesReachTheListenersOncePerChange) {
+  std::vector<std::string> heard;
+  {
+    testing_support::World world;
+    Application::AddFocusListener([](bool) { throw std::runtime_error("no pause panel"); });
+    const int id =
+        Application::AddFocusListener([&](bool f) { heard.push_back(f ? "focus" : "blur"); });
+    Application::SetFocused(false);
+    Application::SetFocused(false);
+    EXPECT_FALSE(Application::isFocused);
+    Application::SetFocused(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"blur", "focus"}));
+    EXPECT_EQ(world.log().Count("error: focus listener: no pause panel"), 2);
+    Application::RemoveFocusListener(id);
+    Application::SetFocused(false);
+    EXPECT_EQ(heard.size(), 2u);
+  }
+  testing_support::World world;
+  EXPECT_TRUE(Application::isFocused);
+  Application::SetFocused(false);
+  EXPECT_EQ(heard.size(), 2u) << "the old engine's listeners are gone";
 }
 
 TEST(SystemInfoTest, MemoryFromMeminfoOrSetByTests) {

@@ -1,0 +1,19 @@
+#pragma once
+// The six planes of a view-projection's clip volume, for culling bounding spheres.
+#include <array>
+
+#include <glm/glm.hpp>
+
+namespace engine::sdl_gl {
+
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& viewProjection);
+  // False only when the sphere lies wholly outside one plane.
+  bool Intersects(const glm::vec3& center, float radius) const;
+
+ private:
+  std::array<glm::vec4, 6> planes_;  // normalised; inside where dot(n, p) + d >= 0
+};
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,47 @@
+#pragma once
+// The sky behind the scene: a gradient drawn where nothing else was, from a material
+// (RenderSettings::skybox names it; shader "Skybox"). The material's properties:
+//   color                          the zenith, straight up
+//   _HorizonR, _HorizonG, _HorizonB  the horizon (default: halfway from the zenith to white)
+//   _GroundR, _GroundG, _GroundB     below the horizon (default: the horizon at half brightness)
+//   _Exposure                      brightness of the whole sky (default 1)
+//   _Stars                         0..1, how many stars show above the horizon (default 0)
+//   _SunSize                       radius in degrees of a sun disc toward the first
+//                                  directional light (default 0: none)
+// Looking up shows the zenith colour, level with the horizon the horizon colour, blended in
+// between. With fog on, the sky fades into the fog colour toward the horizon.
+#include <glm/glm.hpp>
+
+#include "platform/backends/sdl_gl/ShaderProgram.h"
+
+namespace engine {
+class Material;
+}
+
+namespace engine::sdl_gl {
+
+class SkyRenderer {
+ public:
+  struct Colors {
+    glm::vec3 zenith, horizon, ground;
+    float exposure, stars, sunSize;
+  };
+  // The sky's colours as the material gives them (defaults filled in).
+  static Colors FromMaterial(const Material& material);
+
+  SkyRenderer();
+  ~SkyRenderer();
+  SkyRenderer(const SkyRenderer&) = delete;
+  SkyRenderer& operator=(const SkyRenderer&) = delete;
+
+  // Draws behind everything already drawn (depth test against the far plane). sunDirection is
+  // where the sunlight travels (zero: no sun).
+  void Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
+            const glm::vec3& sunDirection, const glm::vec3& sunColor);
+
+ private:
+  ShaderProgram program_;
+  unsigned vao_ = 0;
+};
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,200 @@
+#include "platform/input/KeyBindings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+KeyBindings& current() {
+  static KeyBindings bindings = KeyBindings::Defaults();
+  return bindings;
+}
+
+// A target must mean a key: an action or a key name ("" unbinds).
+bool IsTarget(const std::string& target) {
+  if (target.empty()) return true;
+  for (const std::string& a : KeyBindings::Actions())
+    if (Lower(target) == a) return true;
+  return KeyFromName(target) != Key::None;
+}
+
+void ReadKeys(const nlohmann::json& keys, KeyBindings& b) {
+  if (!keys.is_object()) throw std::runtime_error("\"keys\" must be an object of action: key");
+  for (const auto& [action, value] : keys.items()) {
+    bool known = false;
+    for (const std::string& a : KeyBindings::Actions()) known = known || Lower(action) == a;
+    if (!known) throw std::runtime_error("unknown action \"" + action + "\"");
+    if (!value.is_string()) throw std::runtime_error("the key of \"" + action + "\" is not a text");
+    const std::string name = value.get<std::string>();
+    const Key key = KeyFromName(name);
+    if (key == Key::None && !name.empty())
+      throw std::runtime_error("unknown key \"" + name + "\" for \"" + action + "\"");
+    b.Bind(Lower(action), key);
+  }
+}
+
+void ReadGamepad(const nlohmann::json& pad, KeyBindings& b) {
+  if (!pad.is_object())
+    throw std::runtime_error("\"gamepad\" must be an object of control: action or key");
+  for (const auto& [name, value] : pad.items()) {
+    const auto control = GamepadControlFromName(name);
+    if (!control) throw std::runtime_error("unknown gamepad control \"" + name + "\"");
+    if (!value.is_string())
+      throw std::runtime_error("the target of \"" + name + "\" is not a text");
+    const std::string target = value.get<std::string>();
+    if (!IsTarget(target))
+      throw std::runtime_error("\"" + target + "\" for \"" + name +
+                               "\" is neither an action nor a key");
+    b.BindGamepad(*control, target);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& KeyBindings::Actions() {
+  static const std::vector<std::string> actions = {"throttle", "brake",  "left", "right",
+                                                   "horn",     "engine", "door", "pause"};
+  return actions;
+}
+
+KeyBindings KeyBindings::Defaults() {
+  KeyBindings b;
+  b.keys_ = {{"throttle", Key::UpArrow}, {"brake", Key::DownArrow}, {"left", Key::LeftArrow},
+             {"right", Key::RightArrow}, {"horn", Key::H},          {"engine", Key::E},
+             {"door", Key::F},           {"pause", Key::Escape}};
+  using C = GamepadControl;
+  const std::pair<C, const char*> pad[] = {{C::RightTrigger, "throttle"},
+                                           {C::LeftTrigger, "brake"},
+                                           {C::LeftStickLeft, "left"},
+                                           {C::LeftStickRight, "right"},
+                                           {C::DpadLeft, "left"},
+                                           {C::DpadRight, "right"},
+                                           {C::West, "horn"},
+                                           {C::North, "engine"},
+                                           {C::East, "door"},
+                                           {C::Start, "pause"},
+                                           {C::South, "Return"},
+                                           {C::DpadDown, "Tab"}};
+  for (const auto& [control, target] : pad) b.BindGamepad(control, target);
+  return b;
+}
+
+Key KeyBindings::KeyFor(std::string_view action) const {
+  auto it = keys_.find(Lower(action));
+  return it == keys_.end() ? Key::None : it->second;
+}
+
+void KeyBindings::Bind(const std::string& action, Key key) {
+  keys_[Lower(action)] = key;
+}
+
+const std::string& KeyBindings::GamepadTarget(GamepadControl control) const {
+  return gamepad_.at(static_cast<std::size_t>(control));
+}
+
+void KeyBindings::BindGamepad(GamepadControl control, std::string target) {
+  gamepad_.at(static_cast<std::size_t>(control)) = std::move(target);
+}
+
+Key KeyBindings::Resolve(std::string_view target) const {
+  if (auto it = keys_.find(Lower(target)); it != keys_.end()) return it->second;
+  return KeyFromName(target);
+}
+
+std::string KeyBindings::ToJson() const {
+  nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+  for (const std::string& a : Actions()) keys[a] = KeyName(KeyFor(a));
+  nlohmann::ordered_json pad = nlohmann::ordered_json::object();
+  for (int i = 0; i < static_cast<int>(GamepadControl::Count); ++i) {
+    const auto control = static_cast<GamepadControl>(i);
+    pad[GamepadControlName(control)] = GamepadTarget(control);
+  }
+  nlohmann::ordered_json doc;
+  doc["keys"] = keys;
+  doc["gamepad"] = pad;
+  return doc.dump(2) + "\n";
+}
+
+std::optional<KeyBindings> KeyBindings::FromJson(const std::string& text, std::string& error) {
+  try {
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    if (!doc.is_object()) throw std::runtime_error("the file must be an object");
+    KeyBindings b = Defaults();
+    for (const auto& [part, value] : doc.items()) {
+      if (part == "keys")
+        ReadKeys(value, b);
+      else if (part == "gamepad")
+        ReadGamepad(value, b);
+      else
+        throw std::runtime_error("unknown part \"" + part + "\" (keys, gamepad)");
+    }
+    return b;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+KeyBindings KeyBindings::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    Log::Info("key bindings: no file at " + path + ", using the default bindings");
+    return Defaults();
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (auto b = FromJson(text.str(), error)) {
+    Log::Info("key bindings: read " + path);
+    return *b;
+  }
+  Log::Warning("key bindings: " + path + " is broken (" + error + "), using the default bindings");
+  return Defaults();
+}
+
+bool KeyBindings::SaveFile(const std::string& path) const {
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::ofstream out(path, std::ios::trunc);
+  out << ToJson();
+  out.close();
+  if (!out) {
+    Log::Warning("key bindings: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+std::string KeyBindings::DefaultPath() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/busgame/bindings.json";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/busgame/bindings.json";
+}
+
+const KeyBindings& KeyBindings::Current() {
+  return current();
+}
+
+void KeyBindings::SetCurrent(KeyBindings bindings) {
+  current() = std::move(bindings);
+}
+
+}  // namespace engine

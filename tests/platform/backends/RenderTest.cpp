@@ -1,0 +1,282 @@
+// The 3D view: the sky from its material, meshes with their materials and textures, lights,
+// fog, blending, culling, particles and the camera choice, checked on the drawn pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/backends/WindowFixture.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
+
+namespace engine::window_test {
+namespace {
+
+using sdl_gl::ScreenImage;
+
+constexpr glm::vec4 kBlack{0, 0, 0, 1};
+
+class Render : public WindowTest {
+ protected:
+  Render() {
+    camera.clearFlags = "SolidColor";
+    camera.backgroundColor = kBlack;
+    RenderSettings::ambientLight = kBlack;
+  }
+
+  MeshRenderer& Mesh(const std::string& mesh, glm::vec3 position, const std::string& material,
+                     glm::vec3 scale = glm::vec3(1)) {
+    Object& o = world.Create(mesh);
+    o.transform().localPosition = position;
+    o.transform().localScale = scale;
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.material = material;
+    return r;
+  }
+  static Material& Unlit(const std::string& name, glm::vec4 color) {
+    Material& m = MaterialLibrary::Get(name);
+    m.shader = "Unlit";
+    m.color = color;
+    return m;
+  }
+  Light& Lamp(const std::string& type, glm::vec3 position, glm::vec3 euler, float range) {
+    Light& l = world.Spawn<Light>(type);
+    l.type = type;
+    l.color = {1, 1, 1, 1};
+    l.range = range;
+    l.transform().localPosition = position;
+    l.transform().SetLocalEulerAngles(euler);
+    return l;
+  }
+  glm::u8vec4 Center() { return Frame().At(kScreen.x / 2, kScreen.y / 2); }
+
+  Camera& camera = world.Spawn<Camera>("Camera");
+};
+
+// Straight up shows the zenith colour, level with the horizon the horizon colour, as each sky
+// material says; the night and day skies differ by exactly that.
+struct SkyCase {
+  const char* name;
+  glm::vec3 zenith;
+  std::optional<glm::vec3> horizon;  // empty: the default halfway to white
+  float exposure;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Sky : public Render, public ::testing::WithParamInterface<SkyCase> {};
+
+TEST_P(Sky, ZenithAndHorizonComeFromTheMaterial) {
+  const SkyCase& c = GetParam();
+  Material& sky = MaterialLibrary::Get(c.name);
+  sky.shader = "Skybox";
+  sky.color = glm::vec4(c.zenith, 1);
+  if (c.horizon) {
+    sky.SetFloat("_HorizonR", c.horizon->r);
+    sky.SetFloat("_HorizonG", c.horizon->g);
+    sky.SetFloat("_HorizonB", c.horizon->b);
+  }
+  if (c.exposure != 1) sky.SetFloat("_Exposure", c.exposure);
+  RenderSettings::skybox = c.name;
+  camera.clearFlags = "Skybox";
+
+  camera.transform().SetLocalEulerAngles({-90, 0, 0});
+  EXPECT_TRUE(ColorNear(Center(), glm::vec4(c.zenith * c.exposure, 1))) << "zenith";
+  camera.transform().SetLocalEulerAngles({0, 0, 0});
+  const glm::vec3 horizon = c.horizon.value_or(glm::mix(c.zenith, glm::vec3(1), 0.5f));
+  EXPECT_TRUE(ColorNear(Center(), glm::vec4(horizon * c.exposure, 1))) << "horizon";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Materials, Sky,
+    ::testing::Values(SkyCase{"Day", {0.25f, 0.45f, 0.85f}, glm::vec3(0.8f, 0.85f, 0.95f), 1},
+                      SkyCase{"Night", {0.02f, 0.03f, 0.10f}, glm::vec3(0.1f, 0.1f, 0.2f), 1},
+                      SkyCase{"DefaultHorizon", {0.2f, 0.4f, 0.6f}, std::nullopt, 1},
+                      SkyCase{"Dim", {0.4f, 0.6f, 0.8f}, glm::vec3(0.6f, 0.6f, 0.6f), 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Render, ChangingTheSkyMaterialAtRunTimeChangesTheSky) {
+  Material& day = MaterialLibrary::Get("Day");
+  day.color = {0.3f, 0.5f, 0.9f, 1};
+  Material& night = MaterialLibrary::Get("Night");
+  night.color = {0.02f, 0.02f, 0.08f, 1};
+  RenderSettings::skybox = "Day";
+  camera.clearFlags = "Skybox";
+  camera.transform().SetLocalEulerAngles({-90, 0, 0});
+  EXPECT_TRUE(ColorNear(Center(), day.color));
+  RenderSettings::skybox = "Night";
+  EXPECT_TRUE(ColorNear(Center(), night.color));
+  // Without a sky material the camera's background colour shows.
+  RenderSettings::skybox.clear();
+  camera.backgroundColor = {0.5f, 0.25f, 0.0f, 1};
+  EXPECT_TRUE(ColorNear(Center(), camera.backgroundColor));
+}
+
+// Material colour x renderer colour x texture, for every primitive.
+struct SurfaceCase {
+  const char* mesh;
+  glm::vec4 material, renderer;
+  const char* texture;
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+  *os << c.mesh;
+}
+
+class Surface : public Render, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(Surface, ShowsMaterialTimesRendererColourTimesTexture) {
+  const SurfaceCase& c = GetParam();
+  Material& m = Unlit("Paint", c.material);
+  m.mainTexture = c.texture;
+  const bool plane = std::string(c.mesh) == "plane";
+  // A plane faces up: look down at it.
+  if (plane) camera.transform().SetLocalEulerAngles({90, 0, 0});
+  Mesh(c.mesh, plane ? glm::vec3(0, -3, 0) : glm::vec3(0, 0, 3), "Paint").color = c.renderer;
+  glm::vec4 expected = c.material * c.renderer;
+  if (*c.texture) expected *= ToColor(kTextureColor);
+  EXPECT_TRUE(ColorNear(Center(), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, Surface,
+    ::testing::Values(SurfaceCase{"box", {0.8f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, ""},
+                      SurfaceCase{"sphere", {1, 1, 1, 1}, {0.2f, 0.4f, 0.9f, 1}, ""},
+                      SurfaceCase{"cylinder", {0.5f, 1, 1, 1}, {1, 0.5f, 1, 1}, ""},
+                      SurfaceCase{"capsule", {1, 1, 1, 1}, {1, 1, 1, 1}, "green.png"},
+                      SurfaceCase{"plane", {1, 0.5f, 1, 1}, {1, 1, 1, 1}, "green.png"}),
+    [](const auto& info) { return std::string(info.param.mesh); });
+
+TEST_F(Render, AMissingTextureDrawsTheColourAndSaysSoOnce) {
+  Unlit("Paint", {0.6f, 0.3f, 0.1f, 1}).mainTexture = "nowhere.png";
+  Mesh("box", {0, 0, 3}, "Paint");
+  EXPECT_TRUE(ColorNear(Center(), {0.6f, 0.3f, 0.1f, 1}));
+  Frame();
+  EXPECT_EQ(world.log().Count("texture 'nowhere.png' cannot be read"), 1);
+}
+
+// The front face of a box turned toward the camera, lit by each kind of light.
+TEST_F(Render, DirectionalLightLightsTheFacesItShinesOn) {
+  MaterialLibrary::Get("Grey").color = {0.5f, 0.5f, 0.5f, 1};
+  Mesh("box", {0, 0, 3}, "Grey");
+  Light& sun = Lamp("Directional", {0, 0, 0}, {0, 0, 0}, 0);  // shines along +Z, at the face
+  sun.intensity = 1.5f;
+  EXPECT_TRUE(ColorNear(Center(), {0.75f, 0.75f, 0.75f, 1}));
+  sun.transform().SetLocalEulerAngles({0, 180, 0});  // from behind the box
+  EXPECT_TRUE(ColorNear(Center(), kBlack));
+  sun.SetEnabled(false);
+  RenderSettings::ambientLight = {0.4f, 0.4f, 0.4f, 1};
+  // The face is vertical: the ambient term keeps 0.8 of its strength there.
+  EXPECT_TRUE(ColorNear(Center(), {0.16f, 0.16f, 0.16f, 1}));
+}
+
+TEST_F(Render, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
+  MaterialLibrary::Get("White").color = {1, 1, 1, 1};
+  camera.transform().SetLocalEulerAngles({90, 0, 0});  // looking down at a floor
+  Mesh("plane", {0, -5, 0}, "White", {40, 1, 40});
+  Light& lamp = Lamp("Point", {0, -4, 0}, {0, 0, 0}, 3);  // 1 m above the floor's centre
+  ScreenImage image = Frame();
+  const glm::ivec2 c = kScreen / 2;
+  EXPECT_GT(image.At(c.x, c.y).r, 100) << "under the lamp";
+  EXPECT_EQ(image.At(c.x + 250, c.y).r, 0) << "beyond its range";
+  lamp.type = "Spot";
+  lamp.spotAngle = 30;
+  lamp.range = 10;
+  lamp.transform().SetLocalEulerAngles({90, 0, 0});  // pointing down
+  image = Frame();
+  EXPECT_GT(image.At(c.x, c.y).r, 100) << "in the cone";
+  EXPECT_EQ(image.At(c.x + 200, c.y).r, 0) << "outside the cone";
+  lamp.gameObject().SetActive(false);
+  EXPECT_EQ(Center().r, 0) << "an inactive light lights nothing";
+}
+
+TEST_F(Render, FogFadesDistantMeshesTowardTheFogColour) {
+  const glm::vec4 red{1, 0, 0, 1}, fog{0.2f, 0.4f, 0.6f, 1};
+  Unlit("Red", red);
+  Mesh("box", {0, 0, 20.5f}, "Red");  // front face 20 m away
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = fog;
+  RenderSettings::fogDensity = 0.04f;
+  const float kept = std::exp(-(0.04f * 20) * (0.04f * 20));
+  EXPECT_TRUE(ColorNear(Center(), glm::mix(fog, red, kept)));
+  RenderSettings::fog = false;
+  EXPECT_TRUE(ColorNear(Center(), red));
+}
+
+TEST_F(Render, TranslucentMeshesBlendOverWhatIsBehind) {
+  Unlit("Back", {0, 0, 1, 1});
+  Unlit("Glass", {1, 0, 0, 0.5f});
+  Mesh("box", {0, 0, 6}, "Back", {4, 4, 1});
+  Mesh("box", {0, 0, 3}, "Glass");
+  EXPECT_TRUE(ColorNear(Center(), {0.5f, 0, 0.5f, 1}));
+}
+
+TEST_F(Render, OnlyMeshesInTheViewAreDrawn) {
+  Unlit("Paint", {1, 1, 1, 1});
+  Mesh("box", {0, 0, 5}, "Paint");     // ahead
+  Mesh("box", {0, 0, -5}, "Paint");    // behind
+  Mesh("box", {60, 0, 5}, "Paint");    // far off to the right
+  Mesh("box", {0, 0, 2000}, "Paint");  // beyond the far plane
+  Mesh("sphere", {3, 0, 5}, "Paint").SetEnabled(false);
+  Frame();
+  EXPECT_EQ(window.stats().meshesDrawn, 1);
+  EXPECT_EQ(window.stats().meshesCulled, 3);
+}
+
+TEST_F(Render, AModelFileDrawsAsABoxWithOneWarning) {
+  Unlit("Paint", {0.2f, 0.9f, 0.2f, 1});
+  Mesh("bus.obj", {0, 0, 3}, "Paint");
+  EXPECT_TRUE(ColorNear(Center(), {0.2f, 0.9f, 0.2f, 1}));
+  Frame();
+  EXPECT_EQ(world.log().Count("mesh 'bus.obj' is not a primitive"), 1);
+}
+
+TEST_F(Render, ParticlesFlyWhileTheEffectPlaysAndDieOutAfter) {
+  for (const char* kind : {"rain", "checkpoint", "hit"}) {
+    SCOPED_TRACE(kind);
+    ParticleEffect& effect = world.Spawn<ParticleEffect>(kind);
+    effect.kind = kind;
+    effect.rate = 600;
+    effect.transform().localPosition = {0, 0, 5};
+    Frames(30);
+    EXPECT_GT(window.stats().particles, 100u);
+    effect.Stop();
+    Frames(150);
+    EXPECT_EQ(window.stats().particles, 0u);
+  }
+}
+
+TEST_F(Render, RainStreaksShowInTheirColour) {
+  ParticleEffect& rain = world.Spawn<ParticleEffect>("Rain");
+  rain.rate = 20000;
+  rain.color = {0, 1, 0, 1};
+  const ScreenImage image = Frames(40);
+  int green = 0;
+  for (int y = 0; y < kScreen.y; y += 2)
+    for (int x = 0; x < kScreen.x; x += 2) green += image.At(x, y).g > 128 ? 1 : 0;
+  EXPECT_GT(green, 200);
+}
+
+TEST_F(Render, TheActiveCameraIsTheOneShown) {
+  Camera& cutScene = world.Spawn<Camera>("CutScene");
+  cutScene.clearFlags = "SolidColor";
+  cutScene.backgroundColor = {0, 1, 0, 1};
+  cutScene.depth = 1;
+  EXPECT_TRUE(ColorNear(Center(), cutScene.backgroundColor));
+  cutScene.SetEnabled(false);
+  EXPECT_TRUE(ColorNear(Center(), kBlack));
+}
+
+}  // namespace
+}  // namespace engine::window_test
