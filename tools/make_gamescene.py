@@ -14,21 +14,22 @@ level timer. Python 3 standard library only; the same input gives the same file.
 
 import argparse
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from route_geometry import Route, direction  # noqa: E402
 from scene_tree import Node, Part, Ref, anim_states, binding, track, write_scene  # noqa: E402
 
 MODES = (1, 2, 3)
 LEVELS = (1, 2, 3, 4, 5)
 MODE_NAMES = {1: "Outdoor", 2: "Indoor", 3: "Extradoor"}
 
-# Keys of the on-screen controls (a Button's hotkey).
-HOTKEYS = {"throttle": "W", "brake": "S", "left": "A", "right": "D", "horn": "H",
-           "engine": "E", "door": "F", "pause": "Escape"}
+# Hotkeys of the on-screen controls: the actions of the key bindings, so the player's bindings
+# decide the keys (by default the arrows, H, E, F and Escape).
+HOTKEYS = {a: a for a in ("throttle", "brake", "left", "right", "horn", "engine", "door",
+                          "pause")}
 
 # Objective texts by index: mode 1, mode 2, then mode 3 levels 1 to 5.
 INSTRUCTIONS = [
@@ -36,7 +37,7 @@ INSTRUCTIONS = [
     "Pick up the passengers waiting at the bus stop and drop them at their destination.",
     "Take the tourists along the dirt track to the hill camp.",
     "The tourists are waiting at the stop: open the door, let them in and drive to the lake.",
-    "Drive the jeep to the farm, pick up the workers and bring them to the field.",
+    "Take the farm bus to the farm, pick up the workers and bring them to the field.",
     "Collect the hikers, then pick up the second group on the way to the waterfall.",
     "The last trip of the day: take the campers down the mountain before dark.",
 ]
@@ -68,8 +69,11 @@ PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
 PEDESTRIAN_STATES = "anim/passenger.json"  # has "Walk" and "Death"
 
 
-def k_index(mode, level):
-    return 5 * (mode - 1) + (level - 1)
+def direction(yaw):
+    """The unit vector (x, z) of a heading: yaw degrees about +Y, 0 facing +Z, 90 facing +X, so
+    the right of heading h is direction(h + 90)."""
+    r = math.radians(yaw)
+    return (math.sin(r), math.cos(r))
 
 
 def fields_of(node, type_name):
@@ -324,7 +328,6 @@ class LevelBuild:
         self.key = (mode, level)
         self.world = world
         self.data = world.levels[self.key]
-        self.route = Route(self.data["waypoints"])
         self.start = pose_of(self.data["start"])
         self.seats = seats
         self.node = Node("Level%d" % level, active=False)
@@ -346,7 +349,7 @@ class LevelBuild:
     # The vehicle of mode 3 level 3, where no bus model is active: the level brings its own.
     def build_vehicle(self):
         (x, y, z), yaw = self.start
-        v = Node("Jeep", prefab="prefabs/bus.json", tag="Player", position=[x, y, z],
+        v = Node("FarmBus", prefab="prefabs/bus.json", tag="Player", position=[x, y, z],
                  rotation=[0, yaw, 0], overrides=dict(PAINT[1]))
         self.node.child(v)
         self.vehicle_parts = add_bus_parts(v, self.world)
@@ -489,7 +492,7 @@ class LevelBuild:
 
     def build_autopilot_route(self):
         holder = self.node.child(Node("AutopilotRoute"))
-        for i, p in enumerate(self.route.points):
+        for i, p in enumerate(self.data["waypoints"]):
             holder.child(Node("W%03d" % i, position=list(p)))
 
 
@@ -530,6 +533,7 @@ class Scene:
         templates = self.root(Node("EffectTemplates", active=False))
         checkpoint_fx = templates.child(Node("CheckPointEffect"))
         checkpoint_fx.add("ParticleEffect", kind="checkpoint", loop=False, duration=1.5)
+        checkpoint_fx.add("AudioSource", clip="checkpoint", playOnAwake=True)
         hit_fx = templates.child(Node("HitEffect"))
         hit_fx.add("ParticleEffect", kind="hit", loop=False, duration=1.0)
 
@@ -677,7 +681,7 @@ class Scene:
         lighting.child(sun)
         rain = lighting.child(Node("Rain", active=False))
         rain.add("ParticleEffect", kind="rain", loop=True, rate=800)
-        rain_sound = lighting.child(sound("RainSound", "rain.ogg", loop=True, volume=0.6))
+        rain_sound = lighting.child(sound("RainSound", "rain", loop=True, volume=0.6))
         sun.add("Night_Script", Night="SkyNight", Day="SkyDay", rain=rain,
                 RainSound=Ref(rain_sound, "AudioSource"),
                 Head_LightOnButton=self.ui["headOn"], Head_LightOffButton=self.ui["headOff"],
@@ -688,27 +692,27 @@ class Scene:
     def build_audio(self):
         audio = self.root(Node("Audio"))
         nodes = {
-            "Music": sound("Music", "gameplay_music.ogg", loop=True, volume=0.2,
+            "Music": sound("Music", "game_music", loop=True, volume=0.2,
                            play_on_awake=True),
-            "DoorbtnSound": sound("DoorbtnSound", "button_click.wav"),
-            "DoorMusic": sound("DoorMusic", "door.wav"),
-            "StartEngineMessage": sound("StartEngineMessage", "engine_start.wav"),
-            "Horn": sound("Horn", "horn.wav"),
-            "BrakeThus": sound("BrakeThus", "brake.wav"),
+            "DoorbtnSound": sound("DoorbtnSound", "door_button"),
+            "DoorMusic": sound("DoorMusic", "door"),
+            "StartEngineMessage": sound("StartEngineMessage", "start_engine"),
+            "Horn": sound("Horn", "horn"),
+            "BrakeThus": sound("BrakeThus", "brake"),
         }
         for n in nodes.values():
             audio.child(n)
         morv = audio.child(Node("MorvMusic"))
-        morv.add("MusicPlayer", volume=0.2, tracks=["drive_1.ogg", "drive_2.ogg"])
+        morv.add("MusicPlayer", volume=0.2, tracks=["game_music"])
         nodes["MorvMusic"] = morv
         return nodes
 
     def build_voices(self):
         voices = self.root(Node("Voices"))
-        clips = {"BusArrivedMessage": "bus_arrived.wav", "AskingServicesMessage": "asking.wav",
-                 "Hit_Sound": "hit.wav", "ComfortbleVoice": "comfortable.wav",
-                 "SeatbeltVoice": "seatbelt.wav", "WelcomePassengerVoice": "welcome.wav",
-                 "DropVoice": "drop.wav", "PilotMsgVoice": "pilot.wav"}
+        clips = {"BusArrivedMessage": "bus_arrived", "AskingServicesMessage": "asking_services",
+                 "Hit_Sound": "hit", "ComfortbleVoice": "comfortable",
+                 "SeatbeltVoice": "seatbelt", "WelcomePassengerVoice": "welcome_passenger",
+                 "DropVoice": "drop", "PilotMsgVoice": "pilot_message"}
         return {name: voices.child(sound(name, clip)) for name, clip in clips.items()}
 
     def build_canvas(self):
@@ -821,6 +825,7 @@ class Scene:
                     onValueChanged=[binding(game, op)])
         u["complete"] = self.result_panel(canvas, "LevelCompletePanel", "LEVEL COMPLETE", game,
                                           ("Next", "Restart", "Menu"), "coins")
+        u["complete"].add("AudioSource", clip="coin", playOnAwake=True)
         u["fail"] = self.result_panel(canvas, "LevelFailPanel", "LEVEL FAILED", game,
                                       ("Restart", "Menu"), "coinsF")
         u["black"] = canvas.child(image("BlackImage", rect(stretch=True), color="#000000ff",

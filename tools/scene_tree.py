@@ -46,15 +46,6 @@ class Node:
             node = node.parent
         return "/" + "/".join(reversed(parts))
 
-    def find(self, relative):
-        node = self
-        for part in relative.split("/"):
-            matches = [c for c in node.children if c.name == part]
-            if not matches:
-                raise KeyError("%s has no child %r" % (node.path(), part))
-            node = matches[0]
-        return node
-
 
 class Ref:
     """A reference to a component of a node: written as "/Path:Type"."""

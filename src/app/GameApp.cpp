@@ -72,7 +72,7 @@ bool GameApp::Setup(std::string& error) {
   // arrive after however many frames the machine managed meanwhile, so a run would not repeat
   // (and a simulated minute can pass before a big scene is parsed). Headless runs parse inside
   // the asynchronous load's call; the switch still waits for its activation.
-  engine_->SetInlineAsyncParsing(true);
+  engine_->SetInlineAsyncParsing(!Windowed());
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
@@ -148,29 +148,29 @@ int GameApp::Run() {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
-  if (Windowed()) {
-    // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
-    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return RunWindowed();
-  }
   if (PilotsOneLevel()) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     return PilotRun::PlayLevel(*engine_, kHeadlessStep, [] { return g_stop != 0; });
   }
+  if (Windowed()) {
+    // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
+    if (!options_.screenshot.empty() && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return RunWindowed();
+  }
   return RunHeadless();
 }
 
-// A window when there is a desktop (unless --headless), or offscreen for a screenshot.
 bool GameApp::Windowed() const {
-  return !options_.screenshot.empty() || (!options_.headless && HasDisplay());
+  if (!options_.screenshot.empty()) return true;
+  return !options_.headless && !options_.autopilot && HasDisplay();
 }
 
-// Headless, the autopilot plays the level of --mode and --level (default: mode 1, level 1) when
-// asked to, or when the run did not ask for --headless but there is no display to play on.
+// The autopilot plays one level, started directly: asked for with --autopilot (without
+// --campaign or --scene), or when there is no display to open a window on (make run there).
 bool GameApp::PilotsOneLevel() const {
-  return !Windowed() && (options_.autopilot || !options_.headless) && !options_.campaign &&
-         options_.scene.empty();
+  if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
+  return options_.autopilot || (!options_.headless && !HasDisplay());
 }
 
 bool GameApp::HasDisplay() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -70,9 +71,12 @@ bool SameChain(const Object& o, const std::vector<BulletWorld::Link>& chain) {
   std::size_t i = 0;
   for (const Object* a = &o; a; a = a->parent(), ++i) {
     if (i == chain.size() || chain[i].object != a) return false;
+    // Bit for bit: the same bits give the same pose (a changed sign of zero just recomputes).
     const Transform& t = a->transform();
     const Pose& l = chain[i].local;
-    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale)
+    if (std::memcmp(&t.localPosition, &l.position, sizeof l.position) != 0 ||
+        std::memcmp(&t.localRotation, &l.rotation, sizeof l.rotation) != 0 ||
+        std::memcmp(&t.localScale, &l.scale, sizeof l.scale) != 0)
       return false;
   }
   return i == chain.size();
