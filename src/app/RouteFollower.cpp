@@ -89,7 +89,6 @@ RouteFollower::Command RouteFollower::Update(glm::vec2 origin, glm::vec2 forward
   segment_ = bestSegment;
 
   Command c;
-  c.offset = best;
 
   // Pure pursuit: the arc from the rear axle through the lookahead point.
   const float lookahead = std::clamp(tuning_.lookaheadMin + tuning_.lookaheadPerSpeed * speed,
@@ -127,6 +126,5 @@ RouteFollower::Command RouteFollower::Update(glm::vec2 origin, glm::vec2 forward
     if (p.s >= progress_ - 2.0f) limit(p.s, p.speed);
   limit(length(), 0.0f);
   c.wantedSpeed = wanted;
-  c.atEnd = progress_ >= length() - tuning_.wheelbase * 2;
   return c;
 }

@@ -22,9 +22,9 @@ class RouteFollower {
     float cruise = 11.0f;            // m/s on straight road
     float lateralAccel = 1.6f;       // m/s^2 allowed in a turn
     float deceleration = 1.4f;       // m/s^2 planned when slowing for what lies ahead
-    float lookaheadMin = 7.0f;       // m
-    float lookaheadPerSpeed = 0.8f;  // s: the lookahead grows with speed
-    float lookaheadMax = 18.0f;      // m
+    float lookaheadMin = 5.0f;       // m
+    float lookaheadPerSpeed = 0.7f;  // s: the lookahead grows with speed
+    float lookaheadMax = 16.0f;      // m
     float searchAhead = 45.0f;       // m of route searched beyond the last progress
   };
   // A place on the route to pass at no more than `speed` (m/s), at arc length s.
@@ -35,8 +35,6 @@ class RouteFollower {
   struct Command {
     float steer = 0;        // -1 full left .. 1 full right
     float wantedSpeed = 0;  // m/s
-    float offset = 0;       // m from the route (for the timeline's sanity checks)
-    bool atEnd = false;     // the rear axle is within a bus length of the route's end
   };
 
   explicit RouteFollower(std::vector<glm::vec2> points, Tuning tuning);
@@ -45,6 +43,7 @@ class RouteFollower {
   // Arc length of the point of the route nearest to p (the whole route searched).
   float Project(glm::vec2 p) const;
   float length() const { return s_.back(); }
+  // Arc length of the rear axle's projection: how far along the route the bus is.
   float progress() const { return progress_; }
 
   // The bus's origin and forward direction on the ground, its forward speed (m/s), and the slow

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "app/LevelPilot.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "gameplay/Level_Manager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "route/Bus_ContollerScript.h"
 #include "scenarios/GameScene.h"
 #include "support/World.h"
 
@@ -71,6 +75,27 @@ std::vector<std::string> Expected(engine::Object& level, int mode, int L) {
   return e;
 }
 
+engine::Object* LevelObject(int mode, int L) {
+  Level_Manager& manager = *Level_Manager::Instance;
+  auto& levels = mode == 1 ? manager.levels : mode == 2 ? manager.levelsTwo : manager.levelsThree;
+  return levels[L - 1].get();
+}
+
+glm::vec2 Ground(const glm::vec3& p) {
+  return {p.x, p.z};
+}
+
+float DistanceToLine(const std::vector<glm::vec2>& line, glm::vec2 p) {
+  float best = 1e9f;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const glm::vec2 a = line[i], ab = line[i + 1] - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::distance(p, a + t * ab));
+  }
+  return best;
+}
+
 class EveryLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(EveryLevel, CompletesWithTheAutopilotWithItsEventsInOrder) {
@@ -79,18 +104,35 @@ TEST_P(EveryLevel, CompletesWithTheAutopilotWithItsEventsInOrder) {
   scenarios::LoadLevel(world, mode, L);
   LevelPilot pilot(world.engine());
   const double start = engine::Time::time;
-  const auto outcome = scenarios::Play(world, pilot, 400);
+  // While the player drives, the bus keeps to its lane: how far it strays from the route's line.
+  float worstOffset = 0;
+  std::vector<glm::vec2> route;
+  while (pilot.outcome() == LevelPilot::Outcome::Playing && engine::Time::time < start + 400) {
+    world.Frames(1);
+    pilot.Step();
+    if (!pilot.attached() || !Bus_ContollerScript::Instance) continue;
+    engine::Object* level = LevelObject(mode, L);
+    if (route.empty())
+      for (engine::Object* w : level->Find("AutopilotRoute")->children())
+        route.push_back(Ground(w->transform().position()));
+    engine::Object& bus = *Bus_ContollerScript::Instance->Player;
+    GameManagr_ForBus& game = *GameManagr_ForBus::Instance;
+    if (game.ControlBtns->activeSelf() && !bus.RequireComponent<engine::Rigidbody>().isKinematic) {
+      worstOffset =
+          std::max(worstOffset, DistanceToLine(route, Ground(bus.transform().position())));
+    }
+  }
+  const auto outcome = pilot.outcome();
   world.Frames(2);
   pilot.Step();
   const std::string timeline = scenarios::Show(pilot.events());
   ASSERT_EQ(outcome, LevelPilot::Outcome::Complete) << timeline;
+  EXPECT_LT(worstOffset, 1.5f);  // a 2.5 m bus in a 5.5 m lane has 1.5 m either side
 
   // Within the level's time limit (260 + 10 x level seconds), with time to spare.
   EXPECT_LT(engine::Time::time - start, 260 + 10 * L - 30) << timeline;
 
-  Level_Manager& manager = *Level_Manager::Instance;
-  auto& levels = mode == 1 ? manager.levels : mode == 2 ? manager.levelsTwo : manager.levelsThree;
-  engine::Object& level = *levels[L - 1];
+  engine::Object& level = *LevelObject(mode, L);
   const std::vector<std::string> names = Names(pilot.events());
   EXPECT_EQ(FirstMissingInOrder(names, Expected(level, mode, L)), "") << timeline;
 
