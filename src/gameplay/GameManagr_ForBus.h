@@ -82,12 +82,16 @@ class GameManagr_ForBus : public engine::Behaviour {
   void DoorOpen();
 
   void Start() override;
+  // While enabled, losing the window's focus during driving opens the pause panel.
+  void OnEnable() override;
+  void OnDisable() override;
   // Per frame: the volume step, nothing else.
   void Update() override;
 
   static void Describe(engine::TypeInfo<GameManagr_ForBus>& t);
 
  private:
+  int focusListener_ = 0;
   // How this level ended: the first of LevelComplete and LevelFail decides.
   enum class LevelEnd { None, Complete, Failed };
   LevelEnd levelEnd_ = LevelEnd::None;

@@ -4,7 +4,9 @@
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
+
 #include "gameplay/SavedProgress.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -68,6 +70,23 @@ engine::Sequence GameManagr_ForBus::loadPaused() {
   pausePanel->SetActive(true);
   Bus().SetActive(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
+}
+
+void GameManagr_ForBus::OnEnable() {
+  engine::Ref<GameManagr_ForBus> self(this);
+  focusListener_ = engine::Application::AddFocusListener([self](bool focused) {
+    // Only while the player drives: the controls show, no panel is up, the level goes on.
+    GameManagr_ForBus* g = self.get();
+    if (focused || !g || g->levelEnd_ != LevelEnd::None) return;
+    if (!g->ControlBtns || !g->ControlBtns->activeInHierarchy()) return;
+    if (g->pausePanel && g->pausePanel->activeSelf()) return;
+    g->Pause();
+  });
+}
+
+void GameManagr_ForBus::OnDisable() {
+  engine::Application::RemoveFocusListener(focusListener_);
+  focusListener_ = 0;
 }
 
 void GameManagr_ForBus::Resume() {

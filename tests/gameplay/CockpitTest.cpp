@@ -9,6 +9,7 @@
 
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
@@ -55,6 +56,22 @@ TEST_F(Cockpit, PauseShowsThePanelAFrameLaterAndDeactivatesTheBus) {
   gm().Pause();
   scene.Frames(1);
   EXPECT_TRUE(gm().pausePanel->activeSelf());
+}
+
+TEST_F(Cockpit, LosingTheWindowFocusPausesOnlyWhileThePlayerDrives) {
+  engine::Application::SetFocused(false);  // controls hidden: the objective panel is up
+  scene.Frames(1);
+  EXPECT_FALSE(gm().pausePanel->activeSelf());
+  engine::Application::SetFocused(true);
+
+  gm().EngineStartCalling();  // driving: the controls show
+  engine::Application::SetFocused(false);
+  scene.Frames(1);
+  EXPECT_TRUE(gm().pausePanel->activeSelf());
+  EXPECT_FALSE(scene.bus->activeSelf());
+  engine::Application::SetFocused(true);
+  scene.Frames(1);
+  EXPECT_TRUE(gm().pausePanel->activeSelf()) << "coming back keeps the pause until Resume";
 }
 
 TEST_F(Cockpit, ResumeRestoresTimeScalePanelAndBusAtOnce) {
