@@ -77,7 +77,8 @@ bool GameApp::Setup(std::string& error) {
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
   std::string first = options_.scene;
-  if (PilotsOneLevel()) {
+  // --mode and --level start that level directly, as the menu would leave the selection.
+  if (PilotsOneLevel() || (options_.mode != 0 && options_.scene.empty())) {
     PilotRun::SelectLevel(options_.mode ? options_.mode : 1, options_.level ? options_.level : 1,
                           options_.bus ? options_.bus : 1);
     first = PilotRun::kGameScene;

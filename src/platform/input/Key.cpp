@@ -12,8 +12,11 @@ const std::array<std::string, kCount>& Names() {
   static const std::array<std::string, kCount> names = [] {
     std::array<std::string, kCount> n{};
     for (int i = 0; i < 26; ++i) n[static_cast<int>(Key::A) + i] = std::string(1, char('A' + i));
-    for (int i = 0; i < 10; ++i) n[static_cast<int>(Key::Alpha0) + i] = "Alpha" + std::to_string(i);
-    for (int i = 0; i < 12; ++i) n[static_cast<int>(Key::F1) + i] = "F" + std::to_string(i + 1);
+    // Appended rather than "F" + to_string(...): g++ 12 at -O3 warns falsely on the latter.
+    for (int i = 0; i < 10; ++i)
+      n[static_cast<int>(Key::Alpha0) + i].append("Alpha").append(std::to_string(i));
+    for (int i = 0; i < 12; ++i)
+      n[static_cast<int>(Key::F1) + i].append("F").append(std::to_string(i + 1));
     auto set = [&](Key k, const char* s) { n[static_cast<int>(k)] = s; };
     set(Key::Space, "Space");
     set(Key::Return, "Return");

@@ -90,9 +90,9 @@ void AdOverlay::Button(QuadBatch& batch, const UiBox& box, const char* label, bo
   const bool hover = box.Contains(pointer_);
   if (highlighted) {  // the keyboard's choice wears a frame
     const float f = std::max(2.0f, 3 * scale);
-    batch.Image({box.min - f, box.max + f}, white_, {0, 0}, {1, 1}, kInk);
+    batch.Rect({box.min - f, box.max + f}, kInk);
   }
-  batch.Image(box, white_, {0, 0}, {1, 1}, highlighted || hover ? kButtonHighlight : kButton);
+  batch.Rect(box, highlighted || hover ? kButtonHighlight : kButton);
   Label(batch, label, 24 * scale, box, "MiddleCenter", {1, 1, 1, 1});
 }
 
@@ -110,8 +110,8 @@ void AdOverlay::DrawBanners(QuadBatch& batch, glm::ivec2 screen) {
     if (!b.visible) continue;
     const UiBox box = BannerBox(b, screen);
     const float border = std::max(1.0f, 2 * s);
-    batch.Image(box, white_, {0, 0}, {1, 1}, {0.45f, 0.35f, 0.05f, 1.0f});
-    batch.Image({box.min + border, box.max - border}, white_, {0, 0}, {1, 1}, kBannerColor);
+    batch.Rect(box, {0.45f, 0.35f, 0.05f, 1.0f});
+    batch.Rect({box.min + border, box.max - border}, kBannerColor);
     const std::string label =
         b.label + "  " + std::to_string(b.width) + " x " + std::to_string(b.height);
     // Banners are sized in screen pixels: the label goes with the banner's height.
@@ -126,7 +126,7 @@ void AdOverlay::DrawFullScreen(QuadBatch& batch, glm::ivec2 screen) {
   if (!ad) return;
   const float s = ScaleFor(screen);
   const UiBox all{{0, 0}, glm::vec2(screen)};
-  batch.Image(all, white_, {0, 0}, {1, 1}, kFullScreenColor);
+  batch.Rect(all, kFullScreenColor);
   const glm::vec2 c = all.center();
   Label(batch, ad->label.c_str(), 96 * s,
         Box(c + glm::vec2(0, 60) * s, glm::vec2(screen.x, 130 * s)), "MiddleCenter", {1, 1, 1, 1});
@@ -147,9 +147,9 @@ void AdOverlay::DrawConsent(QuadBatch& batch, glm::ivec2 screen) {
   dialogShown_ = showing;
   if (!showing) return;
   const float s = ScaleFor(screen);
-  batch.Image({{0, 0}, glm::vec2(screen)}, white_, {0, 0}, {1, 1}, {0, 0, 0, 0.6f});
+  batch.Rect({{0, 0}, glm::vec2(screen)}, {0, 0, 0, 0.6f});
   const UiBox dialog = DialogBox(screen);
-  batch.Image(dialog, white_, {0, 0}, {1, 1}, kDialogColor);
+  batch.Rect(dialog, kDialogColor);
   const UiBox text{dialog.min + glm::vec2(30, 110) * s, dialog.max - glm::vec2(30, 24) * s};
   Label(batch, "Your choice about ads", 30 * s, text, "UpperCenter", kInk);
   Label(batch,

@@ -30,7 +30,7 @@ class AdOverlay {
   static constexpr glm::vec4 kFullScreenColor{0.10f, 0.12f, 0.18f, 1.0f};
   static constexpr glm::vec4 kDialogColor{0.95f, 0.95f, 0.97f, 1.0f};
 
-  AdOverlay(FontAtlas& font, unsigned whiteTexture) : font_(font), white_(whiteTexture) {}
+  explicit AdOverlay(FontAtlas& font) : font_(font) {}
 
   void Draw(QuadBatch& batch, glm::ivec2 screen);
   // A press at a point (pixels, y up); true when the overlay took it.
@@ -54,7 +54,6 @@ class AdOverlay {
              const char* alignment, const glm::vec4& color);
 
   FontAtlas& font_;
-  unsigned white_;
   glm::vec2 pointer_{-1};
   bool consentFocus_ = true;  // which dialog button Return chooses
   bool dialogShown_ = false;  // a dialog was drawn last frame (a new one starts on Consent)

@@ -30,43 +30,32 @@ GpuMesh::GpuMesh(const MeshData& data)
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
 
-  glGenBuffers(1, &instances_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const auto istride = static_cast<GLsizei>(sizeof(MeshInstance));
-  for (int c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(3 + c);
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, istride,
-                          reinterpret_cast<void*>(offsetof(MeshInstance, model) +
-                                                  sizeof(glm::vec4) * static_cast<std::size_t>(c)));
-    glVertexAttribDivisor(3 + c, 1);
+  for (int a = 3; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
   }
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride,
-                        reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-  glVertexAttribDivisor(7, 1);
   glBindVertexArray(0);
 }
 
 GpuMesh::~GpuMesh() {
-  glDeleteBuffers(1, &instances_);
   glDeleteBuffers(1, &indices_);
   glDeleteBuffers(1, &vertices_);
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GpuMesh::Draw(const std::vector<MeshInstance>& instances) {
-  if (instances.empty()) return;
+void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count) {
+  if (count <= 0) return;
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const std::size_t bytes = instances.size() * sizeof(MeshInstance);
-  if (instances.size() > instanceCapacity_) {
-    instanceCapacity_ = instances.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
-                 nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(instances.size()));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+  const std::size_t base = first * sizeof(MeshInstance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) +
+                                                  sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);
 }
 

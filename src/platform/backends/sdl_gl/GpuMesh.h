@@ -1,8 +1,9 @@
 #pragma once
 // A mesh on the GPU, drawn instanced: each instance brings its model matrix and colour from a
-// buffer streamed every frame. Attribute locations: 0 position, 1 normal, 2 uv, 3-6 model
-// matrix columns, 7 colour.
-#include <vector>
+// run of MeshInstances in an instance buffer that the caller fills once per frame (refilling one
+// buffer between draws would make the driver wait for the earlier draws). Attribute locations:
+// 0 position, 1 normal, 2 uv, 3-6 model matrix columns, 7 colour.
+#include <cstddef>
 
 #include <glm/glm.hpp>
 
@@ -23,13 +24,13 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   float boundingRadius() const { return boundingRadius_; }
-  // Draws the mesh once per instance with the bound program.
-  void Draw(const std::vector<MeshInstance>& instances);
+  // Draws the mesh once per instance, for count instances from first in instanceBuffer, with
+  // the bound program.
+  void Draw(unsigned instanceBuffer, std::size_t first, int count);
 
  private:
-  unsigned vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;
+  unsigned vao_ = 0, vertices_ = 0, indices_ = 0;
   int indexCount_ = 0;
-  std::size_t instanceCapacity_ = 0;
   float boundingRadius_ = 0;
 };
 

@@ -57,7 +57,6 @@ class ParticleRenderer {
   std::map<std::uint64_t, Emitter> emitters_;  // by the effect's entity serial
   ShaderProgram program_;
   unsigned vao_ = 0, vbo_ = 0;
-  std::size_t capacity_ = 0;
   std::vector<Vertex> vertices_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Batches screen-space quads (UI images, plain rects, text glyphs) into as few draws as the
-// texture changes allow, in the order they are added (later on top). Coordinates are screen
-// pixels with the origin at the bottom-left, as the UI lays out.
+// Batches screen-space quads (plain rects, UI images, text glyphs) into as few draws as the
+// changes of kind and texture allow, in the order they are added (later on top). Coordinates are
+// screen pixels with the origin at the bottom-left, as the UI lays out. Each kind has its own
+// small shader: the software renderer pays per pixel for every instruction a shader holds.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,7 @@ class QuadBatch {
 
   // Starts a pass over a screen of this size (alpha blending, no depth).
   void Begin(glm::ivec2 screen);
+  void Rect(const UiBox& box, const glm::vec4& color);
   // A textured quad, tinted (the texture's colour times color); uv of the bottom-left and
   // top-right corners.
   void Image(const UiBox& box, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax,
@@ -32,20 +34,21 @@ class QuadBatch {
   void End();
 
  private:
+  enum Kind { kPlain, kImage, kText, kKinds };
   struct Vertex {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float text;  // 1: the texture is a distance field
   };
-  void Quad(const UiBox& box, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color, float text);
-  void Switch(unsigned texture);
+  void Quad(const UiBox& box, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
+  void Switch(Kind kind, unsigned texture);
   void Flush();
 
-  ShaderProgram program_;
+  ShaderProgram plain_, image_, text_;
+  glm::mat4 projection_{1};
   unsigned vao_ = 0, vbo_ = 0;
-  std::size_t capacity_ = 0;
   std::vector<Vertex> vertices_;
+  Kind kind_ = kPlain;
   unsigned texture_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GlApi.h"
@@ -18,6 +19,20 @@
 namespace engine::sdl_gl {
 namespace {
 
+// The depth pass and the colour pass place vertices with the same expression (invariant), so
+// the colour pass's LEQUAL test meets the depth pass's values exactly.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() { gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,65 +45,71 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal
+  // by 1 / scale^2 per axis, then transform it like a direction.
+  mat3 m = mat3(aModel);
+  vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
   vUv = aUv * uTiling;
   vColor = aColor;
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Each program is this source with its own DIRECTIONAL and LOCAL (the numbers of lights) and
+// TEXTURED, UNLIT and FOG (0 or 1) defined (see LitProgram): the software renderer runs every
+// instruction of a shader, branches and loop turns not taken included, so each variant holds
+// only what it uses and its loops have exact bounds.
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform float uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uDirectionalCount;
-uniform vec4 uDirectional[2];       // xyz: where the light travels
-uniform vec4 uDirectionalColor[2];
-uniform int uLocalCount;
-uniform vec4 uLocalPosition[8];     // xyz, w: range
-uniform vec4 uLocalColor[8];
-uniform vec4 uLocalSpot[8];         // xyz: cone axis, w: cos of the half angle (-2: point light)
-uniform int uFog;
+uniform vec4 uDirectional[DIRECTIONAL + 1];  // xyz: where the light travels
+uniform vec4 uDirectionalColor[DIRECTIONAL + 1];
+uniform vec4 uLocalPosition[LOCAL + 1];      // xyz, w: range
+uniform vec4 uLocalColor[LOCAL + 1];
+uniform vec4 uLocalSpot[LOCAL + 1];  // xyz: cone axis, w: cos of the half angle (-2: point light)
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
   vec4 base = texture(uTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
+#if UNLIT
   vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    // A touch of sky light from above keeps faces that no lamp reaches readable.
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-    for (int i = 0; i < uDirectionalCount; ++i)
-      light += uDirectionalColor[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
-    for (int i = 0; i < uLocalCount; ++i) {
-      vec3 toLight = uLocalPosition[i].xyz - vWorld;
-      float d = length(toLight);
-      vec3 l = toLight / max(d, 1e-4);
-      float t = clamp(d / uLocalPosition[i].w, 0.0, 1.0);
-      float falloff = (1.0 - t * t) * (1.0 - t * t) / (1.0 + 4.0 * t * t);
-      if (uLocalSpot[i].w > -1.5) {
-        float c = dot(-l, uLocalSpot[i].xyz);
-        float outer = uLocalSpot[i].w;
-        falloff *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-      }
-      light += uLocalColor[i].rgb * falloff * max(dot(n, l), 0.0);
-    }
-    color = base.rgb * light + base.rgb * uEmission;
+#else
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  // A touch of sky light from above keeps faces that no lamp reaches readable.
+  vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+  for (int i = 0; i < DIRECTIONAL; ++i)
+    light += uDirectionalColor[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
+  for (int i = 0; i < LOCAL; ++i) {
+    vec3 toLight = uLocalPosition[i].xyz - vWorld;
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    vec3 l = toLight * inversesqrt(d2);
+    float t2 = min(d2 / (uLocalPosition[i].w * uLocalPosition[i].w), 1.0);
+    float falloff = (1.0 - t2) * (1.0 - t2);  // smooth, zero at the range
+    float outer = uLocalSpot[i].w;            // a point light's -2 keeps the cone factor at 1
+    falloff *= clamp((dot(-l, uLocalSpot[i].xyz) - outer) / ((1.0 - outer) * 0.25), 0.0, 1.0);
+    light += uLocalColor[i].rgb * (falloff * max(dot(n, l), 0.0));
   }
-  if (uFog == 1) {
-    float d = length(vWorld - uCameraPosition) * uFogDensity;
-    color = mix(uFogColor, color, exp(-d * d));
-  }
+  vec3 color = base.rgb * (light + uEmission);
+#endif
+#if FOG
+  float d = length(vWorld - uCameraPosition) * uFogDensity;
+  color = mix(uFogColor, color, exp(-d * d));
+#endif
   fragColor = vec4(color, base.a);
 }
 )";
@@ -101,9 +122,27 @@ float MaxScale(const glm::mat4& m) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), program_("scene", kVertex, kFragment) {}
+    : textures_(textures), depthProgram_("scene depth", kDepthVertex, kDepthFragment) {
+  glGenBuffers(1, &instanceBuffer_);
+}
 
-SceneRenderer::~SceneRenderer() = default;
+ShaderProgram& SceneRenderer::LitProgram(const ProgramKey& key) {
+  auto& p = programs_[key];
+  if (!p) {
+    auto define = [](const char* name, int value) {
+      return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    };
+    const std::string fragment = "#version 330 core\n" + define("DIRECTIONAL", key.directional) +
+                                 define("LOCAL", key.local) + define("TEXTURED", key.textured) +
+                                 define("UNLIT", key.unlit) + define("FOG", key.fog) + kFragment;
+    p = std::make_unique<ShaderProgram>("scene", kVertex, fragment.c_str());
+  }
+  return *p;
+}
+
+SceneRenderer::~SceneRenderer() {
+  glDeleteBuffers(1, &instanceBuffer_);
+}
 
 GpuMesh* SceneRenderer::MeshFor(const std::string& name) {
   auto it = meshes_.find(name);
@@ -119,67 +158,90 @@ GpuMesh* SceneRenderer::MeshFor(const std::string& name) {
   return meshes_.emplace(name, std::make_unique<GpuMesh>(*data)).first->second.get();
 }
 
-void SceneRenderer::SetLights(const glm::mat4& viewProjection, const glm::vec3& camera) {
-  const Frustum frustum(viewProjection);
-  glm::vec4 dir[kMaxDirectional], dirColor[kMaxDirectional];
-  int directional = 0;
-  struct Local {
-    float distance;
-    glm::vec4 position, color, spot;
-  };
-  std::vector<Local> locals;
+void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera) {
+  directional_.clear();
+  locals_.clear();
   sunDirection_ = glm::vec3(0);
   for (const Light* light : Light::All()) {
     if (!light->isActiveAndEnabled()) continue;
     const Transform& t = light->transform();
     const glm::vec4 color(glm::vec3(light->color) * light->intensity, 1.0f);
     if (light->type == "Directional") {
-      if (directional == kMaxDirectional) continue;
-      if (directional == 0) {
+      if (static_cast<int>(directional_.size()) == kMaxDirectional) continue;
+      if (directional_.empty()) {
         sunDirection_ = t.forward();
         sunColor_ = glm::vec3(light->color);
       }
-      dir[directional] = glm::vec4(t.forward(), 0.0f);
-      dirColor[directional++] = color;
+      directional_.push_back({0, glm::vec4(t.forward(), 0.0f), color, {}});
     } else {
       const glm::vec3 p = t.position();
       if (light->range <= 0 || !frustum.Intersects(p, light->range)) continue;
-      const bool spot = light->type == "Spot";
-      locals.push_back(
-          {glm::length(p - camera), glm::vec4(p, light->range), color,
-           glm::vec4(t.forward(), spot ? std::cos(glm::radians(light->spotAngle * 0.5f)) : -2.0f)});
+      const float cone =
+          light->type == "Spot" ? std::cos(glm::radians(light->spotAngle * 0.5f)) : -2.0f;
+      locals_.push_back({glm::length(p - camera), glm::vec4(p, light->range), color,
+                         glm::vec4(t.forward(), cone)});
     }
   }
-  std::sort(locals.begin(), locals.end(),
-            [](const Local& a, const Local& b) { return a.distance < b.distance; });
-  if (locals.size() > kMaxLocal) locals.resize(kMaxLocal);
-  glm::vec4 position[kMaxLocal], color[kMaxLocal], spot[kMaxLocal];
-  for (std::size_t i = 0; i < locals.size(); ++i) {
-    position[i] = locals[i].position;
-    color[i] = locals[i].color;
-    spot[i] = locals[i].spot;
-  }
-  program_.Set("uDirectionalCount", directional);
-  if (directional) {
-    program_.Set("uDirectional", dir, directional);
-    program_.Set("uDirectionalColor", dirColor, directional);
-  }
-  const int localCount = static_cast<int>(locals.size());
-  program_.Set("uLocalCount", localCount);
-  if (localCount) {
-    program_.Set("uLocalPosition", position, localCount);
-    program_.Set("uLocalColor", color, localCount);
-    program_.Set("uLocalSpot", spot, localCount);
-  }
-  stats_.lights = directional + localCount;
+  std::sort(locals_.begin(), locals_.end(),
+            [](const LightData& a, const LightData& b) { return a.distance < b.distance; });
+  if (locals_.size() > kMaxLocal) locals_.resize(kMaxLocal);
+  stats_.lights = static_cast<int>(directional_.size() + locals_.size());
 }
 
-void SceneRenderer::SetMaterial(const Material& m) {
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture).id);
-  program_.Set("uUnlit", m.shader == "Unlit" ? 1 : 0);
-  program_.Set("uEmission", m.GetFloat("_Emission"));
-  program_.Set("uTiling", glm::vec2(m.HasFloat("_TilingX") ? m.GetFloat("_TilingX") : 1.0f,
-                                    m.HasFloat("_TilingY") ? m.GetFloat("_TilingY") : 1.0f));
+unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) const {
+  unsigned mask = 0;
+  for (std::size_t i = 0; i < locals_.size(); ++i) {
+    const glm::vec4& p = locals_[i].position;
+    const float reach = radius + p.w;
+    const glm::vec3 d = glm::vec3(p) - center;
+    if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+  }
+  return mask;
+}
+
+void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const FrameUniforms& frame) {
+  const bool unlit = m.shader == "Unlit";
+  glm::vec4 position[kMaxLocal], color[kMaxLocal], spot[kMaxLocal];
+  int n = 0;
+  for (std::size_t i = 0; i < locals_.size() && !unlit; ++i) {
+    if (!(lightMask & (1u << i))) continue;
+    position[n] = locals_[i].position;
+    color[n] = locals_[i].color;
+    spot[n++] = locals_[i].spot;
+  }
+  const int directional = unlit ? 0 : static_cast<int>(directional_.size());
+  const ProgramKey key{directional, n, !m.mainTexture.empty(), unlit, RenderSettings::fog};
+  program_ = &LitProgram(key);
+  program_->Use();
+  program_->Set("uViewProjection", frame.viewProjection);
+  program_->Set("uTiling", glm::vec2(m.HasFloat("_TilingX") ? m.GetFloat("_TilingX") : 1.0f,
+                                     m.HasFloat("_TilingY") ? m.GetFloat("_TilingY") : 1.0f));
+  if (key.textured) {
+    program_->Set("uTexture", 0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture).id);
+  }
+  if (key.fog) {
+    program_->Set("uCameraPosition", frame.eye);
+    program_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
+    program_->Set("uFogDensity", RenderSettings::fogDensity);
+  }
+  if (unlit) return;
+  program_->Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
+  program_->Set("uEmission", m.GetFloat("_Emission"));
+  if (directional) {
+    glm::vec4 dir[kMaxDirectional], dirColor[kMaxDirectional];
+    for (int i = 0; i < directional; ++i) {
+      dir[i] = directional_[static_cast<std::size_t>(i)].position;
+      dirColor[i] = directional_[static_cast<std::size_t>(i)].color;
+    }
+    program_->Set("uDirectional", dir, directional);
+    program_->Set("uDirectionalColor", dirColor, directional);
+  }
+  if (n) {
+    program_->Set("uLocalPosition", position, n);
+    program_->Set("uLocalColor", color, n);
+    program_->Set("uLocalSpot", spot, n);
+  }
 }
 
 void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
@@ -201,8 +263,11 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  // Gather: visible renderers into batches (opaque) or the blended list.
   const Frustum frustum(viewProjection);
+  GatherLights(frustum, eye);
+
+  // Gather: visible renderers into batches by mesh, material and the lights that reach them
+  // (opaque), or into the blended list.
   for (auto& [key, batch] : batches_) batch.instances.clear();
   blended_.clear();
   for (const MeshRenderer* r : MeshRenderer::All()) {
@@ -210,48 +275,76 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     GpuMesh* mesh = MeshFor(r->mesh);
     const glm::mat4 model = r->transform().localToWorld();
     const glm::vec3 center(model[3]);
-    if (!frustum.Intersects(center, mesh->boundingRadius() * MaxScale(model))) {
+    const float radius = mesh->boundingRadius() * MaxScale(model);
+    if (!frustum.Intersects(center, radius)) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
     const Material& material = r->sharedMaterial();
     const MeshInstance instance{model, material.color * r->color};
+    const unsigned lights = LightsReaching(center, radius);
+    const float distance = glm::length(center - eye);
     if (instance.color.a < 0.999f) {
-      blended_.push_back({glm::length(center - eye), mesh, &material, instance});
+      blended_.push_back({distance, mesh, &material, lights, instance});
     } else {
-      auto [it, made] = batches_.try_emplace({mesh, &material}, Batch{mesh, &material, {}});
-      it->second.instances.push_back(instance);
+      Batch& batch = batches_[{mesh, &material, lights}];
+      batch.mesh = mesh;
+      batch.material = &material;
+      batch.lights = lights;
+      batch.instances.push_back({distance, instance});
     }
   }
+  std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
 
-  program_.Use();
-  program_.Set("uViewProjection", viewProjection);
-  program_.Set("uCameraPosition", eye);
-  program_.Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
-  program_.Set("uFog", RenderSettings::fog ? 1 : 0);
-  program_.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
-  program_.Set("uFogDensity", RenderSettings::fogDensity);
-  program_.Set("uTexture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  SetLights(viewProjection, eye);
+  // One upload of every instance of the frame, opaque batches near to far within each, then
+  // the blended ones far to near.
+  frameInstances_.clear();
+  for (auto& [key, batch] : batches_) {
+    std::sort(batch.instances.begin(), batch.instances.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    batch.first = frameInstances_.size();
+    for (const auto& [distance, instance] : batch.instances) frameInstances_.push_back(instance);
+  }
+  std::sort(blended_.begin(), blended_.end(),
+            [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  for (Blended& b : blended_) {
+    b.first = frameInstances_.size();
+    frameInstances_.push_back(b.instance);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(MeshInstance)),
+               frameInstances_.data(), GL_STREAM_DRAW);
 
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // outward faces wind clockwise on screen in this left-handed world
   glDisable(GL_BLEND);
-  for (auto it = batches_.begin(); it != batches_.end();) {
-    Batch& batch = it->second;
-    if (batch.instances.empty()) {
-      it = batches_.erase(it);  // a material or mesh no longer drawn
-      continue;
-    }
-    SetMaterial(*batch.material);
-    batch.mesh->Draw(batch.instances);
-    ++it;
+  glActiveTexture(GL_TEXTURE0);
+  // Depth first, then colour only where each pixel's nearest surface is: every visible pixel
+  // is lit once, however many meshes lie behind it (the software renderer's main cost).
+  depthProgram_.Use();
+  depthProgram_.Set("uViewProjection", viewProjection);
+  glDepthFunc(GL_LESS);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  for (const auto& [key, b] : batches_)
+    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()));
+  // Each flush hands what is queued to the renderer's threads, so they draw it while this
+  // thread prepares the next pass.
+  glFlush();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  const FrameUniforms frame{viewProjection, eye};
+  for (const auto& [key, b] : batches_) {
+    UseProgram(b.lights, *b.material, frame);
+    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()));
   }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glFlush();
 
   if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_);
 
@@ -260,17 +353,12 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   stats_.particles = particles_.particleCount();
 
   if (!blended_.empty()) {
-    std::sort(blended_.begin(), blended_.end(),
-              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    program_.Use();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    std::vector<MeshInstance> one(1);
     for (const Blended& b : blended_) {
-      SetMaterial(*b.material);
-      one[0] = b.instance;
-      b.mesh->Draw(one);
+      UseProgram(b.lights, *b.material, frame);
+      b.mesh->Draw(instanceBuffer_, b.first, 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -8,7 +8,9 @@
 //   repeats, default 1). A mesh name that is not a primitive draws as a box (one warning).
 // - Lights: ambient (RenderSettings::ambientLight), up to kMaxDirectional directional lights and
 //   the kMaxLocal point and spot lights nearest the camera whose range reaches into the view
-//   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle).
+//   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle). Each
+//   count of lights has its own program with exact loop bounds.
+// - Depth first, then colour: each visible pixel is shaded once.
 // - Fog (RenderSettings::fog): exponential squared with fogDensity, toward fogColor.
 // - Background by the camera's clearFlags: "Skybox" draws the RenderSettings::skybox material
 //   (SkyRenderer) or clears to backgroundColor when none is set, "SolidColor" clears to
@@ -18,10 +20,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GpuMesh.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
@@ -58,30 +63,58 @@ class SceneRenderer {
   const Stats& stats() const { return stats_; }
 
  private:
+  struct LightData {
+    float distance;  // from the camera
+    glm::vec4 position, color, spot;
+  };
   struct Batch {
-    GpuMesh* mesh;
-    const Material* material;
-    std::vector<MeshInstance> instances;
+    GpuMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    unsigned lights = 0;  // bit i: local light i reaches these meshes
+    std::vector<std::pair<float, MeshInstance>> instances;  // with their distance
+    std::size_t first = 0;  // where they are in the frame's instance buffer
   };
   struct Blended {
     float distance;
     GpuMesh* mesh;
     const Material* material;
+    unsigned lights;
     MeshInstance instance;
+    std::size_t first = 0;
+  };
+  struct ProgramKey {
+    int directional = 0, local = 0;
+    bool textured = false, unlit = false, fog = false;
+    auto operator<=>(const ProgramKey&) const = default;
+  };
+  struct FrameUniforms {
+    glm::mat4 viewProjection;
+    glm::vec3 eye;
   };
 
   GpuMesh* MeshFor(const std::string& name);
-  void SetLights(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
-  void SetMaterial(const Material& material);
+  // The program for these lights and material features, made on first use.
+  ShaderProgram& LitProgram(const ProgramKey& key);
+  void GatherLights(const Frustum& frustum, const glm::vec3& camera);
+  // The local lights whose range reaches a bounding sphere.
+  unsigned LightsReaching(const glm::vec3& center, float radius) const;
+  // Binds and sets up the program for a material lit by the frame's directional lights and
+  // these local ones.
+  void UseProgram(unsigned lightMask, const Material& material, const FrameUniforms& frame);
 
   TextureCache& textures_;
-  ShaderProgram program_;
+  ShaderProgram depthProgram_;
+  std::map<ProgramKey, std::unique_ptr<ShaderProgram>> programs_;
+  ShaderProgram* program_ = nullptr;  // this frame's
   SkyRenderer sky_;
   ParticleRenderer particles_;
   std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
   std::set<std::string> warnedMeshes_;
-  std::map<std::pair<GpuMesh*, const Material*>, Batch> batches_;
+  std::map<std::tuple<GpuMesh*, const Material*, unsigned>, Batch> batches_;
   std::vector<Blended> blended_;
+  std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
+  unsigned instanceBuffer_ = 0;
+  std::vector<LightData> directional_, locals_;
   glm::vec3 sunDirection_{0}, sunColor_{1};
   Stats stats_;
 };

@@ -1,6 +1,10 @@
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 
 #include <cmath>
+#include <random>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/backends/sdl_gl/GlApi.h"
 #include "platform/render/Material.h"
@@ -9,41 +13,60 @@
 namespace engine::sdl_gl {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-// One triangle over the whole screen at the far plane.
-out vec2 vNdc;
+constexpr int kSegments = 48;  // around the dome
+constexpr int kRingsUp = 24;   // from the horizon to the zenith
+constexpr int kRingsDown = 4;  // from the horizon to the nadir
+constexpr int kStars = 1500;   // at _Stars = 1
+constexpr int kSunSides = 24;
+
+// Every sky shader places directions at the far plane: depth 1, behind everything drawn.
+const char* kDomeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uRotationProjection;  // the view's rotation, then the projection
+uniform vec3 uZenith, uHorizon, uGround, uFogColor;
+uniform float uExposure;
+uniform int uFog;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  float y = aDirection.y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
+  c *= uExposure;
+  if (uFog == 1) c = mix(uFogColor, c, smoothstep(0.0, 0.35, y));
+  vColor = c;
+  gl_Position = (uRotationProjection * vec4(aDirection, 1.0)).xyww;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;  // rotation only: directions, not points
-uniform vec3 uZenith, uHorizon, uGround;
-uniform float uExposure, uStars, uSunCos;
-uniform vec3 uSunDirection, uSunColor;
-uniform int uFog;
-uniform vec3 uFogColor;
+const char* kColorFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 fragColor;
-float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+const char* kStarVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uRotationProjection;
+uniform float uExposure;
+out vec3 vColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w);
-  vec3 col;
-  if (d.y >= 0.0) {
-    col = mix(uHorizon, uZenith, pow(d.y, 0.6));
-    if (uStars > 0.0 && Hash(floor(d * 300.0)) > 1.0 - 0.006 * uStars)
-      col += vec3(0.85) * smoothstep(0.0, 0.15, d.y);
-  } else {
-    col = mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
-  }
-  if (uSunCos < 1.0 && dot(d, -uSunDirection) > uSunCos) col = mix(col, uSunColor, 0.9);
-  col *= uExposure;
-  if (uFog == 1) col = mix(uFogColor, col, smoothstep(0.0, 0.35, d.y));
-  fragColor = vec4(col, 1.0);
+  vColor = vec3(0.85) * uExposure * smoothstep(0.0, 0.15, aDirection.y);
+  gl_PointSize = 2.0;
+  gl_Position = (uRotationProjection * vec4(aDirection, 1.0)).xyww;
+}
+)";
+
+// The disc: unit-circle points (z = 0, the centre at the origin) turned to face the sun.
+const char* kSunVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCircle;
+uniform mat4 uRotationProjection;
+uniform vec3 uToSun, uRight, uUp;
+uniform float uRadius;
+uniform vec3 uSunColor;
+out vec3 vColor;
+void main() {
+  vColor = uSunColor;
+  vec3 d = uToSun + (uRight * aCircle.x + uUp * aCircle.y) * uRadius;
+  gl_Position = (uRotationProjection * vec4(d, 1.0)).xyww;
 }
 )";
 
@@ -51,6 +74,11 @@ glm::vec3 Triple(const Material& m, const char* r, const char* g, const char* b,
                  glm::vec3 fallback) {
   if (!m.HasFloat(r) && !m.HasFloat(g) && !m.HasFloat(b)) return fallback;
   return {m.GetFloat(r), m.GetFloat(g), m.GetFloat(b)};
+}
+
+glm::vec3 Direction(float elevation, float azimuth) {
+  return {std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
+          std::cos(elevation) * std::cos(azimuth)};
 }
 
 }  // namespace
@@ -67,12 +95,78 @@ SkyRenderer::Colors SkyRenderer::FromMaterial(const Material& m) {
   return c;
 }
 
-SkyRenderer::SkyRenderer() : program_("sky", kVertex, kFragment) {
-  glGenVertexArrays(1, &vao_);
+SkyRenderer::Mesh SkyRenderer::Upload(const std::vector<glm::vec3>& points,
+                                      const std::vector<unsigned>& indices) {
+  Mesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)),
+               points.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  if (!indices.empty()) {
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+  m.count = static_cast<int>(indices.empty() ? points.size() : indices.size());
+  glBindVertexArray(0);
+  return m;
+}
+
+SkyRenderer::SkyRenderer()
+    : dome_("sky", kDomeVertex, kColorFragment),
+      points_("stars", kStarVertex, kColorFragment),
+      sun_("sun", kSunVertex, kColorFragment) {
+  // The dome: rings of directions from the nadir to the zenith, the horizon one of them.
+  std::vector<glm::vec3> points;
+  std::vector<float> elevations;
+  for (int r = -kRingsDown; r <= kRingsUp; ++r)
+    elevations.push_back(glm::half_pi<float>() * static_cast<float>(r) /
+                         static_cast<float>(r < 0 ? kRingsDown : kRingsUp));
+  for (float e : elevations)
+    for (int s = 0; s <= kSegments; ++s)
+      points.push_back(Direction(e, glm::two_pi<float>() * static_cast<float>(s) / kSegments));
+  std::vector<unsigned> indices;
+  const unsigned row = kSegments + 1;
+  for (unsigned r = 0; r + 1 < elevations.size(); ++r)
+    for (unsigned s = 0; s < kSegments; ++s) {
+      const unsigned a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+    }
+  domeMesh_ = Upload(points, indices);
+
+  // Stars: fixed directions above the horizon (the same sky every night).
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<glm::vec3> stars;
+  while (static_cast<int>(stars.size()) < kStars) {
+    const glm::vec3 p(unit(rng), unit(rng), unit(rng));
+    const float len = glm::length(p);
+    if (len > 0.1f && len <= 1.0f && p.y > 0.02f) stars.push_back(p / len);
+  }
+  starMesh_ = Upload(stars, {});
+
+  std::vector<glm::vec3> circle{{0, 0, 0}};
+  std::vector<unsigned> fan;
+  for (int i = 0; i <= kSunSides; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / kSunSides;
+    circle.push_back({std::cos(a), std::sin(a), 0});
+    if (i > 0) fan.insert(fan.end(), {0u, static_cast<unsigned>(i), static_cast<unsigned>(i + 1)});
+  }
+  sunMesh_ = Upload(circle, fan);
 }
 
 SkyRenderer::~SkyRenderer() {
-  glDeleteVertexArrays(1, &vao_);
+  for (Mesh* m : {&domeMesh_, &starMesh_, &sunMesh_}) {
+    glDeleteBuffers(1, &m->vbo);
+    if (m->ibo) glDeleteBuffers(1, &m->ibo);
+    glDeleteVertexArrays(1, &m->vao);
+  }
 }
 
 void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
@@ -80,25 +174,48 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
   const Colors c = FromMaterial(material);
   glm::mat4 rotation = view;
   rotation[3] = glm::vec4(0, 0, 0, 1);
-  program_.Use();
-  program_.Set("uInverseViewProjection", glm::inverse(projection * rotation));
-  program_.Set("uZenith", c.zenith);
-  program_.Set("uHorizon", c.horizon);
-  program_.Set("uGround", c.ground);
-  program_.Set("uExposure", c.exposure);
-  program_.Set("uStars", c.stars);
-  const bool sun = c.sunSize > 0 && glm::length(sunDirection) > 0;
-  program_.Set("uSunCos", sun ? std::cos(glm::radians(c.sunSize)) : 2.0f);
-  program_.Set("uSunDirection", sun ? glm::normalize(sunDirection) : glm::vec3(0, -1, 0));
-  program_.Set("uSunColor", sunColor);
-  program_.Set("uFog", RenderSettings::fog ? 1 : 0);
-  program_.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
+  const glm::mat4 rotationProjection = projection * rotation;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  dome_.Use();
+  dome_.Set("uRotationProjection", rotationProjection);
+  dome_.Set("uZenith", c.zenith);
+  dome_.Set("uHorizon", c.horizon);
+  dome_.Set("uGround", c.ground);
+  dome_.Set("uExposure", c.exposure);
+  dome_.Set("uFog", RenderSettings::fog ? 1 : 0);
+  dome_.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
+  glBindVertexArray(domeMesh_.vao);
+  glDrawElements(GL_TRIANGLES, domeMesh_.count, GL_UNSIGNED_INT, nullptr);
+
+  if (c.stars > 0) {
+    points_.Use();
+    points_.Set("uRotationProjection", rotationProjection);
+    points_.Set("uExposure", c.exposure);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glBindVertexArray(starMesh_.vao);
+    glDrawArrays(GL_POINTS, 0,
+                 static_cast<int>(static_cast<float>(starMesh_.count) * std::min(c.stars, 1.0f)));
+    glDisable(GL_PROGRAM_POINT_SIZE);
+  }
+
+  if (c.sunSize > 0 && glm::length(sunDirection) > 0) {
+    const glm::vec3 toSun = -glm::normalize(sunDirection);
+    const glm::vec3 side = glm::normalize(
+        glm::cross(std::abs(toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), toSun));
+    sun_.Use();
+    sun_.Set("uRotationProjection", rotationProjection);
+    sun_.Set("uToSun", toSun);
+    sun_.Set("uRight", side);
+    sun_.Set("uUp", glm::cross(toSun, side));
+    sun_.Set("uRadius", std::tan(glm::radians(c.sunSize)));
+    sun_.Set("uSunColor", glm::mix(c.horizon, sunColor, 0.9f) * c.exposure);
+    glBindVertexArray(sunMesh_.vao);
+    glDrawElements(GL_TRIANGLES, sunMesh_.count, GL_UNSIGNED_INT, nullptr);
+  }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

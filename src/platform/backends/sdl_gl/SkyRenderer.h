@@ -1,15 +1,19 @@
 #pragma once
-// The sky behind the scene: a gradient drawn where nothing else was, from a material
+// The sky behind the scene: a gradient dome drawn where nothing else was, from a material
 // (RenderSettings::skybox names it; shader "Skybox"). The material's properties:
-//   color                          the zenith, straight up
+//   color                            the zenith, straight up
 //   _HorizonR, _HorizonG, _HorizonB  the horizon (default: halfway from the zenith to white)
 //   _GroundR, _GroundG, _GroundB     below the horizon (default: the horizon at half brightness)
-//   _Exposure                      brightness of the whole sky (default 1)
-//   _Stars                         0..1, how many stars show above the horizon (default 0)
-//   _SunSize                       radius in degrees of a sun disc toward the first
-//                                  directional light (default 0: none)
+//   _Exposure                        brightness of the whole sky (default 1)
+//   _Stars                           0..1, how many stars show above the horizon (default 0)
+//   _SunSize                         radius in degrees of a sun disc toward the first
+//                                    directional light (default 0: none)
 // Looking up shows the zenith colour, level with the horizon the horizon colour, blended in
-// between. With fog on, the sky fades into the fog colour toward the horizon.
+// between (by the square root of the height above the horizon). With fog on, the sky fades into
+// the fog colour toward the horizon. The colours are worked out per vertex of the dome, so the
+// software renderer's per-pixel cost stays that of a plain fill.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl_gl/ShaderProgram.h"
@@ -40,8 +44,14 @@ class SkyRenderer {
             const glm::vec3& sunDirection, const glm::vec3& sunColor);
 
  private:
-  ShaderProgram program_;
-  unsigned vao_ = 0;
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+  };
+  static Mesh Upload(const std::vector<glm::vec3>& points, const std::vector<unsigned>& indices);
+
+  ShaderProgram dome_, points_, sun_;
+  Mesh domeMesh_, starMesh_, sunMesh_;
 };
 
 }  // namespace engine::sdl_gl

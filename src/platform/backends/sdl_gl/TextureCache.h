@@ -22,7 +22,6 @@ class TextureCache {
 
   // "" is the white texture.
   const Texture& Get(const std::string& name);
-  const Texture& white() const { return white_; }
 
  private:
   std::string dir_;

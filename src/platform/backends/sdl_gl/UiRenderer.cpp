@@ -52,7 +52,10 @@ void UiRenderer::DrawImage(QuadBatch& batch, const Image& image, const UiElement
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   box.max.x = box.min.x + box.size().x * fill;
-  batch.Image(box, t.id, {0, 0}, {fill, 1}, e.color);
+  if (image.sprite.empty())
+    batch.Rect(box, e.color);
+  else
+    batch.Image(box, t.id, {0, 0}, {fill, 1}, e.color);
 }
 
 void UiRenderer::DrawText(QuadBatch& batch, const Text& text, const UiElement& e,

@@ -95,7 +95,7 @@ struct WindowBackend::Impl {
         textures(options.contentDir + "/textures"),
         fonts(options.contentDir + "/fonts"),
         ui(textures, fonts),
-        overlay(fonts.Default(), textures.white().id),
+        overlay(fonts.Default()),
         scene(textures),
         clips(options.contentDir + "/audio"),
         mixer(clips, options.audio) {
@@ -377,6 +377,9 @@ void WindowBackend::Render() {
 }
 void WindowBackend::Present() {
   if (!impl_->options.hidden) SDL_GL_SwapWindow(impl_->sdl.window);
+}
+void WindowBackend::Finish() {
+  glFinish();
 }
 ScreenImage WindowBackend::ReadPixels() const {
   return impl_->Read();

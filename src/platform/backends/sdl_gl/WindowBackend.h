@@ -54,6 +54,8 @@ class WindowBackend {
   bool PollEvents();
   void Render();
   void Present();
+  // Waits until the GPU has finished the frame (benchmarks measure the whole of it).
+  void Finish();
 
   // The frame Render drew (call before Present for a shown window).
   ScreenImage ReadPixels() const;
