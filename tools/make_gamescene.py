@@ -154,7 +154,7 @@ def prop(name, mesh, position, scale, material, rotation=None):
 # roll away on a slope during the opening cut scene.
 PAINT = {n: {"Rigidbody.isKinematic": True} for n in (1, 2, 3)}
 for _n in (2, 3):
-    PAINT[_n] = {"Rigidbody.isKinematic": True,"Body:MeshRenderer.material": "Bus%dBody" % _n,
+    PAINT[_n] = {"Rigidbody.isKinematic": True, "Body:MeshRenderer.material": "Bus%dBody" % _n,
                  "Interior/SeatsL:MeshRenderer.material": "Bus%dSeats" % _n,
                  "Interior/SeatsR:MeshRenderer.material": "Bus%dSeats" % _n}
 
@@ -165,8 +165,11 @@ def add_bus_parts(bus, world):
     alighting cameras with their animations."""
     controller = bus.child(Node("Controller", tag="Player"))
     controller.add("BoxCollider", size=world.hull["size"], center=world.hull["center"])
-    cams = (("PassengerCam", "FrontCam", ((7.5, 3.2, 12), (12, 205, 0)), ((5.5, 2.6, 9), (10, 215, 0))),
-            ("PassengerCam2", "Drop_Cam Ani", ((8, 3.4, -3), (12, 295, 0)), ((6, 2.8, 0), (10, 300, 0))))
+    # (name, animation state, start and end pose in the bus's space: position, Euler angles)
+    cams = (("PassengerCam", "FrontCam", ((7.5, 3.2, 12), (12, 205, 0)),
+             ((5.5, 2.6, 9), (10, 215, 0))),
+            ("PassengerCam2", "Drop_Cam Ani", ((8, 3.4, -3), (12, 295, 0)),
+             ((6, 2.8, 0), (10, 300, 0))))
     parts = {"controller": controller}
     for name, state, a, b in cams:
         cam = bus.child(Node(name, position=list(a[0]), rotation=list(a[1]), active=False))
@@ -233,12 +236,11 @@ def pose_of(place):
     return point(place["position"]), float(place["yaw"])
 
 
-def ahead(pose, metres, right=0.0, up=0.0):
-    """A point `metres` ahead of (and `right` of) a pose, in world space."""
+def ahead(pose, metres):
+    """The point `metres` ahead of a pose, in world space."""
     (x, y, z), yaw = pose
     fx, fz = direction(yaw)
-    rx, rz = direction(yaw + 90.0)
-    return (x + fx * metres + rx * right, y + up, z + fz * metres + rz * right)
+    return (x + fx * metres, y, z + fz * metres)
 
 
 # ---- passengers ----
@@ -404,8 +406,9 @@ class LevelBuild:
         v.add("MeshCollider")
         v.add("Rigidbody", isKinematic=True, mass=300)
         v.add("MeshRenderer", mesh="cylinder", material="LampPole")
-        v.child(prop("Head", "box", (0, 0.497, -side * 0.8 / pole[2]),
-                     (0.32 / pole[0], 0.14 / pole[1], 1.7 / pole[2]), "Lamp"))
+        # The lamp head reaches out over the road (sizes divided by the pole's scale).
+        v.child(prop("Head", "box", (-side * 0.8 / pole[0], 6.98 / pole[1] - 0.5, 0),
+                     (1.7 / pole[0], 0.14 / pole[1], 0.32 / pole[2]), "Lamp"))
         self.volumes.child(v)
 
     def gate(self, pose):
@@ -447,9 +450,7 @@ class LevelBuild:
         centre = ahead(marker, front + depth / 2)
         # 6 m wide: the bus's lane only, so a bus on the other half of the road passes by.
         v = self.volumes.child(trigger(tag, tag, (centre, marker[1]), (6, depth)))
-        v.child(Node("StopMarker", position=[0, marker[0][1] - centre[1], -(front + depth / 2)]))
-        setattr(self, {"Pickup": "pickup", "Passenger": "passenger_stop"}.get(tag, "final"),
-                place)
+        v.child(Node("StopMarker", position=[0, 0, -(front + depth / 2)]))
 
     # Passengers: the boarding group at the pick-up stop, the standing passengers it replaces,
     # the drop points at the final stop.

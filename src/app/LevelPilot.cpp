@@ -129,7 +129,6 @@ bool LevelPilot::Attach() {
     attached_ = true;
     return false;
   }
-  level_ = level;
   std::vector<glm::vec2> points;
   for (Object* w : route->children()) points.push_back(Ground(w->transform().position()));
   follower_ = std::make_unique<RouteFollower>(std::move(points));

@@ -8,7 +8,7 @@
 // the level manager, each with a child "AutopilotRoute" whose children are the route's waypoints in
 // driving order.
 //
-// It also writes what a player sees as the level's timeline: "autopilot: ..." log lines, also
+// It also writes what a player sees as the level's timeline: "Autopilot: ..." log lines, also
 // kept in events() — the cut scene, the objective, the engine, each route event (checkpoints,
 // voice lines, gates, street lights, mid-route cut scene, stops), boarding and alighting, the
 // result panel and the payment.
@@ -87,7 +87,6 @@ class LevelPilot {
   std::vector<Stop> stops_;
   int coins_ = 0;
 
-  engine::Ref<engine::Object> level_;
   engine::Ref<engine::Button> close_, engine_button_, door_, next_, menu_, gas_, brake_;
   engine::Ref<engine::Slider> wheel_;
   engine::Ref<engine::OnScreenInput> input_;
