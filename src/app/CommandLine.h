@@ -12,9 +12,9 @@ struct CommandLine {
   int mode = 0, level = 0, bus = 0;
   bool autopilot = false;
   bool campaign = false;
-  long frames = -1;      // stop after this many frames (-1: no limit)
-  double seconds = -1;   // stop after this much game time (-1: no limit)
-  std::string dataDir;   // overrides the XDG data dir
+  long frames = -1;     // stop after this many frames (-1: no limit)
+  double seconds = -1;  // stop after this much game time (-1: no limit)
+  std::string dataDir;  // overrides the XDG data dir
   std::string contentDir;
   std::string adsConfig;
   std::string screenshot;

@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Autopilot.h"
+#include "app/PilotRun.h"
+#include "platform/adsdk/SandboxSettings.h"
+#include "platform/analytics/AnalyticsReport.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Application.h"
 #include "platform/backends/sdl_gl/WindowLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -60,11 +66,23 @@ bool GameApp::Setup(std::string& error) {
     error = "the content folder '" + content + "' does not exist (use --content DIR)";
     return false;
   }
+  engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
+  // Headless frames run as fast as the machine goes: a scene parsed on a worker thread would
+  // arrive after however many frames the machine managed meanwhile, so a run would not repeat
+  // (and a simulated minute can pass before a big scene is parsed). Headless runs parse inside
+  // the asynchronous load's call; the switch still waits for its activation.
+  engine_->SetInlineAsyncParsing(!Windowed());
   engine_->SetStore(store_.get());
   engine_->SetContentDir(content);
   auto loader = std::make_unique<engine::SceneFileLoader>(content);
   std::string first = options_.scene;
+  // --mode and --level start that level directly, as the menu would leave the selection.
+  if (PilotsOneLevel() || (options_.mode != 0 && options_.scene.empty())) {
+    PilotRun::SelectLevel(options_.mode ? options_.mode : 1, options_.level ? options_.level : 1,
+                          options_.bus ? options_.bus : 1);
+    first = PilotRun::kGameScene;
+  }
   if (first.empty()) {
     auto order = loader->BuildOrder();
     if (order.empty()) {
@@ -75,28 +93,84 @@ bool GameApp::Setup(std::string& error) {
   }
   engine_->SetSceneFactory(std::move(loader));
   engine::SystemRegistry::InstallAll(*engine_);
+  if (!SetupAdServices(dataDir, error)) return false;
   try {
     engine_->LoadSceneNow(first);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
+  if (!PilotsOneLevel()) autopilot_ = InstallAutopilot(*engine_, options_);
   return true;
 }
 
+bool GameApp::SetupAdServices(const std::string& dataDir, std::string& error) {
+  if (!options_.adsConfig.empty() || options_.seedGiven) {
+    engine::ads::SandboxSettings settings;
+    if (!options_.adsConfig.empty()) {
+      try {
+        settings = engine::ads::SandboxSettings::LoadFile(options_.adsConfig);
+      } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+      }
+    }
+    if (options_.seedGiven) settings.seed = options_.seed;
+    settings.ApplyTo(*engine_);
+  }
+  if (auto* analytics = engine_->GetSystem<engine::analytics::AnalyticsService>())
+    analytics->SetLogPath(dataDir + "/" + engine::analytics::AnalyticsService::kLogFileName);
+  return true;
+}
+
+// A missing log is an error (exit 1): there is nothing to report until the game has run.
+int GameApp::RunAnalyticsReport() {
+  const std::string path = engine::KeyValueStore::DataDir(options_.dataDir) + "/" +
+                           engine::analytics::AnalyticsService::kLogFileName;
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "busgame: no analytics event log at %s yet (the game writes it)\n",
+                 path.c_str());
+    return 1;
+  }
+  try {
+    std::fputs(engine::analytics::AnalyticsReport::FromFile(path).Render().c_str(), stdout);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "busgame: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 int GameApp::Run() {
+  if (options_.command == "analytics") return RunAnalyticsReport();
   std::string error;
   if (!Setup(error)) {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
-  if (!options_.screenshot.empty()) {
+  if (PilotsOneLevel()) {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    return PilotRun::PlayLevel(*engine_, kHeadlessStep, [] { return g_stop != 0; });
+  }
+  if (Windowed()) {
     // Offscreen rendering needs no desktop: Mesa draws through EGL without one.
-    if (!HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!options_.screenshot.empty() && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     return RunWindowed();
   }
-  if (!options_.headless && HasDisplay()) return RunWindowed();
   return RunHeadless();
+}
+
+bool GameApp::Windowed() const {
+  if (!options_.screenshot.empty()) return true;
+  return !options_.headless && !options_.autopilot && HasDisplay();
+}
+
+// The autopilot plays one level, started directly: asked for with --autopilot (without
+// --campaign or --scene), or when there is no display to open a window on (make run there).
+bool GameApp::PilotsOneLevel() const {
+  if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
+  return options_.autopilot || (!options_.headless && !HasDisplay());
 }
 
 bool GameApp::HasDisplay() {
@@ -119,12 +193,12 @@ int GameApp::RunHeadless() {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
   double seconds = options_.seconds;
-  if (options_.frames < 0 && seconds < 0) seconds = kDefaultHeadlessSeconds;
-  for (long frame = 0; !g_stop; ++frame) {
+  // The autopilot ends its own run.
+  if (options_.frames < 0 && seconds < 0 && !autopilot_) seconds = kDefaultHeadlessSeconds;
+  for (long frame = 0; !g_stop && !engine::Application::quitRequested(); ++frame) {
     if (options_.frames >= 0 && frame >= options_.frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
     engine_->Frame(kHeadlessStep);
-    if (engine::Application::quitRequested()) break;
   }
-  return 0;
+  return autopilot_ ? autopilot_->exitCode() : 0;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The application: saved progress, the log, the engine with its systems, the content, and the
 // frame loop: in a window (engine::sdl_gl::WindowLoop) when a display is there (DISPLAY or
-// WAYLAND_DISPLAY) and --headless is not given, or offscreen for --screenshot; otherwise
-// headless, a fixed step as fast as the machine goes. Both end when the game quits.
+// WAYLAND_DISPLAY) and neither --headless nor --autopilot is given, or offscreen for
+// --screenshot; otherwise headless, a fixed step as fast as the machine goes. Both end when the
+// game quits.
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+
+class Autopilot;
 
 namespace engine {
 class Engine;
@@ -32,11 +35,22 @@ class GameApp {
 
  private:
   bool Setup(std::string& error);
+  // The autopilot plays the level of --mode and --level (default: mode 1, level 1), started
+  // directly.
+  bool PilotsOneLevel() const;
   int RunHeadless();
+  // The sandbox ad network, consent and analytics services: settings from --ads-config (and
+  // --seed), and the analytics event log in the data dir.
+  bool SetupAdServices(const std::string& dataDir, std::string& error);
+  // `busgame analytics`: the event log's report on stdout.
+  int RunAnalyticsReport();
+  // In a window (or offscreen for --screenshot) rather than headless.
+  bool Windowed() const;
   int RunWindowed();
 
   CommandLine options_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
+  Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
 };

@@ -1,5 +1,6 @@
 #include "support/World.h"
 
+#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/scene_io/SceneFileLoader.h"
 
@@ -9,6 +10,7 @@ World::World(double frameStep)
     : step_(frameStep),
       store_(engine::KeyValueStore::InMemory()),
       engine_(std::make_unique<engine::Engine>()) {
+  engine::Random::InitState(kSeed);
   engine_->SetStore(store_.get());
   engine_->SetInlineAsyncParsing(true);
   engine::SystemRegistry::InstallAll(*engine_);

@@ -15,6 +15,9 @@ namespace testing_support {
 
 class World {
  public:
+  // Every World starts the game's randomness from this seed.
+  static constexpr unsigned kSeed = 1;
+
   explicit World(double frameStep = 1.0 / 60.0);
   ~World();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -13,17 +14,22 @@ constexpr std::string_view kCurrencyPrefix = "adValue.CurrencyCode = ";
 constexpr std::string_view kValueMarker = "adValue.Value = ";
 constexpr std::string_view kFormatMarker = "Formate = ";
 
-// The amount of a paid record, undoing the 32-bit wrap; false when the text holds none.
+// The amount of a paid record; false when the text holds none.
 bool ParseMicros(std::string_view parameterName, std::int64_t& micros) {
   const auto at = parameterName.find(kValueMarker);
   if (at == std::string_view::npos) return false;
   std::string_view digits = parameterName.substr(at + kValueMarker.size());
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end == digits.data()) return false;
-  if (value < INT32_MIN || value > UINT32_MAX) return false;
-  micros = value < 0 ? value + (std::int64_t{1} << 32) : value;
+  if (ec != std::errc() || end == digits.data() || value < 0) return false;
+  micros = value;
   return true;
+}
+
+// a + b for amounts that are never negative, kept at the largest value instead of wrapping.
+std::int64_t AddMicros(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
 std::string FormatOf(std::string_view parameterValue) {
@@ -79,7 +85,7 @@ void AnalyticsReport::Add(const AnalyticsEvent& event) {
   r.format = format;
   r.currency = currency;
   ++r.impressions;
-  r.micros += micros;
+  r.micros = AddMicros(r.micros, micros);
 }
 
 std::vector<AnalyticsReport::Revenue> AnalyticsReport::revenue() const {
@@ -116,7 +122,7 @@ std::string AnalyticsReport::Render() const {
                Amount(r.micros));
     Revenue& t = totals[r.currency];
     t.impressions += r.impressions;
-    t.micros += r.micros;
+    t.micros = AddMicros(t.micros, r.micros);
   }
   for (const auto& [currency, t] : totals)
     out += row("Total", currency, std::to_string(t.impressions), std::to_string(t.micros),

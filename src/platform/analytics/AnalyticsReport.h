@@ -3,9 +3,9 @@
 //
 // Revenue comes from the game's paid records: event name "adValue.CurrencyCode = <code>",
 // parameter name ", adValue.Value = <micros>", parameter value ", Formate = <format>, ...". The
-// record carries the amount's low 32 bits as a signed number; amounts are never negative, so a
-// negative one has wrapped and is read back as unsigned (exact up to 4,294,967,295 micros).
-// Amounts are summed per format and currency; different currencies are never added together.
+// record carries the whole 64-bit amount in decimal; a negative or unreadable amount is not a
+// paid record. Amounts are summed per format and currency (a sum that would pass the 64-bit
+// range stays at its largest value); different currencies are never added together.
 #include <cstdint>
 #include <map>
 #include <string>

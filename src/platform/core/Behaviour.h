@@ -62,6 +62,7 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool activeEnabled_ = false;            // the state last reported by OnEnable / OnDisable
   std::size_t listIndex_ = 0;             // position in the engine's behaviour list
+  std::size_t walkIndex_[3] = {0, 0, 0};  // positions in its callback lists (CallbackBits)
   std::vector<std::uint32_t> sequences_;  // sequencer slots owned by this behaviour
 };
 

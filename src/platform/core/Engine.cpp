@@ -81,21 +81,21 @@ void Engine::Frame(double realDelta) {
   // 4. Fixed steps.
   FixedSteps();
   // 5. Update.
-  Walk("Update", [](Behaviour& b) { b.Update(); });
+  Walk("Update", walks_[1], [](Behaviour& b) { b.Update(); });
   // 6. Timed sequences.
   sequencer_.ResumeDue(Time::time, Time::realtimeSinceStartup);
   // 7. LateUpdate and drawing.
-  Walk("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  Walk("LateUpdate", walks_[2], [](Behaviour& b) { b.LateUpdate(); });
   for (System* s : systems_) s->Render();
   // 8. End of frame.
   EndOfFrame();
 }
 
 template <class F>
-void Engine::Walk(const char* callback, F&& call) {
-  const std::size_t n = behaviours_.size();
+void Engine::Walk(const char* callback, std::vector<Behaviour*>& list, F&& call) {
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (!b || !b->activeEnabled_ || !b->started_) continue;
     try {
       call(*b);
@@ -138,7 +138,7 @@ void Engine::FixedSteps() {
   fixedAccumulator_ += Time::deltaTime;
   while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
-    Walk("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    Walk("FixedUpdate", walks_[0], [](Behaviour& b) { b.FixedUpdate(); });
     for (System* s : systems_) s->FixedStep(Time::fixedDeltaTime);
   }
 }
@@ -211,6 +211,13 @@ void Engine::ComponentAdded(Component& component) {
   if (!b) return;
   b->listIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(component)));
+  const unsigned callbacks = desc ? desc->callbacks : kAllCallbacks;
+  for (int k = 0; k < 3; ++k)
+    if (callbacks & (1u << k)) {
+      b->walkIndex_[k] = walks_[k].size();
+      walks_[k].push_back(b);
+    }
   if (!building_ && component.gameObject().activeInHierarchy()) RefreshBehaviour(*b);
 }
 
@@ -281,7 +288,7 @@ void Engine::DestroyComponentNow(Component& component) {
     Teardown(*b);
     if (b->awoken_) Guard(Describe(*b, "OnDestroy"), [b] { b->OnDestroy(); });
     if (b->startQueued_) std::erase(startQueue_, b);
-    behaviours_[b->listIndex_] = nullptr;
+    Unlist(*b);
     behavioursDirty_ = true;
   }
   auto& list = component.object_->components_;
@@ -311,7 +318,7 @@ void Engine::DestroyNow(Object& object) {
   for (Behaviour* b : behaviours) {
     if (b->startQueued_) std::erase(startQueue_, b);
     sequencer_.StopAll(*b);  // a sequence started by OnDestroy ends here too
-    behaviours_[b->listIndex_] = nullptr;
+    Unlist(*b);
   }
   behavioursDirty_ = true;
 
@@ -330,6 +337,15 @@ void Engine::DestroyNow(Object& object) {
   }
 }
 
+void Engine::Unlist(Behaviour& b) {
+  behaviours_[b.listIndex_] = nullptr;
+  for (int k = 0; k < 3; ++k) {
+    auto& list = walks_[k];
+    if (b.walkIndex_[k] < list.size() && list[b.walkIndex_[k]] == &b)
+      list[b.walkIndex_[k]] = nullptr;
+  }
+}
+
 void Engine::CompactBehaviours() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
@@ -340,6 +356,16 @@ void Engine::CompactBehaviours() {
     behaviours_[out++] = b;
   }
   behaviours_.resize(out);
+  for (int k = 0; k < 3; ++k) {
+    auto& list = walks_[k];
+    out = 0;
+    for (Behaviour* b : list) {
+      if (!b) continue;
+      b->walkIndex_[k] = out;
+      list[out++] = b;
+    }
+    list.resize(out);
+  }
 }
 
 int Engine::behaviourCount() const {

@@ -135,12 +135,14 @@ class Engine {
   void RunScheduled();
   void FixedSteps();
   template <class F>
-  void Walk(const char* callback, F&& call);
+  void Walk(const char* callback, std::vector<Behaviour*>& list, F&& call);
   void EndOfFrame();
   void DestroyNow(Object& object);
   void DestroyComponentNow(Component& component);
   void Teardown(Behaviour& b);
   void SwitchScene(const ParsedScene& parsed);
+  // Takes a destroyed behaviour out of the lists (its entries become null until compaction).
+  void Unlist(Behaviour& b);
   void CompactBehaviours();
   std::string SceneName(int buildIndex) const;
   int BuildIndexOf(const std::string& name) const;
@@ -148,6 +150,9 @@ class Engine {
   std::vector<std::unique_ptr<Object>> objects_;  // every object, owned here
   std::vector<Object*> roots_;                    // roots in order (scene and persistent)
   std::vector<Behaviour*> behaviours_;            // creation order; null once destroyed
+  // The behaviours whose class has FixedUpdate, Update, LateUpdate (CallbackBits order), in
+  // creation order; null once destroyed. Frame steps walk only these.
+  std::vector<Behaviour*> walks_[3];
   bool behavioursDirty_ = false;
   std::vector<Behaviour*> startQueue_;
   std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;

@@ -1,9 +1,11 @@
-// Messages of the engine errors raised by Ref and SceneArray.
+// Messages of the engine errors raised by Ref, SceneArray and Object::RequireComponent.
 #include <string>
 
 #include "platform/core/EngineError.h"
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -20,6 +22,12 @@ void ThrowIndexOutOfRange(const char* label, long index, std::size_t size) {
   what += label ? label : "(unnamed array)";
   what += " (size " + std::to_string(size) + ")";
   throw EngineError(what);
+}
+
+void ThrowMissingComponent(const Object& object, std::type_index type) {
+  const TypeDesc* desc = TypeRegistry::Find(type);
+  throw EngineError("object " + object.path() + " has no " +
+                    (desc ? desc->name : std::string(type.name())) + " component");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // code holds them as Ref<Object>.
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Entity.h"
@@ -14,6 +15,9 @@ namespace engine {
 
 class Component;
 class Engine;
+class Object;
+
+[[noreturn]] void ThrowMissingComponent(const Object& object, std::type_index type);
 
 class Object final : public Entity {
  public:
@@ -51,6 +55,13 @@ class Object final : public Entity {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+  }
+  // The component that scene data promises on this object; without one, EngineError naming the
+  // object and the type (ends the running callback like an empty reference does).
+  template <class T>
+  T& RequireComponent() const {
+    if (T* t = GetComponent<T>()) return *t;
+    ThrowMissingComponent(*this, typeid(T));
   }
   template <class T>
   std::vector<T*> GetComponents() const {

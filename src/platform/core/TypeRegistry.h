@@ -27,6 +27,7 @@ namespace engine {
 
 class Object;
 class BindingList;
+struct TypeDesc;
 
 // The argument of a bound operation: none, or one string, integer or float.
 using OpArg = std::variant<std::monostate, std::string, int, float>;
@@ -44,6 +45,16 @@ enum class FieldKind {
   ComponentRef,
   Array,
   Bindings,
+  Record,  // a plain struct of fields (a JSON object in scene files)
+};
+
+struct FieldType;
+
+// One field of a record type.
+struct RecordField {
+  std::string name;
+  const FieldType* type;
+  std::function<void*(void* record)> address;
 };
 
 struct FieldType {
@@ -63,6 +74,11 @@ struct FieldType {
   void (*copy)(void* dst, const void* src) = nullptr;
   // Refs and arrays: give the field its name for error messages.
   void (*setLabel)(void* field, const char* label) = nullptr;
+  // ComponentRef: does a component of this registered type fit the field? Decided from the types
+  // alone, without an instance, so the scene loader can check references off the main thread.
+  bool (*acceptsType)(const TypeDesc& type) = nullptr;
+  // Records: their fields.
+  const std::vector<RecordField>* recordFields = nullptr;
 };
 
 struct FieldInfo {
@@ -80,10 +96,24 @@ struct OpInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
+// The per-frame callbacks of a behaviour class: the engine walks a behaviour only in the frame
+// steps whose callback its class (or a base below Behaviour) declares; Behaviour's own are
+// empty. A class the registry does not know is walked in every step.
+enum CallbackBits : unsigned {
+  kFixedUpdateBit = 1,
+  kUpdateBit = 2,
+  kLateUpdateBit = 4,
+  kAllCallbacks = kFixedUpdateBit | kUpdateBit | kLateUpdateBit,
+};
+
 struct TypeDesc {
   std::string name;
   std::type_index type = typeid(void);
+  unsigned callbacks = kAllCallbacks;  // CallbackBits
   std::function<std::unique_ptr<Component>()> create;
+  // Throws a null pointer of the registered class: a catch clause for a base class pointer
+  // matches it, which is how FieldType::acceptsType tests derivation from the types alone.
+  void (*throwNull)() = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
 
@@ -93,7 +123,47 @@ struct TypeDesc {
 
 const char* InternLabel(const std::string& label);
 
+class Behaviour;
+
 namespace detail {
+
+// The class that declares the member a pointer to member names.
+template <class C, class R>
+C DeclaringClass(R C::*);
+
+template <class T>
+constexpr unsigned CallbacksOf() {
+  if constexpr (!requires { &T::Update; }) {
+    // Not a behaviour (never walked), or a class that hides its callbacks: walk it in every
+    // step rather than risk skipping one.
+    return kAllCallbacks;
+  } else {
+    unsigned bits = 0;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::FixedUpdate)), Behaviour>)
+      bits |= kFixedUpdateBit;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::Update)), Behaviour>) bits |= kUpdateBit;
+    if (!std::is_same_v<decltype(DeclaringClass(&T::LateUpdate)), Behaviour>)
+      bits |= kLateUpdateBit;
+    return bits;
+  }
+}
+
+template <class T>
+bool RefAcceptsType(const TypeDesc& d) {
+  if constexpr (std::is_same_v<T, Object>) {
+    return false;
+  } else {
+    if (d.type == typeid(T)) return true;
+    if (!d.throwNull) return false;
+    try {
+      d.throwNull();
+    } catch (const T*) {
+      return true;
+    } catch (...) {
+    }
+    return false;
+  }
+}
 
 template <class M>
 struct FieldTraits;
@@ -127,6 +197,25 @@ BUSGAME_SIMPLE_FIELD(glm::vec3, Vec3)
 BUSGAME_SIMPLE_FIELD(glm::vec4, Vec4)
 #undef BUSGAME_SIMPLE_FIELD
 
+// Enumerations are set as their integer values.
+template <class E>
+requires std::is_enum_v<E>
+struct FieldTraits<E> {
+  static_assert(sizeof(E) == sizeof(int), "enum fields are stored as int");
+  static const FieldType* Get() {
+    static const FieldType t{FieldKind::Int, nullptr, typeid(void), nullptr, nullptr,
+                             nullptr,        nullptr, nullptr,      nullptr, &CopyValue<E>};
+    return &t;
+  }
+};
+
+// Records: a struct R with `static void DescribeRecord(RecordInfo<R>&)`.
+template <class R>
+requires requires {
+  &R::DescribeRecord;
+}
+struct FieldTraits<R>;
+
 template <class T>
 struct FieldTraits<Ref<T>> {
   static Entity* GetRef(const void* f) {
@@ -154,7 +243,8 @@ struct FieldTraits<Ref<T>> {
         nullptr,
         nullptr,
         &CopyValue<Ref<T>>,
-        &SetLabelOf<Ref<T>>};
+        &SetLabelOf<Ref<T>>,
+        &RefAcceptsType<T>};
     return &t;
   }
 };
@@ -182,6 +272,47 @@ struct FieldTraits<BindingList> {
 
 }  // namespace detail
 
+// The describing side of a record type (a struct held by value in a component or an array):
+//   struct Unit { std::string id; int size = 0;
+//     static void DescribeRecord(RecordInfo<Unit>& r) { r.field("id", &Unit::id); ... } };
+template <class R>
+class RecordInfo {
+ public:
+  explicit RecordInfo(std::vector<RecordField>& fields) : fields_(fields) {}
+  template <class M>
+  void field(const std::string& name, M R::*member) {
+    fields_.push_back({name, detail::FieldTraits<M>::Get(), [member](void* record) -> void* {
+                         return &(static_cast<R*>(record)->*member);
+                       }});
+  }
+
+ private:
+  std::vector<RecordField>& fields_;
+};
+
+namespace detail {
+
+template <class R>
+requires requires {
+  &R::DescribeRecord;
+}
+struct FieldTraits<R> {
+  static const FieldType* Get() {
+    static const std::vector<RecordField> fields = [] {
+      std::vector<RecordField> f;
+      RecordInfo<R> info(f);
+      R::DescribeRecord(info);
+      return f;
+    }();
+    static const FieldType t{FieldKind::Record, nullptr, typeid(void), nullptr, nullptr,
+                             nullptr,           nullptr, nullptr,      nullptr, &CopyValue<R>,
+                             nullptr,           nullptr, &fields};
+    return &t;
+  }
+};
+
+}  // namespace detail
+
 // The describing side of one registered type.
 template <class T>
 class TypeInfo {
@@ -195,6 +326,16 @@ class TypeInfo {
     desc_.fields.push_back(
         {name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
          [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+  }
+
+  // A field of a plain record that the component holds, named "record.field" in scene files.
+  template <class C, class R, class M>
+  void field(const std::string& name, R C::*record, M R::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    desc_.fields.push_back({name, InternLabel(desc_.name + "." + name),
+                            detail::FieldTraits<M>::Get(), [record, member](Component& c) -> void* {
+                              return &((static_cast<T&>(c).*record).*member);
+                            }});
   }
 
   // A bindable operation: () or (string | int | float | bool).
@@ -274,7 +415,9 @@ class TypeRegistry {
   template <class T>
   static bool Register(const char* name) {
     TypeDesc& d = Add(name, typeid(T));
+    d.callbacks = detail::CallbacksOf<T>();
     d.create = [] { return std::unique_ptr<Component>(new T()); };
+    d.throwNull = [] { throw static_cast<T*>(nullptr); };
     TypeInfo<T> info(d);
     T::Describe(info);
     return true;

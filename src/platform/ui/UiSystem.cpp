@@ -46,6 +46,7 @@ void UiSystem::Pointer() {
 }
 
 void UiSystem::Hotkeys() {
+  hotkeyTookReturn_ = false;
   // Handles, not pointers: a binding may destroy buttons or load a scene.
   std::vector<Ref<Button>> buttons;
   for (Selectable* s : LiveList<Selectable>::All())
@@ -54,10 +55,16 @@ void UiSystem::Hotkeys() {
     Button* b = ref.get();
     if (!b) continue;
     const Key key = KeyBindings::Current().Resolve(b->hotkey);
-    if (Input::GetKeyDown(key)) b->Press();
+    if (Input::GetKeyDown(key)) {
+      b->Press();
+      if (key == Key::Return || key == Key::KeypadEnter) hotkeyTookReturn_ = true;
+    }
     if (Input::GetKeyUp(key) && (b = ref.get())) {
+      // Only a button that this key press held clicks: the next panel's button with the same
+      // hotkey, shown while the key was down, must not click on the way up as well.
+      const bool held = b->isPressed();
       b->Release();
-      b->Click();
+      if (held) b->Click();
     }
   }
 }
@@ -72,7 +79,10 @@ void UiSystem::Keyboard() {
     if (!Input::inputString().empty()) field->AppendText(Input::inputString());
     if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
   }
-  if ((Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) && ref)
+  // A Return that a button's hotkey took is that button's, not the focused button's too.
+  const bool returnIsHotkey = hotkeyTookReturn_ && dynamic_cast<Button*>(focused);
+  if ((Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) && ref &&
+      !returnIsHotkey)
     ref->OnSubmit();
 }
 

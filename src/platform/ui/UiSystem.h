@@ -5,9 +5,9 @@
 //     point and follows the pointer while it is held
 //   pointer up: the pressed Button gets Release, and Click if the pointer is still over it
 //   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
-//     Release and Click when it goes up
+//     Release when it goes up, and Click then if that key press held it
 //   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField
-//     ends its edit)
+//     ends its edit); a focused Button is left alone when a hotkey button took that Return
 //   typed text and Backspace go to the focused InputField
 // Tab and the arrow keys are left to game code (focus navigation) and driving.
 #include "platform/core/Ref.h"
@@ -27,7 +27,8 @@ class UiSystem : public System {
   void Hotkeys();
   void Keyboard();
 
-  Ref<Selectable> pressed_;  // the control the pointer went down on
+  Ref<Selectable> pressed_;        // the control the pointer went down on
+  bool hotkeyTookReturn_ = false;  // this frame's Return went down on a hotkey button
 };
 
 }  // namespace engine

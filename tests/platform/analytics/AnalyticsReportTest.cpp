@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -26,7 +27,7 @@ AnalyticsEvent Paid(const std::string& currency, const std::string& value,
   return Event("adValue.CurrencyCode = " + currency, ", adValue.Value = " + value, label + "U");
 }
 
-// How each paid record is summed: format from its label, amount read back from 32 bits.
+// How each paid record is summed: format from its label, the amount as written (64 bits).
 struct PaidCase {
   const char* value;
   const char* label;
@@ -38,9 +39,9 @@ TEST(AnalyticsReport, SumsPaidRecordsByFormatAndCurrency) {
   const PaidCase cases[] = {
       {"300", ", Formate = Banner, Banner Ad Id = ", "Banner", 300},
       {"2147483647", ", Formate = Banner, Banner Ad Id = ", "Banner", 2147483647},
-      // 2^31 micros wrapped to the most negative 32-bit number: read back as 2^31.
-      {"-2147483648", ", Formate = Rewarded video, Rewarded Ad Id = ", "Rewarded video",
-       2147483648},
+      // Past 32 bits, exact.
+      {"2147483648", ", Formate = Rewarded video, Rewarded Ad Id = ", "Rewarded video", 2147483648},
+      {"9000000000000", ", Formate = Banner, Banner Ad Id = ", "Banner", 9000000000000},
       {"4000", ", Formate = AppOpen, _AppOpen AdId = ", "AppOpen", 4000},
       {"7", "no label ", "unknown", 7},
   };
@@ -56,11 +57,17 @@ TEST(AnalyticsReport, SumsPaidRecordsByFormatAndCurrency) {
   r.Add(Paid("USD", "300", ", Formate = Banner, Banner Ad Id = "));
   r.Add(Paid("USD", "200", ", Formate = Banner, Banner Ad Id = "));
   r.Add(Paid("EUR", "50", ", Formate = Banner, Banner Ad Id = "));
-  r.Add(Event("adValue.CurrencyCode = USD", "not a value", "x"));  // not a paid record
+  r.Add(Event("adValue.CurrencyCode = USD", "not a value", "x"));  // not paid records
+  r.Add(Paid("USD", "-5", ", Formate = Banner, Banner Ad Id = "));
   ASSERT_EQ(r.revenue().size(), 2u);
   EXPECT_EQ(r.revenue()[0].currency, "EUR");
   EXPECT_EQ(r.revenue()[1].micros, 500);
   EXPECT_EQ(r.revenue()[1].impressions, 2);
+
+  AnalyticsReport huge;  // a sum past the 64-bit range stays at the largest amount
+  huge.Add(Paid("USD", "9223372036854775807", ", Formate = Banner, Banner Ad Id = "));
+  huge.Add(Paid("USD", "1", ", Formate = Banner, Banner Ad Id = "));
+  EXPECT_EQ(huge.revenue()[0].micros, INT64_MAX);
 }
 
 TEST(AnalyticsReport, ReadsTheLogAndPrintsBothTables) {

@@ -7,21 +7,11 @@
 
 namespace {
 
+using core_test::AddRecorder;
 using core_test::Journal;
 using core_test::Recorder;
 using testing::ElementsAre;
 using testing_support::World;
-
-// Adds a recorder that journals from its Awake on.
-Recorder& AddRecorder(World& w, engine::Object& o, Journal& j, const std::string& id) {
-  const bool active = o.activeSelf();
-  o.SetActive(false);
-  auto& r = w.Add<Recorder>(o);
-  r.journal = &j;
-  r.id = id;
-  o.SetActive(active);
-  return r;
-}
 
 TEST(Lifecycle, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
   Journal j;  // outlives the world, whose teardown still writes to it

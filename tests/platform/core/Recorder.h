@@ -34,11 +34,9 @@ class Recorder : public engine::Behaviour {
   }
 };
 
-// A root object with one recorder (or subclass) that journals from its Awake on.
+// Adds a recorder (or subclass) to an object; it journals from its Awake on.
 template <class T = Recorder>
-T& MakeRecorder(testing_support::World& w, const std::string& name, Journal& j,
-                const std::string& id, engine::Object* parent = nullptr) {
-  auto& o = w.Create(name, parent);
+T& AddRecorder(testing_support::World& w, engine::Object& o, Journal& j, const std::string& id) {
   const bool active = o.activeSelf();
   o.SetActive(false);
   auto& r = w.Add<T>(o);
@@ -46,6 +44,13 @@ T& MakeRecorder(testing_support::World& w, const std::string& name, Journal& j,
   r.id = id;
   o.SetActive(active);
   return r;
+}
+
+// A root object with one recorder (or subclass).
+template <class T = Recorder>
+T& MakeRecorder(testing_support::World& w, const std::string& name, Journal& j,
+                const std::string& id) {
+  return AddRecorder<T>(w, w.Create(name), j, id);
 }
 
 }  // namespace core_test

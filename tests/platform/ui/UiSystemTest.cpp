@@ -77,6 +77,49 @@ TEST_F(UiSystemTest, HotkeyActsLikeTheButtonOnlyWhileItIsShown) {
   EXPECT_TRUE(events.empty());
 }
 
+// A hotkey shared by the buttons of two panels (Escape = back): the first click shows the next
+// panel, whose button must wait for the next press of the key.
+TEST_F(UiSystemTest, AHotkeyClicksOnlyTheButtonsItsPressHeld) {
+  button.hotkey = "Escape";
+  Object& next = MakeRect(world, canvas, "Next", {0.5f, 0.2f}, {200, 100});
+  auto& nextButton = next.AddComponent<Button>();
+  nextButton.hotkey = "Escape";
+  next.SetActive(false);
+  int nextClicks = 0;
+  nextButton.onClick.AddListener([&] { ++nextClicks; });
+  button.onClick.AddListener([&] {
+    btnObject.SetActive(false);
+    next.SetActive(true);
+  });
+  Input::FeedKey(Key::Escape, true);
+  world.Frames(1);
+  Input::FeedKey(Key::Escape, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
+  EXPECT_EQ(nextClicks, 0);
+  Input::FeedKey(Key::Escape, true);
+  Input::FeedKey(Key::Escape, false);
+  world.Frames(1);
+  EXPECT_EQ(nextClicks, 1);
+}
+
+// Return is the play button's hotkey while an arrow button has the focus from an earlier tap:
+// one Return is one action.
+TEST_F(UiSystemTest, AReturnHotkeyKeepsTheFocusedButtonFromClickingToo) {
+  Object& arrow = MakeRect(world, canvas, "Arrow", {0.1f, 0.5f}, {80, 80});
+  auto& arrowButton = arrow.AddComponent<Button>();
+  int arrowClicks = 0;
+  arrowButton.onClick.AddListener([&] { ++arrowClicks; });
+  arrowButton.Select();
+  button.hotkey = "Return";
+  Input::FeedKey(Key::Return, true);
+  world.Frames(1);
+  Input::FeedKey(Key::Return, false);
+  world.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
+  EXPECT_EQ(arrowClicks, 0);
+}
+
 TEST_F(UiSystemTest, ReturnClicksTheFocusedButton) {
   button.Select();
   Input::FeedKey(Key::Return, true);

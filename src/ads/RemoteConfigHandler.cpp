@@ -1,0 +1,5 @@
+#include "ads/RemoteConfigHandler.h"
+
+void RemoteConfigHandler::Describe(engine::TypeInfo<RemoteConfigHandler>&) {}
+
+BUSGAME_REGISTER(RemoteConfigHandler)

@@ -1,0 +1,323 @@
+#include "app/LevelPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "frontend/Menu_Manager.h"
+#include "gameplay/GameManagr_ForBus.h"
+#include "gameplay/Level_Manager.h"
+#include "gameplay/SavedProgress.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/OnScreenInput.h"
+#include "route/Bus_ContollerScript.h"
+#include "route/CutScenemanager.h"
+#include "route/PassengerDrop.h"
+
+using engine::Object;
+
+namespace {
+
+constexpr float kStopSpeed = 3.5f;     // m/s when the bus reaches a stop
+constexpr float kFrontReach = 10.0f;   // m from the rear axle to just past the front bumper
+constexpr double kStuckSeconds = 4.0;  // held throttle without moving before backing off
+constexpr double kReverseSeconds = 2.0;
+
+const char* const kStopTags[] = {"Pickup", "Drop", "Passenger", "Complete___"};
+
+bool IsStopTag(const std::string& tag) {
+  return std::find(std::begin(kStopTags), std::end(kStopTags), tag) != std::end(kStopTags);
+}
+
+template <class F>
+void ForEachObject(Object& root, const F& f) {
+  f(root);
+  for (Object* c : root.children()) ForEachObject(*c, f);
+}
+
+bool Calls(const engine::BindingList& list, const std::string& op) {
+  for (const engine::Binding& b : list.bindings())
+    if (b.op && b.op->name == op) return true;
+  return false;
+}
+
+// The first button below root (inactive ones too) whose click or press calls op.
+engine::Button* FindButton(Object& root, const std::string& op) {
+  engine::Button* found = nullptr;
+  ForEachObject(root, [&](Object& o) {
+    if (found) return;
+    for (engine::Button* b : o.GetComponents<engine::Button>())
+      if (Calls(b->onClick, op) || Calls(b->onPress, op)) found = b;
+  });
+  return found;
+}
+
+engine::Button* FindButtonInScene(engine::Engine& engine, const std::string& op) {
+  for (Object* root : engine.roots())
+    if (engine::Button* b = FindButton(*root, op)) return b;
+  return nullptr;
+}
+
+engine::Slider* FindSlider(Object& root, const std::string& op) {
+  engine::Slider* found = nullptr;
+  ForEachObject(root, [&](Object& o) {
+    if (found) return;
+    for (engine::Slider* s : o.GetComponents<engine::Slider>())
+      if (Calls(s->onValueChanged, op)) found = s;
+  });
+  return found;
+}
+
+// A probe of the scene that treats a missing piece as "not so".
+bool Safe(const std::function<bool()>& probe) {
+  try {
+    return probe();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+glm::vec2 Ground(const glm::vec3& v) {
+  return {v.x, v.z};
+}
+
+// The boarding group of the selection state's mode and level.
+Object* Group() {
+  Bus_ContollerScript* bus = Bus_ContollerScript::Instance.get();
+  const int k = 5 * (Menu_Manager::mode - 1) + (Menu_Manager::levelNo - 1);
+  if (!bus || k < 0 || k >= bus->PassengerPickUp.size()) return nullptr;
+  return bus->PassengerPickUp[k].get();
+}
+
+}  // namespace
+
+LevelPilot::LevelPilot(engine::Engine& engine, Options options)
+    : engine_(engine), options_(options) {}
+
+LevelPilot::~LevelPilot() = default;
+
+void LevelPilot::Record(const std::string& what) {
+  events_.push_back({engine::Time::time, what});
+  engine::Log::Info("Autopilot: " + what);
+}
+
+bool LevelPilot::Attach() {
+  GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
+  Level_Manager* levels = Level_Manager::Instance.get();
+  if (!game || !levels) return false;
+  const int mode = Menu_Manager::mode, L = Menu_Manager::levelNo;
+  auto* list = mode == 1   ? &levels->levels
+               : mode == 2 ? &levels->levelsTwo
+               : mode == 3 ? &levels->levelsThree
+                           : nullptr;
+  if (!list || L < 1 || L > list->size()) return false;
+  Object* level = (*list)[L - 1].get();
+  if (!level || !level->activeSelf()) return false;  // the level manager has not placed it yet
+  Object* route = level->Find("AutopilotRoute");
+  if (!route || route->childCount() < 2) {
+    engine::Log::Error("error: Autopilot: " + level->path() + " has no AutopilotRoute to drive");
+    outcome_ = Outcome::Failed;
+    attached_ = true;
+    return false;
+  }
+  level_ = level;
+  std::vector<glm::vec2> points;
+  for (Object* w : route->children()) points.push_back(Ground(w->transform().position()));
+  follower_ = std::make_unique<RouteFollower>(std::move(points));
+
+  close_ = FindButton(*game->ObjectivePanel, "DisableObjective");
+  engine_button_ = FindButtonInScene(engine_, "EngineStartCalling");
+  door_ = FindButtonInScene(engine_, "DoorOpen");
+  next_ = FindButton(*game->levelCompletePanel, "Next");
+  menu_ = FindButton(*game->levelFailPanel, "Menu");
+  gas_ = FindButton(*game->ControlBtns, "GasDown");
+  brake_ = FindButton(*game->ControlBtns, "BrakeDown");
+  wheel_ = FindSlider(*game->ControlBtns, "SetSteer");
+  input_ = game->gameObject().GetComponent<engine::OnScreenInput>();
+  coins_ = engine_.store().GetInt(SavedProgress::coins);
+
+  // What a player sees, as events when each becomes so.
+  engine::Ref<GameManagr_ForBus> gm = game;
+  auto watch = [this](std::string event, std::function<bool()> probe) {
+    watches_.push_back({std::move(probe), std::move(event), false});
+  };
+  ForEachObject(*level, [&](Object& o) {
+    engine::Ref<Object> v = &o;
+    if (o.GetComponent<CutScenemanager>() && o.childCount() > 0)
+      watch("cut scene", [v] { return v->GetChild(0).activeSelf(); });
+    const std::string& tag = o.tag();
+    if (IsStopTag(tag)) {
+      stops_.push_back({v, follower_->Project(Ground(o.transform().position())) - kFrontReach});
+      watch("stop " + tag, [v] { return !v->activeSelf(); });
+    } else if (tag == "CheckPoint") {
+      watch("checkpoint", [v] { return !v->activeSelf(); });
+    } else if (tag == "Comfortable" || tag == "SeatBelt" || tag == "PilotVoice") {
+      watch("voice " + tag, [v] { return !v->activeSelf(); });
+    } else if (tag == "StreetLight") {
+      watch("street light knocked over",
+            [v] { return !v->RequireComponent<engine::BoxCollider>().enabled(); });
+    } else if (tag == "Zoo_Door") {
+      watch("gate opens", [v] {
+        return v->RequireComponent<engine::Animator>().GetCurrentState() == "ZooDoorOpen";
+      });
+    } else if (tag == "MidCutScene" && o.childCount() > 0) {
+      watch("mid-route cut scene", [v] { return v->GetChild(0).activeSelf(); });
+    }
+  });
+  watch("objective", [gm] { return gm->ObjectivePanel->activeSelf(); });
+  watch("boarding", [] { return Group() && Group()->activeSelf(); });
+  watch("boarding at the passenger stop", [] {
+    Bus_ContollerScript* bus = Bus_ContollerScript::Instance.get();
+    return bus && bus->Passengers2[0]->activeSelf();
+  });
+  watch("alighting", [] {
+    Object* g = Group();
+    return g && g->childCount() > 0 && g->GetChild(0).RequireComponent<PassengerDrop>().enabled();
+  });
+  watch("driving", [gm] {
+    return gm->ControlBtns->activeSelf() &&
+           gm->gameObject().RequireComponent<engine::OnScreenInput>().enabled();
+  });
+  watch("level complete", [gm] { return gm->levelCompletePanel->activeSelf(); });
+  watch("level failed", [gm] { return gm->levelFailPanel->activeSelf(); });
+  // Start from what the first frame showed: the level flow's start-up shows the objective panel
+  // for one frame before the cut scene takes the screen.
+  for (Watch& w : watches_) w.last = Safe(w.probe);
+  attached_ = true;
+  Record("mode " + std::to_string(mode) + " level " + std::to_string(L));
+  return true;
+}
+
+void LevelPilot::Observe() {
+  for (Watch& w : watches_) {
+    const bool now = Safe(w.probe);
+    if (now && !w.last) Record(w.event);
+    w.last = now;
+  }
+  const int coins = engine_.store().GetInt(SavedProgress::coins);
+  if (coins != coins_) {
+    Record("paid " + std::to_string(coins - coins_) + " coins");
+    coins_ = coins;
+  }
+}
+
+bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
+                                const std::string& event) {
+  if (!button || !button->IsInteractable()) {
+    shownSince = -1;
+    return false;
+  }
+  const double now = engine::Time::realtimeSinceStartup;
+  if (shownSince < 0) shownSince = now;
+  if (now - shownSince < options_.reactionSeconds) return false;
+  shownSince = -1;
+  Record(event);
+  button->Click();
+  return true;
+}
+
+void LevelPilot::Step() {
+  if (!attached_ && !Attach()) return;
+  if (!follower_) return;
+  Observe();
+  GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
+  if (!game) return;
+  if (game->levelCompletePanel->activeSelf()) {
+    outcome_ = Outcome::Complete;
+    ReleaseControls();
+    if (options_.pressNext && !leaving_ && PressWhenShown(next_.get(), resultSeen_, "next"))
+      leaving_ = true;
+    return;
+  }
+  if (game->levelFailPanel->activeSelf()) {
+    outcome_ = Outcome::Failed;
+    ReleaseControls();
+    if (options_.pressMenu && !leaving_ && PressWhenShown(menu_.get(), resultSeen_, "menu"))
+      leaving_ = true;
+    return;
+  }
+  PressWhenShown(close_.get(), closeSeen_, "objective closed");
+  PressWhenShown(engine_button_.get(), engineSeen_, "engine started");
+  if (PressWhenShown(door_.get(), doorSeen_, "door " + std::to_string(doorPresses_ + 1)))
+    ++doorPresses_;
+  Drive();
+}
+
+void LevelPilot::SetPedal(engine::Button* pedal, bool down, bool& held) {
+  if (!pedal) return;
+  if (down && !held) {
+    pedal->Press();
+    held = true;
+  } else if (!down && held) {
+    pedal->Release();
+    held = false;
+  }
+}
+
+void LevelPilot::ReleaseControls() {
+  SetPedal(gas_.get(), false, gasHeld_);
+  SetPedal(brake_.get(), false, brakeHeld_);
+  stuckSince_ = -1;
+}
+
+void LevelPilot::Drive() {
+  Bus_ContollerScript* controller = Bus_ContollerScript::Instance.get();
+  GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
+  engine::OnScreenInput* input = input_.get();
+  if (!controller || !game || !input || !controller->Player) {
+    ReleaseControls();
+    return;
+  }
+  Object& bus = *controller->Player;
+  auto* body = bus.GetComponent<engine::Rigidbody>();
+  auto* car = bus.GetComponent<engine::CarController>();
+  const bool canDrive = input->isActiveAndEnabled() && game->ControlBtns->activeInHierarchy() &&
+                        bus.activeInHierarchy() && body && car && !body->isKinematic;
+  if (!canDrive) {
+    ReleaseControls();
+    return;
+  }
+  // The input drops every held button when it is switched off; hold them again from scratch.
+  if (gasHeld_ && !input->gasHeld()) gasHeld_ = false;
+  if (brakeHeld_ && !input->brakeHeld()) brakeHeld_ = false;
+
+  std::vector<RouteFollower::SlowPoint> slow;
+  for (const Stop& stop : stops_)
+    if (stop.volume && stop.volume->activeSelf()) slow.push_back({stop.s, kStopSpeed});
+  const float speed = car->forwardSpeedKmh() / 3.6f;
+  const RouteFollower::Command c = follower_->Update(
+      Ground(bus.transform().position()), Ground(bus.transform().forward()), speed, slow);
+
+  const double now = engine::Time::time;
+  bool gas = speed < c.wantedSpeed - 0.3f;
+  bool brake = speed > c.wantedSpeed + 1.5f && speed > 1.0f;
+  float steer = c.steer;
+  // Held against something (a fallen pole, a kerb): back off for a moment, wheel turned the
+  // other way, then try again.
+  if (gas && std::abs(speed) < 0.3f) {
+    if (stuckSince_ < 0) stuckSince_ = now;
+    if (now - stuckSince_ > kStuckSeconds) {
+      reverseUntil_ = now + kReverseSeconds;
+      stuckSince_ = -1;
+    }
+  } else {
+    stuckSince_ = -1;
+  }
+  if (now < reverseUntil_) {
+    gas = false;
+    brake = true;  // the brake pedal drives backwards once the bus stands
+    steer = -steer;
+  }
+  if (wheel_) wheel_->SetValue(steer);
+  SetPedal(brake_.get(), brake, brakeHeld_);
+  SetPedal(gas_.get(), gas, gasHeld_);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Keyboard focus between on-screen controls: Tab moves it down, Shift+Tab up, Return logs
+// "Button pressed!". The control given in firstInput has the focus at start-up.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+class EventSystem;
+class Selectable;
+}  // namespace engine
+
+class ChangeInput : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Selectable> firstInput;  // focused at start-up
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(engine::TypeInfo<ChangeInput>& t);
+
+ private:
+  engine::Ref<engine::EventSystem> system;  // the scene's event system, taken at start-up
+};

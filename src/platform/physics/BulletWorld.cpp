@@ -1,0 +1,636 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Collision filter groups. Rays (the vehicle's wheels) use Bullet's default group.
+constexpr int kRays = btBroadphaseProxy::DefaultFilter;
+constexpr int kStatic = 1 << 6;         // solid collider without a Rigidbody
+constexpr int kBody = 1 << 7;           // a Rigidbody's solid shape
+constexpr int kStaticTrigger = 1 << 8;  // trigger without a Rigidbody
+constexpr int kBodyTrigger = 1 << 9;    // trigger riding with a Rigidbody
+constexpr int kAllButRays = kStatic | kBody | kStaticTrigger | kBodyTrigger;
+
+// What a collision object's user pointer leads to.
+constexpr int kSoloKind = 1;
+constexpr int kBodyKind = 2;
+
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kMinHalfExtent = 0.005f;
+constexpr float kMinMass = 0.001f;
+
+btVector3 ToBt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+
+using Pose = BulletWorld::Pose;
+
+Pose LocalPose(const Object& o) {
+  const Transform& t = o.transform();
+  return {t.localPosition, t.localRotation, t.localScale};
+}
+
+Pose Compose(const Pose& parent, const Pose& child) {
+  return {parent.position + parent.rotation * (parent.scale * child.position),
+          parent.rotation * child.rotation, parent.scale * child.scale};
+}
+
+// The pose of `o` in the space of `ancestor` (the world when null), from local fields only, so
+// that the same transforms always give the same pose bit for bit.
+Pose PoseUnder(const Object& o, const Object* ancestor) {
+  if (&o == ancestor) return {};
+  Pose p = LocalPose(o);
+  for (const Object* a = o.parent(); a && a != ancestor; a = a->parent())
+    p = Compose(LocalPose(*a), p);
+  return p;
+}
+
+// True when the chain from o up to its root is the one recorded, with the same local fields, so
+// that PoseUnder(o, nullptr) would give the recorded pose again. Most colliders never move:
+// comparing the chain is much cheaper than composing it at every step.
+bool SameChain(const Object& o, const std::vector<BulletWorld::Link>& chain) {
+  std::size_t i = 0;
+  for (const Object* a = &o; a; a = a->parent(), ++i) {
+    if (i == chain.size() || chain[i].object != a) return false;
+    // Bit for bit: the same bits give the same pose (a changed sign of zero just recomputes).
+    const Transform& t = a->transform();
+    const Pose& l = chain[i].local;
+    if (std::memcmp(&t.localPosition, &l.position, sizeof l.position) != 0 ||
+        std::memcmp(&t.localRotation, &l.rotation, sizeof l.rotation) != 0 ||
+        std::memcmp(&t.localScale, &l.scale, sizeof l.scale) != 0)
+      return false;
+  }
+  return i == chain.size();
+}
+
+std::vector<BulletWorld::Link> ChainOf(const Object& o) {
+  std::vector<BulletWorld::Link> chain;
+  for (const Object* a = &o; a; a = a->parent()) chain.push_back({a, LocalPose(*a)});
+  return chain;
+}
+
+// A box whose margin fits inside it, however thin.
+std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& size, const glm::vec3& scale) {
+  const glm::vec3 half = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(kMinHalfExtent));
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
+  return box;
+}
+
+btTransform ToBt(const glm::quat& rotation, const glm::vec3& position) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// Bullet damps v by (1 - d)^dt per step; drag here means dv/dt = -drag * v, stepped implicitly
+// (v / (1 + drag * dt)), so d is chosen to give that factor at the fixed step.
+btScalar Damping(float drag, float dt) {
+  if (drag <= 0) return 0;
+  return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+}
+
+// The world steps bodies' bounding boxes only: static colliders and triggers move only when
+// game code moves them, and Step updates their boxes then.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  }
+};
+
+// Group and mask both ways, and a body never meets its own colliders or the triggers riding
+// with it.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const int owner0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+    const int owner1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    return owner0 == 0 || owner0 != owner1;
+  }
+};
+
+// A handle of unknown type (pending work).
+template <class T>
+T* Resolve(HandleId id) {
+  return dynamic_cast<T*>(Entity::Resolve(id));
+}
+
+// A handle that a record keeps: serials are never reused, so it names that very component.
+template <class T>
+T* Get(HandleId id) {
+  return static_cast<T*>(Entity::Resolve(id));
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      ghostCallback_(std::make_unique<btGhostPairCallback>()),
+      filter_(std::make_unique<PairFilter>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()) {
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                       config_.get());
+  world_->setGravity(btVector3(0, -9.81f, 0));
+}
+
+BulletWorld::~BulletWorld() {
+  while (!bodies_.all().empty()) RemoveBody(*bodies_.all().front());
+  for (auto& solo : solos_.all()) world_->removeCollisionObject(solo->object.get());
+  world_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership.
+
+void BulletWorld::Enlist(const Entity& component) {
+  pending_.push_back(component.handle());
+}
+
+bool BulletWorld::InWorld(HandleId collider) const {
+  return solos_.Find(collider.serial) || partOf_.count(collider.serial);
+}
+
+void BulletWorld::SettlePending() {
+  if (pending_.empty()) return;
+  std::vector<HandleId> pending;
+  pending.swap(pending_);
+  // Bodies first: each takes in its own colliders.
+  for (HandleId id : pending)
+    if (auto* rb = Resolve<Rigidbody>(id))
+      if (rb->isActiveAndEnabled() && !bodies_.Find(id.serial)) AddBody(*rb);
+  for (HandleId id : pending)
+    if (auto* c = Resolve<Collider>(id))
+      if (c->isActiveAndEnabled() && !InWorld(id)) Place(*c);
+}
+
+void BulletWorld::AddBody(Rigidbody& rb) {
+  auto b = std::make_unique<Body>();
+  Body& body = *b;
+  body.rigidbody = rb.handle();
+  body.serial = nextSerial_++;
+  body.id = nextBodyId_++;
+  body.compound = std::make_unique<btCompoundShape>(false, 1);
+  body.pose = PoseUnder(rb.gameObject(), nullptr);
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.compound.get());
+  info.m_startWorldTransform = ToBt(body.pose.rotation, body.pose.position);
+  body.rb = std::make_unique<btRigidBody>(info);
+  body.rb->setUserPointer(&body);
+  body.rb->setUserIndex(kBodyKind);
+  body.rb->setUserIndex2(body.id);
+  bodies_.Add(rb.serial(), std::move(b));
+
+  // Its colliders: this object's and its descendants', down to objects with a Rigidbody of their
+  // own. A collider that was in the world without this body (it was static) joins it.
+  std::vector<Collider*> mine;
+  std::vector<const Object*> stack{&rb.gameObject()};
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    for (auto& comp : o->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+        if (c->isActiveAndEnabled() && c->attachedRigidbody() == &rb) mine.push_back(c);
+    for (const Object* child : o->children())
+      if (!child->GetComponent<Rigidbody>()) stack.push_back(child);
+  }
+  for (Collider* c : mine) {
+    if (InWorld(c->handle())) Withdraw(*c);
+    Place(*c);
+  }
+}
+
+void BulletWorld::Place(Collider& collider) {
+  Rigidbody* rb = collider.attachedRigidbody();
+  if (rb && !rb->isActiveAndEnabled()) return;  // it takes the collider in when it is enabled
+  Body* body = nullptr;
+  if (rb) {
+    body = bodies_.Find(rb->serial());
+    if (!body) return;  // enlisted: it takes the collider in
+  }
+  if (body && !collider.isTrigger) {
+    body->parts.push_back(collider.handle());
+    body->partKeys.emplace_back();
+    body->shapeDirty = true;
+    partOf_[collider.serial()] = rb->serial();
+    return;
+  }
+  AddSolo(collider, body);
+}
+
+void BulletWorld::AddSolo(Collider& collider, Body* body) {
+  auto s = std::make_unique<Solo>();
+  Solo& solo = *s;
+  solo.collider = collider.handle();
+  solo.pose = PoseUnder(collider.gameObject(), nullptr);
+  solo.chain = ChainOf(collider.gameObject());
+  solo.key = KeyOf(collider, Pose{{}, {}, solo.pose.scale});
+  solo.shape = MakeBox(solo.key.size, solo.pose.scale);
+  if (collider.isTrigger) {
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    ghost->setCollisionFlags(ghost->getCollisionFlags() |
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    solo.object = std::move(ghost);
+    solo.group = body ? kBodyTrigger : kStaticTrigger;
+    solo.mask = body ? kAllButRays : (kBody | kBodyTrigger);
+  } else {
+    solo.object = std::make_unique<btCollisionObject>();
+    solo.group = kStatic;
+    solo.mask = kBody | kBodyTrigger | kRays;
+  }
+  if (body) solo.body = body->rigidbody;
+  solo.object->setCollisionShape(solo.shape.get());
+  solo.object->setWorldTransform(
+      ToBt(solo.pose.rotation,
+           solo.pose.position + solo.pose.rotation * (solo.key.center * solo.pose.scale)));
+  solo.object->setUserPointer(&solo);
+  solo.object->setUserIndex(kSoloKind);
+  solo.object->setUserIndex2(body ? body->id : 0);
+  world_->addCollisionObject(solo.object.get(), solo.group, solo.mask);
+  solos_.Add(collider.serial(), std::move(s));
+}
+
+void BulletWorld::Withdraw(Collider& collider) {
+  const std::uint64_t serial = collider.serial();
+  if (Solo* solo = solos_.Find(serial)) {
+    world_->removeCollisionObject(solo->object.get());
+    solos_.Erase(serial);
+  } else if (auto part = partOf_.find(serial); part != partOf_.end()) {
+    Body& body = *bodies_.Find(part->second);
+    const auto at = std::find(body.parts.begin(), body.parts.end(), collider.handle());
+    body.partKeys.erase(body.partKeys.begin() + (at - body.parts.begin()));
+    body.parts.erase(at);
+    body.shapeDirty = true;  // its box goes at the rebuild before the next simulation step
+    partOf_.erase(part);
+  }
+  Forget(collider.handle());
+}
+
+void BulletWorld::Withdraw(Rigidbody& rb) {
+  if (Body* body = bodies_.Find(rb.serial())) RemoveBody(*body);
+}
+
+void BulletWorld::RemoveBody(Body& body) {
+  for (btActionInterface* a : body.actions) world_->removeAction(a);
+  if (body.rb->isInWorld()) world_->removeRigidBody(body.rb.get());
+  // Its colliders leave with it and wait for the next step: they come back as static colliders
+  // if the Rigidbody is gone, or wait for it while it is disabled.
+  for (HandleId part : body.parts) {
+    partOf_.erase(part.serial);
+    Forget(part);
+    pending_.push_back(part);
+  }
+  std::vector<HandleId> riders;
+  for (auto& solo : solos_.all())
+    if (solo->body == body.rigidbody) riders.push_back(solo->collider);
+  for (HandleId rider : riders) {
+    world_->removeCollisionObject(solos_.Find(rider.serial)->object.get());
+    solos_.Erase(rider.serial);
+    Forget(rider);
+    pending_.push_back(rider);
+  }
+  bodies_.Erase(body.rigidbody.serial);
+}
+
+void BulletWorld::Forget(HandleId collider) {
+  std::erase_if(touching_, [&](const PairKey& p) { return p.a == collider || p.b == collider; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes and settings.
+
+BulletWorld::ShapeKey BulletWorld::KeyOf(const Collider& collider, const Pose& frame) const {
+  return {collider.boxCenter(), collider.boxSize(), frame, collider.isTrigger, collider.movable()};
+}
+
+BulletWorld::Pose BulletWorld::PartFrame(const Collider& collider, const Object& bodyObject,
+                                         const Pose& bodyPose) const {
+  const Pose rel = PoseUnder(collider.gameObject(), &bodyObject);
+  return {bodyPose.scale * rel.position, rel.rotation, bodyPose.scale * rel.scale};
+}
+
+void BulletWorld::RebuildShape(Body& body, const Rigidbody& rb) {
+  if (body.rb->isInWorld()) world_->removeRigidBody(body.rb.get());
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(body.parts.size()));
+  std::vector<std::unique_ptr<btBoxShape>> boxes;
+  body.children.clear();
+  for (std::size_t i = 0; i < body.parts.size(); ++i) {
+    const ShapeKey& key = body.partKeys[i];
+    // A shape that cannot move (a non-convex mesh) takes no part in a dynamic body.
+    if (!rb.isKinematic && !key.movable) continue;
+    auto box = MakeBox(key.size, key.frame.scale);
+    const glm::vec3 offset =
+        key.frame.position + key.frame.rotation * (key.center * key.frame.scale);
+    compound->addChildShape(ToBt(key.frame.rotation, offset), box.get());
+    boxes.push_back(std::move(box));
+    body.children.push_back(body.parts[i]);
+  }
+  body.rb->setCollisionShape(compound.get());
+  body.compound = std::move(compound);
+  body.boxes = std::move(boxes);
+  body.shapeDirty = false;
+  Configure(body, rb);
+}
+
+void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
+  btRigidBody& b = *body.rb;
+  if (b.isInWorld()) world_->removeRigidBody(&b);
+  body.kinematic = rb.isKinematic;
+  body.mass = rb.mass;
+  body.gravity = rb.useGravity;
+  const btVector3 zero(0, 0, 0);
+  int flags = b.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (body.kinematic) {
+    b.setMassProps(0, zero);
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.forceActivationState(DISABLE_DEACTIVATION);
+    b.setLinearVelocity(zero);
+    b.setAngularVelocity(zero);
+  } else {
+    const btScalar mass = std::max(rb.mass, kMinMass);
+    btVector3 inertia = zero;
+    if (body.compound->getNumChildShapes() > 0) body.compound->calculateLocalInertia(mass, inertia);
+    b.setMassProps(mass, inertia);
+    b.forceActivationState(ACTIVE_TAG);
+    b.setDeactivationTime(0);
+  }
+  b.setCollisionFlags(flags);  // after setMassProps, which marks a zero mass as static
+  b.updateInertiaTensor();
+  b.setFlags(body.gravity ? (b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                          : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  b.setGravity(zero);  // the world gives its gravity to dynamic bodies that use it
+  world_->addRigidBody(&b, kBody, kAllButRays | kRays);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading what game code changed.
+
+void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace) {
+  const Object& object = rb.gameObject();
+  const Pose pose = PoseUnder(object, nullptr);
+  if (rb.isKinematic != body.kinematic) body.shapeDirty = true;  // which parts take part
+  for (std::size_t i = 0; i < body.parts.size(); ++i) {
+    const auto* c = Get<Collider>(body.parts[i]);
+    if (!c) continue;
+    const ShapeKey key = KeyOf(*c, PartFrame(*c, object, pose));
+    if (key.trigger) replace.push_back(body.parts[i]);  // now a trigger of its own
+    if (key == body.partKeys[i]) continue;
+    body.partKeys[i] = key;
+    body.shapeDirty = true;
+  }
+  if (body.shapeDirty) {
+    RebuildShape(body, rb);
+  } else if (rb.mass != body.mass || rb.useGravity != body.gravity) {
+    Configure(body, rb);
+  }
+  btRigidBody& b = *body.rb;
+  if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+    body.drag = rb.drag;
+    body.angularDrag = rb.angularDrag;
+    b.setDamping(Damping(rb.drag, dt_), Damping(rb.angularDrag, dt_));
+  }
+  if (!(pose == body.pose)) {
+    // Game code moved the object: the body goes there (a teleport, not a motion).
+    const btTransform t = ToBt(pose.rotation, pose.position);
+    b.setWorldTransform(t);
+    b.setInterpolationWorldTransform(t);
+    world_->updateSingleAabb(&b);
+    body.pose = pose;
+    if (!body.kinematic) b.activate(true);
+  }
+  const btVector3 zero(0, 0, 0);
+  if (body.kinematic) {
+    b.setLinearVelocity(zero);
+    b.setAngularVelocity(zero);
+    b.setInterpolationLinearVelocity(zero);
+    b.setInterpolationAngularVelocity(zero);
+    rb.velocity_ = glm::vec3(0.0f);
+  } else {
+    if (rb.velocitySet_) {
+      b.setLinearVelocity(ToBt(rb.velocity_));
+      b.activate(true);
+    }
+    if (rb.force_ != glm::vec3(0.0f)) {
+      b.applyCentralForce(ToBt(rb.force_));
+      b.activate(true);
+    }
+  }
+  rb.velocitySet_ = false;
+  rb.force_ = glm::vec3(0.0f);
+}
+
+bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
+  const bool moved = !SameChain(collider.gameObject(), solo.chain);
+  const Pose pose = moved ? PoseUnder(collider.gameObject(), nullptr) : solo.pose;
+  if (moved) solo.chain = ChainOf(collider.gameObject());
+  const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
+  if (key.trigger != solo.key.trigger) return false;
+  btCollisionObject& o = *solo.object;
+  if (!(key == solo.key)) {
+    world_->removeCollisionObject(&o);
+    auto shape = MakeBox(key.size, pose.scale);
+    o.setCollisionShape(shape.get());
+    solo.shape = std::move(shape);
+    solo.key = key;
+    solo.pose = Pose{{}, {}, {}};  // forces the move below
+    world_->addCollisionObject(&o, solo.group, solo.mask);
+  }
+  if (!(pose == solo.pose)) {
+    o.setWorldTransform(
+        ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
+    world_->updateSingleAabb(&o);
+    solo.pose = pose;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step.
+
+void BulletWorld::Step(float dt) {
+  dt_ = dt;
+  SettlePending();
+  std::vector<HandleId> replace;
+  for (auto& body : bodies_.all())
+    if (auto* rb = Get<Rigidbody>(body->rigidbody)) SyncBody(*body, *rb, replace);
+  for (auto& solo : solos_.all())
+    if (auto* c = Get<Collider>(solo->collider))
+      if (!SyncSolo(*solo, *c)) replace.push_back(solo->collider);
+  if (!replace.empty()) {
+    // Colliders that turned into or out of triggers go back in as what they are now.
+    for (HandleId id : replace)
+      if (auto* c = Get<Collider>(id)) {
+        Withdraw(*c);
+        Place(*c);
+      }
+    for (auto& body : bodies_.all())
+      if (body->shapeDirty)
+        if (auto* rb = Get<Rigidbody>(body->rigidbody)) SyncBody(*body, *rb, replace);
+  }
+
+  world_->stepSimulation(dt, 0);  // exactly one step of dt
+  WriteBack();
+
+  CollectTouching();
+  std::vector<PairKey> enters, exits;
+  std::set_difference(current_.begin(), current_.end(), touching_.begin(), touching_.end(),
+                      std::back_inserter(enters));
+  std::set_difference(touching_.begin(), touching_.end(), current_.begin(), current_.end(),
+                      std::back_inserter(exits));
+  touching_.swap(current_);
+  Report(exits, false);
+  Report(enters, true);
+}
+
+void BulletWorld::WriteBack() {
+  for (auto& body : bodies_.all()) {
+    if (body->kinematic) continue;
+    auto* rb = Get<Rigidbody>(body->rigidbody);
+    if (!rb) continue;
+    if (!body->rb->isActive()) {  // asleep: at rest where it is
+      rb->velocity_ = glm::vec3(0.0f);
+      continue;
+    }
+    const btTransform& t = body->rb->getWorldTransform();
+    Transform& transform = rb->gameObject().transform();
+    transform.SetPosition(ToGlm(t.getOrigin()));
+    transform.SetRotation(ToGlm(t.getRotation()));
+    body->pose = PoseUnder(rb->gameObject(), nullptr);
+    rb->velocity_ = ToGlm(body->rb->getLinearVelocity());
+  }
+}
+
+HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == kSoloKind)
+    return static_cast<const Solo*>(object->getUserPointer())->collider;
+  if (object->getUserIndex() == kBodyKind) {
+    const auto& children = static_cast<const Body*>(object->getUserPointer())->children;
+    if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
+      return children[static_cast<std::size_t>(childIndex)];
+  }
+  return {};
+}
+
+void BulletWorld::CollectTouching() {
+  current_.clear();
+  for (auto& solo : solos_.all()) {
+    if (!solo->key.trigger) continue;
+    auto* ghost = static_cast<btPairCachingGhostObject*>(solo->object.get());
+    btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
+    if (cache->getNumOverlappingPairs() == 0) continue;
+    // Bounding boxes overlap; contact points decide.
+    dispatcher_->dispatchAllCollisionPairs(cache, world_->getDispatchInfo(), dispatcher_.get());
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      if (!pairs[i].m_algorithm) continue;
+      manifolds_.resize(0);
+      pairs[i].m_algorithm->getAllContactManifolds(manifolds_);
+      for (int m = 0; m < manifolds_.size(); ++m) {
+        const btPersistentManifold* manifold = manifolds_[m];
+        if (manifold->getNumContacts() == 0) continue;
+        const bool otherFirst = manifold->getBody0() != ghost;
+        const btCollisionObject* other = otherFirst ? manifold->getBody0() : manifold->getBody1();
+        const btManifoldPoint& pt = manifold->getContactPoint(0);
+        const HandleId otherCollider = ColliderOf(other, otherFirst ? pt.m_index0 : pt.m_index1);
+        if (!otherCollider.serial) continue;
+        if (solo->collider.serial < otherCollider.serial) {
+          current_.push_back({solo->collider, otherCollider});
+        } else {
+          current_.push_back({otherCollider, solo->collider});
+        }
+      }
+    }
+  }
+  std::sort(current_.begin(), current_.end());
+  current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trigger reports.
+
+void BulletWorld::Report(const std::vector<PairKey>& pairs, bool enter) {
+  for (const PairKey& p : pairs) {
+    Deliver(p.a, p.b, enter);
+    Deliver(p.b, p.a, enter);
+  }
+}
+
+void BulletWorld::Deliver(HandleId self, HandleId other, bool enter) {
+  auto* c = Get<Collider>(self);
+  if (!c) return;
+  // The behaviours of the collider's object, then those of its Rigidbody's object.
+  std::vector<HandleId> targets;
+  auto addFrom = [&](const Object& o) {
+    for (auto& comp : o.components())
+      if (dynamic_cast<Behaviour*>(comp.get())) targets.push_back(comp->handle());
+  };
+  addFrom(c->gameObject());
+  if (const Rigidbody* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
+    addFrom(rb->gameObject());
+  const char* callback = enter ? "OnTriggerEnter" : "OnTriggerExit";
+  for (HandleId id : targets) {
+    auto* b = Get<Behaviour>(id);
+    auto* otherCollider = Get<Collider>(other);
+    // A callback may have taken either collider out of the world: the pair says no more.
+    if (!otherCollider || !InWorld(self) || !InWorld(other)) return;
+    if (!b || !b->isActiveAndEnabled()) continue;
+    Engine::Guard(Engine::Describe(*b, callback), [&] {
+      if (enter) {
+        b->OnTriggerEnter(*otherCollider);
+      } else {
+        b->OnTriggerExit(*otherCollider);
+      }
+    });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vehicle package's access.
+
+BulletWorld::Chassis BulletWorld::FindChassis(const Rigidbody& rb) const {
+  const Body* body = bodies_.Find(rb.serial());
+  if (!body || !body->rb->isInWorld()) return {};
+  return {body->rb.get(), body->serial};
+}
+
+void BulletWorld::AddBodyAction(std::uint64_t chassisSerial, btActionInterface* action) {
+  for (auto& body : bodies_.all())
+    if (body->serial == chassisSerial) {
+      world_->addAction(action);
+      body->actions.push_back(action);
+      return;
+    }
+}
+
+void BulletWorld::RemoveBodyAction(btActionInterface* action) {
+  world_->removeAction(action);
+  for (auto& body : bodies_.all()) std::erase(body->actions, action);
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+// BulletWorld: the Bullet side of PhysicsWorld. Backend-facing: only sources of the physics and
+// vehicle packages include this header.
+//
+// Components hold no Bullet objects. Every collider and body in the world has a record here,
+// found by its component's handle; Bullet objects point back at their record (user pointer),
+// never at a component. Records are made at the next fixed step after OnEnable and removed at
+// once in OnDisable.
+//
+// Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
+// btPairCachingGhostObject); a Rigidbody is one btRigidBody whose compound shape holds the boxes
+// of its solid colliders. Collision filters keep statics from meeting statics and static
+// triggers from meeting static colliders, so only pairs that can matter are tested.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Entity.h"
+
+namespace engine {
+
+class Collider;
+class Object;
+class Rigidbody;
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  // Component plumbing: enlisting waits for the next fixed step; withdrawing is immediate.
+  void Enlist(const Entity& component);
+  void Withdraw(Collider& collider);
+  void Withdraw(Rigidbody& body);
+
+  // One fixed step: settle membership, read game changes, simulate, write back, report triggers.
+  void Step(float dt);
+
+  // For the vehicle package. The chassis of a Rigidbody that is in the world, with a serial that
+  // changes whenever its Bullet body is made anew.
+  struct Chassis {
+    btRigidBody* body = nullptr;
+    std::uint64_t serial = 0;
+  };
+  Chassis FindChassis(const Rigidbody& body) const;
+  // An action (a raycast vehicle) that lives with a chassis: added to the world now, removed from
+  // it when the chassis leaves the world or by RemoveBodyAction, whichever comes first.
+  void AddBodyAction(std::uint64_t chassisSerial, btActionInterface* action);
+  void RemoveBodyAction(btActionInterface* action);
+  btDiscreteDynamicsWorld& dynamics() { return *world_; }
+
+  // The collider that a collision object (and compound child index) stands for.
+  HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+  struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose&) const = default;
+  };
+  // One object of the chain from a collider's object up to its root, with its local fields as
+  // last read. The pointer is only compared, never followed.
+  struct Link {
+    const Object* object;
+    Pose local;
+  };
+
+ private:
+  // What a collider's box was built from: its box, its object's frame (relative to the body's
+  // object for a body's part, only the world scale for a collision object of its own) and kind.
+  struct ShapeKey {
+    glm::vec3 center{0.0f}, size{0.0f};
+    Pose frame;
+    bool trigger = false;
+    bool movable = true;
+    bool operator==(const ShapeKey&) const = default;
+  };
+  // A collider with a collision object of its own: a static collider or a trigger.
+  struct Solo {
+    HandleId collider;
+    HandleId body;  // the Rigidbody a trigger rides with, or empty
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // btPairCachingGhostObject for a trigger
+    ShapeKey key;
+    Pose pose;                // the object's world pose as last synchronised
+    std::vector<Link> chain;  // what pose was computed from
+    int group = 0, mask = 0;
+  };
+  // A Rigidbody and its solid colliders.
+  struct Body {
+    HandleId rigidbody;
+    std::uint64_t serial = 0;  // changes whenever the Bullet body is made anew
+    int id = 0;                // shared with its triggers so that the filter keeps them apart
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::vector<HandleId> children;  // compound child i stands for children[i]
+    std::vector<HandleId> parts;     // every solid collider of the body
+    std::vector<ShapeKey> partKeys;  // parts[i] as last built
+    std::unique_ptr<btRigidBody> rb;
+    Pose pose;  // the object's world pose as last synchronised
+    bool kinematic = false, gravity = true, shapeDirty = true;
+    float mass = 0, drag = -1, angularDrag = -1;
+    std::vector<btActionInterface*> actions;
+  };
+  struct PairKey {
+    HandleId a, b;  // a.serial < b.serial
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    bool operator<(const PairKey& o) const {
+      return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
+    }
+  };
+  // Records in the order they were made (the order of every walk, so runs repeat exactly),
+  // found by their component's serial.
+  template <class R>
+  class Records {
+   public:
+    R* Find(std::uint64_t serial) const {
+      auto it = index_.find(serial);
+      return it == index_.end() ? nullptr : it->second;
+    }
+    R& Add(std::uint64_t serial, std::unique_ptr<R> record) {
+      R& r = *record;
+      index_[serial] = &r;
+      list_.push_back(std::move(record));
+      return r;
+    }
+    void Erase(std::uint64_t serial) {
+      R* r = Find(serial);
+      if (!r) return;
+      index_.erase(serial);
+      std::erase_if(list_, [r](const std::unique_ptr<R>& p) { return p.get() == r; });
+    }
+    const std::vector<std::unique_ptr<R>>& all() const { return list_; }
+
+   private:
+    std::vector<std::unique_ptr<R>> list_;
+    std::unordered_map<std::uint64_t, R*> index_;
+  };
+
+  void SettlePending();
+  void AddBody(Rigidbody& rb);
+  void Place(Collider& collider);
+  void AddSolo(Collider& collider, Body* body);
+  void RemoveBody(Body& body);
+  void RebuildShape(Body& body, const Rigidbody& rb);
+  void Configure(Body& body, const Rigidbody& rb);
+  void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
+  bool SyncSolo(Solo& solo, const Collider& collider);
+  void WriteBack();
+  void CollectTouching();
+  void Report(const std::vector<PairKey>& pairs, bool enter);
+  void Deliver(HandleId self, HandleId other, bool enter);
+  void Forget(HandleId collider);
+  bool InWorld(HandleId collider) const;
+  ShapeKey KeyOf(const Collider& collider, const Pose& frame) const;
+  Pose PartFrame(const Collider& collider, const Object& bodyObject, const Pose& bodyPose) const;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btGhostPairCallback> ghostCallback_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  float dt_ = 0.02f;
+  std::vector<HandleId> pending_;
+  Records<Solo> solos_;                            // by collider serial
+  Records<Body> bodies_;                           // by Rigidbody serial
+  std::map<std::uint64_t, std::uint64_t> partOf_;  // collider serial -> Rigidbody serial
+  std::vector<PairKey> touching_, current_;        // sorted
+  btManifoldArray manifolds_;
+  std::uint64_t nextSerial_ = 1;
+  int nextBodyId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "platform/scene_io/SceneFileLoader.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/scene_io/FieldWriter.h"
+#include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonValue.h"
+#include "platform/scene_io/ParsedSceneFile.h"
+#include "platform/scene_io/SceneParser.h"
+#include "platform/scene_io/TextFile.h"
+
+namespace engine {
+
+using scene_io::ParsedSceneFile;
+using scene_io::SceneParser;
+using scene_io::TextFileStatus;
+
+SceneFileLoader::SceneFileLoader(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+std::shared_ptr<const ParsedScene> SceneFileLoader::Parse(const std::string& name) {
+  if (!SceneParser::IsSceneName(name))
+    throw SceneLoadError("\"" + name + "\" is not a scene name (letters, digits and _ only)");
+  // The engine reads the build order while it switches scenes; a broken one stops the load
+  // here, before anything is torn down.
+  BuildOrder();
+  const std::string path = contentDir_ + "/scenes/" + name + ".json";
+  std::string text;
+  switch (scene_io::ReadTextFile(path, text)) {
+    case TextFileStatus::Read:
+      break;
+    case TextFileStatus::Missing:
+      throw SceneLoadError(path + ": there is no such scene file");
+    case TextFileStatus::Unreadable:
+      throw SceneLoadError(path + ": cannot read the file");
+  }
+  return SceneParser(contentDir_, path).Parse(text, &name);
+}
+
+std::shared_ptr<const ParsedScene> SceneFileLoader::ParseText(const std::string& text,
+                                                              const std::string& fileLabel) {
+  return SceneParser(contentDir_, fileLabel).Parse(text, nullptr);
+}
+
+std::vector<std::string> SceneFileLoader::BuildOrder() {
+  const std::string path = contentDir_ + "/scenes/build.json";
+  std::string text;
+  switch (scene_io::ReadTextFile(path, text)) {
+    case TextFileStatus::Read:
+      break;
+    case TextFileStatus::Missing:
+      return {};
+    case TextFileStatus::Unreadable:
+      throw SceneLoadError(path + ": cannot read the file");
+  }
+  const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(text, path);
+  const scene_io::JsonValue top = doc.root();
+  const scene_io::JsonValue scenes = top.Find("scenes");
+  if (!scenes.valid() || top.size() != 1 || !scenes.is_array())
+    throw SceneLoadError(path + ": expected {\"scenes\": [\"Name\", ...]}");
+  std::vector<std::string> order;
+  for (scene_io::JsonValue s : scenes) {
+    if (!s.is_string() || !SceneParser::IsSceneName(s.str()))
+      throw SceneLoadError(path + ": " + s.Dump() +
+                           " is not a scene name (letters, digits and _ only)");
+    for (const auto& earlier : order)
+      if (earlier == s.str())
+        throw SceneLoadError(path + ": scene \"" + earlier + "\" is listed twice");
+    order.emplace_back(s.str());
+  }
+  return order;
+}
+
+void SceneFileLoader::Build(const ParsedScene& scene, Engine& engine) {
+  const auto* parsed = dynamic_cast<const ParsedSceneFile*>(&scene);
+  if (!parsed)
+    throw SceneLoadError("scene " + scene.name + " was not parsed by the scene-file loader");
+  const ParsedSceneFile& s = *parsed;
+  // Every object and component first, then the field values: references may point forward.
+  std::vector<Object*> objects;
+  objects.reserve(s.nodes.size());
+  std::vector<Component*> components;
+  components.reserve(s.components.size());
+  for (const auto& node : s.nodes) {
+    Object& o = engine.CreateObject(
+        node.name, node.parent < 0 ? nullptr : objects[static_cast<std::size_t>(node.parent)]);
+    objects.push_back(&o);
+    if (node.tag != "Untagged") o.SetTag(node.tag);
+    if (!node.active) o.SetActive(false);
+    Transform& t = o.transform();
+    t.localPosition = node.position;
+    t.localRotation = node.rotation;
+    t.localScale = node.scale;
+    for (std::uint32_t c = node.firstComponent; c < node.firstComponent + node.componentCount;
+         ++c) {
+      const scene_io::ComponentDesc& desc = s.components[c];
+      Component& component = o.Attach(TypeRegistry::Create(*desc.type));
+      // Inside the scene build this only records the flag; the wake-up comes after Build.
+      if (!desc.enabled) static_cast<Behaviour&>(component).SetEnabled(false);
+      components.push_back(&component);
+    }
+  }
+  const scene_io::FieldWriter writer(s, objects, components);
+  for (std::size_t c = 0; c < s.components.size(); ++c)
+    for (const auto& fv : s.components[c].values)
+      writer.Write(fv.field->address(*components[c]), *fv.field->type, fv.value);
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "platform/vehicle/CarController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineError.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleRig.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMsToKmh = 3.6f;
+constexpr int kDrivenWheels = 2;
+constexpr int kWheels = 4;
+
+}  // namespace
+
+CarController::CarController() = default;
+CarController::~CarController() = default;
+
+Rigidbody& CarController::chassis() const {
+  auto* rb = gameObject().GetComponent<Rigidbody>();
+  if (!rb)
+    throw EngineError("CarController on '" + gameObject().path() +
+                      "' needs a Rigidbody on the same object");
+  return *rb;
+}
+
+float CarController::speedKmh() const {
+  const auto* rb = gameObject().GetComponent<Rigidbody>();
+  if (!rb) return 0.0f;
+  // Along the road only: the suspension's last push shows as a small vertical velocity even at
+  // rest, which a speedometer does not see.
+  const glm::vec3 v = rb->velocity();
+  const glm::vec3 up = transform().up();
+  return glm::length(v - glm::dot(v, up) * up) * kMsToKmh;
+}
+
+float CarController::forwardSpeedKmh() const {
+  const auto* rb = gameObject().GetComponent<Rigidbody>();
+  return rb ? glm::dot(rb->velocity(), transform().forward()) * kMsToKmh : 0.0f;
+}
+
+CarController* CarController::FindActive(Engine& engine) {
+  std::vector<const Object*> stack(engine.roots().rbegin(), engine.roots().rend());
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf() || o->destroyed()) continue;
+    for (auto& c : o->components())
+      if (auto* car = dynamic_cast<CarController*>(c.get()); car && car->isActiveAndEnabled())
+        return car;
+    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  }
+  return nullptr;
+}
+
+void CarController::Start() {
+  chassis().mass = mass;
+}
+
+void CarController::FixedUpdate() {
+  Rigidbody& rb = chassis();
+  BulletWorld& world = PhysicsWorld::Of(engine()).backend();
+  const BulletWorld::Chassis body = world.FindChassis(rb);
+  if (!body.body || rb.isKinematic) {
+    rig_.reset();  // a frozen chassis has no vehicle: nothing may push it
+    return;
+  }
+  if (!rig_ || rig_->serial() != body.serial) {
+    rig_.reset();
+    rig_ = std::make_unique<VehicleRig>(world, body, *this);
+  }
+
+  const float t = std::clamp(throttle, -1.0f, 1.0f);
+  const float b = std::clamp(brake, 0.0f, 1.0f);
+  const float s = std::clamp(steer, -1.0f, 1.0f);
+  const float forward = forwardSpeedKmh();
+  float force = 0.0f;
+  if (engineRunning && b == 0.0f) {
+    if (t > 0 && forward < maxSpeed) force = t * maxEngineForce;
+    if (t < 0 && -forward < maxReverseSpeed) force = t * maxEngineForce;
+  }
+  const float dt = static_cast<float>(Time::fixedDeltaTime);
+  rig_->Drive(force / kDrivenWheels, b * maxBrakeForce / kWheels * dt,
+              glm::radians(s * maxSteerAngle));
+
+  btVector3 spin = body.body->getAngularVelocity();
+  spin.setY(spin.y() * (1.0f - std::clamp(steerHelperAngularVelStrength, 0.0f, 1.0f)));
+  body.body->setAngularVelocity(spin);
+  body.body->activate(true);  // a car never falls asleep under its driver
+}
+
+void CarController::OnDisable() {
+  rig_.reset();
+}
+
+void CarController::Describe(TypeInfo<CarController>& t) {
+  t.field("frontLeftWheel", &CarController::frontLeftWheel);
+  t.field("frontRightWheel", &CarController::frontRightWheel);
+  t.field("rearLeftWheel", &CarController::rearLeftWheel);
+  t.field("rearRightWheel", &CarController::rearRightWheel);
+  t.field("wheelRadius", &CarController::wheelRadius);
+  t.field("suspensionRestLength", &CarController::suspensionRestLength);
+  t.field("suspensionStiffness", &CarController::suspensionStiffness);
+  t.field("tyreGrip", &CarController::tyreGrip);
+  t.field("mass", &CarController::mass);
+  t.field("maxEngineForce", &CarController::maxEngineForce);
+  t.field("maxBrakeForce", &CarController::maxBrakeForce);
+  t.field("maxSteerAngle", &CarController::maxSteerAngle);
+  t.field("maxSpeed", &CarController::maxSpeed);
+  t.field("maxReverseSpeed", &CarController::maxReverseSpeed);
+  t.field("steerHelperAngularVelStrength", &CarController::steerHelperAngularVelStrength);
+  t.field("engineRunning", &CarController::engineRunning);
+  t.op("StartEngine", &CarController::StartEngine);
+  t.op("KillEngine", &CarController::KillEngine);
+}
+
+BUSGAME_REGISTER(CarController)
+
+}  // namespace engine

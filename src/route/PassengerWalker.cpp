@@ -1,0 +1,53 @@
+#include "route/PassengerWalker.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "route/MoveTowards.h"
+
+namespace {
+
+constexpr float kReach = 0.2f;  // a waypoint within this distance counts as reached
+
+}  // namespace
+
+void PassengerWalker::Start() {
+  destination = points[0];
+  pick();
+  counter = 0;
+}
+
+void PassengerWalker::pick() {
+  gameObject().RequireComponent<engine::Animator>().Play("Walk");
+  iswalk = true;
+}
+
+void PassengerWalker::Update() {
+  engine::Transform& me = transform();
+  if (iswalk) {
+    const glm::vec3 target = destination->transform().position();
+    me.SetPosition(
+        MoveTowards(me.position(), target, speed * static_cast<float>(engine::Time::deltaTime)));
+    me.LookAt(target);
+  }
+  if (glm::distance(me.position(), destination->transform().position()) <= kReach &&
+      counter <= points.size() - 2) {
+    destination = points[counter + 1];
+    ++counter;
+  }
+  const glm::vec3 end = points[points.size() - 1]->transform().position();
+  if (!arrived_ && glm::distance(me.position(), end) <= kReach) Arrive();
+}
+
+void PassengerWalker::Arrive() {
+  // Once only: a final pose near the last waypoint would otherwise restart the pose and the
+  // arrival's sequence every frame.
+  arrived_ = true;
+  iswalk = false;
+  engine::Transform& me = transform();
+  me.SetPosition(Passenger_Point->transform().position());
+  me.SetRotation(Passenger_Point->transform().rotation());
+  gameObject().RequireComponent<engine::Animator>().Play(ArrivalState());
+  StartSequence(DisableCutScene());
+}

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/RunProgram.h"
+#include "support/TempContentDir.h"
+
+namespace {
+
+using app_test::RunBusgame;
+using testing::HasSubstr;
+using testing_support::TempContentDir;
+
+struct Cli : testing::Test {
+  TempContentDir content, data;
+  std::vector<std::string> Args(std::vector<std::string> extra) {
+    std::vector<std::string> a{"--headless", "--content", content.path(), "--data-dir",
+                               data.path()};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+};
+
+TEST_F(Cli, RunsASceneHeadlessAndPrintsItsTimeline) {
+  content.Write("scenes/build.json", R"({"scenes": ["First"]})");
+  content.Write("scenes/First.json", R"({"scene": "First", "objects": [{"name": "T",
+      "components": [{"type": "TimelineDemo", "fields": {"lines": ["hello", "world"],
+      "interval": 0.5, "nextScene": "Second"}}]}]})");
+  content.Write("scenes/Second.json", R"({"scene": "Second", "objects": [{"name": "T",
+      "components": [{"type": "TimelineDemo", "fields": {"lines": ["second"]}}]}]})");
+  auto r = RunBusgame(Args({}));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("[t=0.02] hello\n[t=0.52] world\n"));
+  EXPECT_THAT(r.output, HasSubstr("] second\n"));
+}
+
+TEST_F(Cli, ABrokenSceneFileNamesTheFileTheObjectAndTheFieldAndFails) {
+  content.Write("scenes/build.json", R"({"scenes": ["Bad"]})");
+  content.Write("scenes/Bad.json", R"({"scene": "Bad", "objects": [{"name": "Root",
+      "children": [{"name": "Child", "components": [{"type": "TimelineDemo",
+      "fields": {"interval": "soon"}}]}]}]})");
+  auto r = RunBusgame(Args({"--scene", "Bad", "--frames", "3"}));
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_THAT(r.output, HasSubstr("Bad.json"));
+  EXPECT_THAT(r.output, HasSubstr("/Root/Child"));
+  EXPECT_THAT(r.output, HasSubstr("interval"));
+}
+
+TEST_F(Cli, FramesAndSecondsBoundARun) {
+  content.Write("scenes/Idle.json", R"({"scene": "Idle", "objects": [{"name": "T",
+      "components": [{"type": "TimelineDemo", "fields": {"lines": ["a", "b", "c", "d"],
+      "interval": 1}}]}]})");
+  auto byFrames = RunBusgame(Args({"--scene", "Idle", "--frames", "61"}));
+  EXPECT_THAT(byFrames.output, HasSubstr("] b\n"));
+  EXPECT_THAT(byFrames.output, testing::Not(HasSubstr("] c\n")));
+  auto bySeconds = RunBusgame(Args({"--scene", "Idle", "--seconds", "2.5"}));
+  EXPECT_THAT(bySeconds.output, HasSubstr("] c\n"));
+  EXPECT_THAT(bySeconds.output, testing::Not(HasSubstr("] d\n")));
+}
+
+TEST(CliArguments, BadArgumentsPrintUsageAndExitTwo) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--mode", "4", "--level", "1"},
+                                             {"--mode", "2"},
+                                             {"--frames", "ten"},
+                                             {"--scene", "../etc/passwd"},
+                                             {"--frames", "3", "--seconds", "1"},
+                                             {"--data-dir"}}) {
+    auto r = RunBusgame(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_THAT(r.output, HasSubstr("usage: busgame")) << args[0];
+  }
+  auto help = RunBusgame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.output, HasSubstr("usage: busgame"));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// `busgame --headless --autopilot --mode M --level L`: the level starts directly (the menu's
+// selection set, whatever the saved locks say), the autopilot plays it and the timeline is
+// printed; the exit code says whether the level completed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/RunProgram.h"
+#include "support/TempContentDir.h"
+
+namespace {
+
+using app_test::RunBusgame;
+using testing::HasSubstr;
+using testing_support::TempContentDir;
+
+TEST(LevelPilotCli, PlaysALockedLevelOfTheRealContentAndExitsZeroWhenItCompletes) {
+  TempContentDir data;  // a fresh save: only level 1 of each mode is open
+  auto r = RunBusgame(
+      {"--headless", "--autopilot", "--mode", "3", "--level", "3", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* line :
+       {"] Autopilot: mode 3 level 3\n", "] Autopilot: cut scene\n",
+        "] Autopilot: engine started\n", "] Autopilot: stop Pickup\n", "] Autopilot: boarding\n",
+        "] Autopilot: level complete\n", "] Autopilot: paid 1500 coins\n", "] Mode 3\n"})
+    EXPECT_THAT(r.output, HasSubstr(line));
+  EXPECT_THAT(r.output, HasSubstr("Autopilot: mode 3 level 3 complete after"));
+  EXPECT_THAT(r.output, testing::Not(HasSubstr("error: ")));
+}
+
+TEST(LevelPilotCli, ALevelWithoutARouteToDriveExitsOne) {
+  TempContentDir content, data;
+  content.Write("scenes/build.json", R"({"scenes": ["Bus_GameScene"]})");
+  content.Write("scenes/Bus_GameScene.json", R"({"scene": "Bus_GameScene", "objects": [
+      {"name": "Game", "components": [{"type": "OnScreenInput"}, {"type": "Dashboard"},
+        {"type": "GameManagr_ForBus", "fields": {"ObjectivePanel": "/Panel",
+          "SteeringBG": "/Panel", "Morv_Music": "/Music", "ControlBtns": "/Panel",
+          "levelCompletePanel": "/Panel", "levelFailPanel": "/Panel"}}]},
+      {"name": "Panel", "active": false}, {"name": "Music", "components": [{"type": "MusicPlayer"}]},
+      {"name": "Levels", "components": [{"type": "Level_Manager", "fields": {
+        "levels": ["/Level1"], "PlayerPos": ["/Level1"], "Environment": "/Levels",
+        "TrafficAll_Components": "/Levels"}}]},
+      {"name": "Level1", "active": false}]})");
+  auto r = RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--content",
+                       content.path(), "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("/Level1 has no AutopilotRoute to drive"));
+  EXPECT_THAT(r.output, HasSubstr("Autopilot: mode 1 level 1 failed"));
+}
+
+}  // namespace

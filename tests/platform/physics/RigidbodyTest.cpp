@@ -1,0 +1,212 @@
+// Bodies and the Transform: gravity, kinematic freezing, drag, static colliders that move, and
+// the street light that is knocked over.
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/World.h"
+
+namespace physics_test {
+namespace {
+
+using engine::BoxCollider;
+using engine::MeshCollider;
+using engine::Object;
+using engine::Rigidbody;
+
+// A static ground box whose top is at y = 0.
+Object& MakeGround(testing_support::World& world) {
+  Object& ground = world.Create("Ground");
+  ground.transform().localPosition = {0, -0.5f, 0};
+  world.Add<BoxCollider>(ground).size = {100, 1, 100};
+  return ground;
+}
+
+// A 1 m crate.
+Rigidbody& MakeCrate(testing_support::World& world, const glm::vec3& at) {
+  Object& crate = world.Create("Crate");
+  crate.transform().localPosition = at;
+  auto& rb = world.Add<Rigidbody>(crate);
+  world.Add<BoxCollider>(crate);
+  return rb;
+}
+
+TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
+  testing_support::World world;
+  MakeGround(world);
+  Rigidbody& crate = MakeCrate(world, {0, 20, 0});
+  world.RunFor(1.0);
+  // Free fall: 4.9 m in the first second (one step of Euler integration ahead at most).
+  EXPECT_NEAR(crate.transform().position().y, 20 - 4.905f, 0.25f);
+  EXPECT_NEAR(crate.velocity().y, -9.81f, 0.25f);
+  world.RunFor(4.0);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(glm::length(crate.velocity()), 0.0f, 0.05f);
+}
+
+TEST(Rigidbody, AKinematicBodyKeepsItsPoseExactlyWithZeroVelocity) {
+  testing_support::World world;
+  MakeGround(world);
+  Rigidbody& crate = MakeCrate(world, {0, 20, 0});
+  world.RunFor(0.5);  // falling
+  // Snapped onto a marker and frozen, as at a bus stop.
+  const glm::vec3 marker{3.25f, 7.125f, -1.5f};
+  const glm::quat facing = engine::EulerDegrees({0, 37, 0});
+  crate.transform().SetPosition(marker);
+  crate.transform().SetRotation(facing);
+  crate.isKinematic = true;
+  world.RunFor(2.0);
+  EXPECT_EQ(crate.transform().position(), marker);
+  EXPECT_EQ(crate.transform().rotation(), facing);
+  EXPECT_EQ(crate.velocity(), glm::vec3(0.0f));
+
+  // Released, it falls from there, not from where it was before.
+  crate.isKinematic = false;
+  world.RunFor(0.2);
+  EXPECT_LT(crate.transform().position().y, marker.y - 0.05f);
+  EXPECT_NEAR(crate.transform().position().x, marker.x, 1e-3f);
+}
+
+TEST(Rigidbody, AKinematicBodyPushesDynamicOnesAndIsNotPushed) {
+  testing_support::World world;
+  MakeGround(world);
+  Rigidbody& crate = MakeCrate(world, {0, 0.5f, 0});
+  Rigidbody& wall = MakeCrate(world, {-1.6f, 0.5f, 0});
+  wall.isKinematic = true;
+  world.RunFor(0.5);
+  // Game code slides the wall into the crate, a little each frame.
+  for (int i = 0; i < 60; ++i) {
+    wall.transform().localPosition.x += 0.02f;
+    world.Frames(1);
+  }
+  EXPECT_NEAR(wall.transform().position().x, -0.4f, 1e-4f);
+  EXPECT_GT(crate.transform().position().x, 0.5f);
+}
+
+TEST(Rigidbody, DragSlowsABodyAsTheDragValueSays) {
+  struct Case {
+    float drag;
+    float speedAfterOneSecond;  // 10 m/s, dv/dt = -drag * v
+  };
+  for (const Case c : {Case{0.0f, 10.0f}, Case{0.05f, 9.512f}, Case{0.35f, 7.047f}}) {
+    SCOPED_TRACE(c.drag);
+    testing_support::World world;
+    Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+    crate.useGravity = false;
+    crate.drag = c.drag;
+    crate.SetVelocity({0, 0, 10});
+    world.RunFor(1.0);
+    EXPECT_NEAR(crate.velocity().z, c.speedAfterOneSecond, 0.02f);
+  }
+}
+
+TEST(Rigidbody, ADragChangedMidwayTakesEffectAtTheNextStep) {
+  testing_support::World world;
+  Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+  crate.useGravity = false;
+  crate.SetVelocity({0, 0, 10});
+  world.RunFor(0.5);
+  EXPECT_NEAR(crate.velocity().z, 10.0f, 1e-4f);
+  crate.drag = 0.35f;
+  world.RunFor(1.0);
+  EXPECT_NEAR(crate.velocity().z, 7.047f, 0.02f);
+}
+
+TEST(Rigidbody, AForceActsForOneFixedStepOnly) {
+  testing_support::World world(0.02);  // one fixed step per frame
+  Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+  crate.useGravity = false;
+  crate.mass = 2;
+  world.Frames(1);
+  crate.AddForce({100, 0, 0});
+  world.Frames(1);
+  EXPECT_NEAR(crate.velocity().x, 100 / 2.0f * 0.02f, 1e-4f);
+  world.Frames(10);
+  EXPECT_NEAR(crate.velocity().x, 1.0f, 1e-4f);
+}
+
+TEST(Rigidbody, AStaticColliderFollowsItsTransform) {
+  testing_support::World world;
+  Object& ground = MakeGround(world);
+  Rigidbody& crate = MakeCrate(world, {0, 0.5f, 0});
+  world.RunFor(1.0);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  ground.transform().localPosition.x = 200;  // the road is taken away
+  world.RunFor(1.0);
+  EXPECT_LT(crate.transform().position().y, -2.0f);
+}
+
+TEST(Rigidbody, PausedByDeactivationItStaysAndGoesOnFromThere) {
+  testing_support::World world;
+  Rigidbody& crate = MakeCrate(world, {0, 50, 0});
+  world.RunFor(1.0);
+  const glm::vec3 at = crate.transform().position();
+  crate.gameObject().SetActive(false);
+  world.RunFor(2.0);
+  EXPECT_EQ(crate.transform().position(), at);
+  crate.gameObject().SetActive(true);
+  world.RunFor(0.5);
+  // It starts again from rest: 1.2 m in half a second, not the 6 m it would fall at 10 m/s.
+  EXPECT_NEAR(crate.transform().position().y, at.y - 1.23f, 0.2f);
+}
+
+TEST(Rigidbody, AMeshColliderIsTheBoundingBoxOfItsMesh) {
+  struct Case {
+    const char* mesh;
+    float restingY;  // of a 1 m crate dropped on it
+  };
+  for (const Case c : {Case{"plane", 0.5f}, Case{"box", 1.0f}, Case{"bus.obj", 1.0f}}) {
+    SCOPED_TRACE(c.mesh);
+    testing_support::World world;
+    Object& floor = world.Create("Floor");
+    floor.transform().localScale = {10, 1, 10};
+    world.Add<engine::MeshRenderer>(floor).mesh = c.mesh;
+    world.Add<MeshCollider>(floor);
+    Rigidbody& crate = MakeCrate(world, {0, 3, 0});
+    world.RunFor(3.0);
+    EXPECT_NEAR(crate.transform().position().y, c.restingY, 0.05f);
+  }
+}
+
+// The street-light volume of a route: a kinematic pole with a trigger box around it and a mesh
+// collider. Knocked over, the box goes off, the mesh turns convex and the body free.
+TEST(Rigidbody, AKnockedOverStreetLightFallsAndOnlyAConvexMeshLandsOnTheGround) {
+  struct Case {
+    bool convex;
+    bool landsOnGround;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.convex ? "convex" : "not convex");
+    testing_support::World world;
+    MakeGround(world);
+    Object& light = world.Create("StreetLight");
+    light.transform().localPosition = {0, 3.5f, 0};
+    light.transform().localScale = {0.3f, 6, 0.3f};
+    auto& rb = world.Add<Rigidbody>(light);
+    rb.isKinematic = true;
+    auto& volume = world.Add<BoxCollider>(light);
+    volume.isTrigger = true;
+    volume.size = {10, 1, 10};
+    auto& mesh = world.Add<MeshCollider>(light);
+    world.RunFor(1.0);
+    EXPECT_EQ(light.transform().position(), glm::vec3(0, 3.5f, 0));
+
+    volume.SetEnabled(false);
+    mesh.convex = c.convex;
+    rb.isKinematic = false;
+    world.RunFor(0.3);
+    EXPECT_LT(light.transform().position().y, 3.2f);  // falling
+    world.RunFor(4.0);
+    if (c.landsOnGround) {
+      EXPECT_GT(light.transform().position().y, 0.1f);
+      EXPECT_LT(light.transform().position().y, 3.2f);
+    } else {
+      EXPECT_LT(light.transform().position().y, -20.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,163 @@
+// Trigger volumes: who hears an enter and an exit, when, and when not.
+#include <gtest/gtest.h>
+
+#include "TriggerProbe.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/World.h"
+
+namespace physics_test {
+namespace {
+
+using engine::BoxCollider;
+using engine::Object;
+using engine::Rigidbody;
+using Reports = std::vector<std::string>;
+
+// A weightless body ("Mover", its box on the child "Hull") that glides along +Z at 10 m/s from
+// z = -10 through a 2 m trigger box ("Volume") at the origin, and a probe on each of the three
+// objects.
+struct PassScene {
+  PassScene()
+      : mover(world.Create("Mover")),
+        hull(world.Create("Hull", &mover)),
+        volume(world.Create("Volume")),
+        body(world.Add<Rigidbody>(mover)),
+        hullBox(world.Add<BoxCollider>(hull)),
+        volumeBox(world.Add<BoxCollider>(volume)),
+        atMover(world.Add<TriggerProbe>(mover)),
+        atHull(world.Add<TriggerProbe>(hull)),
+        atVolume(world.Add<TriggerProbe>(volume)) {
+    mover.transform().localPosition = {0, 0, -10};
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 10});
+    volumeBox.isTrigger = true;
+    volumeBox.size = {2, 2, 2};
+  }
+
+  testing_support::World world;
+  Object& mover;
+  Object& hull;
+  Object& volume;
+  Rigidbody& body;
+  BoxCollider& hullBox;
+  BoxCollider& volumeBox;
+  TriggerProbe& atMover;
+  TriggerProbe& atHull;
+  TriggerProbe& atVolume;
+};
+
+TEST(Trigger, APassThroughReportsOneEnterAndOneExitOnBothSides) {
+  PassScene s;
+  s.world.RunFor(0.9);  // the s.hull's front reaches the s.volume at 0.85 s
+  EXPECT_EQ(s.atVolume.reports, Reports{"enter:Hull"});
+  s.world.RunFor(2.1);
+  EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
+  // The collider's own object and the Rigidbody's object hear it, naming the s.volume.
+  EXPECT_EQ(s.atHull.reports, (Reports{"enter:Volume", "exit:Volume"}));
+  EXPECT_EQ(s.atMover.reports, (Reports{"enter:Volume", "exit:Volume"}));
+  EXPECT_TRUE(s.world.log().Entries().empty());
+}
+
+TEST(Trigger, ReportsCarryTheOtherColliderWithItsObjectAndBody) {
+  PassScene s;
+  s.volume.SetTag("CheckPoint");
+  std::string tagSeen;
+  const Rigidbody* bodySeen = nullptr;
+  s.atMover.onEnter = [&](engine::Collider& other) { tagSeen = other.gameObject().tag(); };
+  s.atVolume.onEnter = [&](engine::Collider& other) { bodySeen = other.attachedRigidbody(); };
+  s.world.RunFor(1.5);
+  EXPECT_EQ(tagSeen, "CheckPoint");
+  EXPECT_EQ(bodySeen, &s.body);
+}
+
+TEST(Trigger, DisabledBehavioursHearNothing) {
+  PassScene s;
+  s.atMover.SetEnabled(false);
+  s.world.RunFor(3);
+  EXPECT_TRUE(s.atMover.reports.empty());
+  EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
+}
+
+TEST(Trigger, ColliderOutOfTheWorldBeforehandReportsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(PassScene&)> take;
+  };
+  const Case cases[] = {
+      {"volume collider disabled", [](PassScene& t) { t.volumeBox.SetEnabled(false); }},
+      {"hull collider disabled", [](PassScene& t) { t.hullBox.SetEnabled(false); }},
+      {"volume deactivated", [](PassScene& t) { t.volume.SetActive(false); }},
+      {"volume collider destroyed", [](PassScene& t) { engine::Destroy(t.volumeBox); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PassScene t;
+    c.take(t);
+    t.world.RunFor(3);
+    EXPECT_TRUE(t.atVolume.reports.empty());
+    EXPECT_TRUE(t.atMover.reports.empty());
+    EXPECT_TRUE(t.atHull.reports.empty());
+  }
+}
+
+TEST(Trigger, DisablingInsideReportsNoExitAndEnablingInsideEntersAgain) {
+  PassScene s;
+  s.body.SetVelocity({0, 0, 0});
+  s.mover.transform().localPosition = {0, 0, 0};
+  s.world.RunFor(0.1);
+  ASSERT_EQ(s.atVolume.reports, Reports{"enter:Hull"});
+  s.volumeBox.SetEnabled(false);
+  s.world.RunFor(0.5);
+  EXPECT_EQ(s.atVolume.reports, Reports{"enter:Hull"});
+  s.volumeBox.SetEnabled(true);
+  s.world.RunFor(0.1);
+  EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "enter:Hull"}));
+}
+
+TEST(Trigger, AVolumeThatDeactivatesItselfOnEnterIsOneShot) {
+  PassScene s;
+  s.atMover.onEnter = [&](engine::Collider& other) { other.gameObject().SetActive(false); };
+  s.world.RunFor(3);
+  EXPECT_EQ(s.atMover.reports, Reports{"enter:Volume"});
+  EXPECT_FALSE(s.volume.activeSelf());
+  EXPECT_TRUE(s.world.log().Entries().empty());
+}
+
+TEST(Trigger, OverlappingBoundsWithoutContactIsNoEntry) {
+  PassScene s;
+  // A thin slab turned 45 degrees about Y lies along its bounding box's diagonal. The hull glides
+  // parallel to it, 1.2 m to the side: through the bounding box, 0.8 m clear of the slab.
+  s.volumeBox.size = {0.2f, 2, 6};
+  s.volume.transform().SetLocalEulerAngles({0, 45, 0});
+  s.hullBox.size = {0.4f, 0.4f, 0.4f};
+  s.mover.transform().localPosition = {0.85f - 10, 0, -0.85f - 10};
+  s.body.SetVelocity({5, 0, 5});
+  s.world.RunFor(4);
+  EXPECT_NEAR(s.mover.transform().localPosition.x, 0.85f + 10, 0.1f);
+  EXPECT_TRUE(s.atVolume.reports.empty());
+}
+
+TEST(Trigger, StaticTriggersDoNotSeeStaticColliders) {
+  PassScene s;
+  // A s.volume lying in the road: the road is not "in" it; the s.body still is.
+  Object& road = s.world.Create("Road");
+  road.transform().localPosition = {0, -1.2f, 0};
+  s.world.Add<BoxCollider>(road).size = {4, 1, 4};
+  s.world.RunFor(3);
+  EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
+}
+
+TEST(Trigger, ATriggerMovedByGameCodeReportsWhereItIsNow) {
+  PassScene s;
+  s.body.SetVelocity({0, 0, 0});
+  s.mover.transform().localPosition = {20, 0, 0};
+  s.world.RunFor(0.5);
+  EXPECT_TRUE(s.atVolume.reports.empty());
+  s.volume.transform().localPosition = {20, 0, 0};
+  s.world.RunFor(0.1);
+  EXPECT_EQ(s.atVolume.reports, Reports{"enter:Hull"});
+}
+
+}  // namespace
+}  // namespace physics_test
