@@ -15,6 +15,7 @@ constexpr std::size_t kMaxPerEffect = 6000;
 constexpr float kRainBox = 25.0f;   // half-width of the rain box around the camera, metres
 constexpr float kRainFall = 14.0f;  // metres per second
 constexpr float kGravity = 9.81f;
+constexpr float kRainNear = 3.0f;  // drops nearer the camera than this are not drawn
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -132,7 +133,8 @@ void ParticleRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& ca
     for (const Particle& p : e.particles) {
       const glm::vec3 toCamera = camera - p.position;
       const float distance = glm::length(toCamera);
-      if (distance < 1e-3f) continue;
+      // Drops that close would fill the screen with one smear (and cost most of the drawing).
+      if (distance < (e.kind == kRain ? kRainNear : 1e-3f)) continue;
       const glm::vec3 view = toCamera / distance;
       glm::vec4 color = e.color;
       glm::vec3 along, side;

@@ -74,11 +74,11 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uDirectional[DIRECTIONAL + 1];  // xyz: where the light travels
 uniform vec4 uDirectionalColor[DIRECTIONAL + 1];
-uniform vec4 uLocalPosition[LOCAL + 1];      // xyz, w: range
-uniform vec4 uLocalColor[LOCAL + 1];
-uniform vec4 uLocalSpot[LOCAL + 1];  // xyz: cone axis, w: cos of the half angle (-2: point light)
+uniform vec4 uLocalPosition[LOCAL + 1];  // xyz, w: 1 / range^2
+uniform vec4 uLocalColor[LOCAL + 1];     // rgb, a: 1 / the width of the cone's soft edge
+uniform vec4 uLocalSpot[LOCAL + 1];      // xyz: cone axis, w: cos of the half angle
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogFactor;                // density^2 * log2(e)
 out vec4 fragColor;
 void main() {
 #if TEXTURED
@@ -98,17 +98,16 @@ void main() {
     vec3 toLight = uLocalPosition[i].xyz - vWorld;
     float d2 = max(dot(toLight, toLight), 1e-8);
     vec3 l = toLight * inversesqrt(d2);
-    float t2 = min(d2 / (uLocalPosition[i].w * uLocalPosition[i].w), 1.0);
-    float falloff = (1.0 - t2) * (1.0 - t2);  // smooth, zero at the range
-    float outer = uLocalSpot[i].w;            // a point light's -2 keeps the cone factor at 1
-    falloff *= clamp((dot(-l, uLocalSpot[i].xyz) - outer) / ((1.0 - outer) * 0.25), 0.0, 1.0);
-    light += uLocalColor[i].rgb * (falloff * max(dot(n, l), 0.0));
+    float near = max(1.0 - d2 * uLocalPosition[i].w, 0.0);  // (1 - (d/range)^2)^2: 0 at range
+    // Inside the cone 1, fading to 0 across its edge; a point light's axis 0 and cos -1 give 1.
+    float cone = clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
+    light += uLocalColor[i].rgb * (near * near * cone * max(dot(n, l), 0.0));
   }
   vec3 color = base.rgb * (light + uEmission);
 #endif
 #if FOG
-  float d = length(vWorld - uCameraPosition) * uFogDensity;
-  color = mix(uFogColor, color, exp(-d * d));
+  vec3 v = vWorld - uCameraPosition;
+  color = mix(uFogColor, color, exp2(-dot(v, v) * uFogFactor));  // exp(-(density * d)^2)
 #endif
   fragColor = vec4(color, base.a);
 }
@@ -176,10 +175,15 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
     } else {
       const glm::vec3 p = t.position();
       if (light->range <= 0 || !frustum.Intersects(p, light->range)) continue;
-      const float cone =
-          light->type == "Spot" ? std::cos(glm::radians(light->spotAngle * 0.5f)) : -2.0f;
-      locals_.push_back({glm::length(p - camera), glm::vec4(p, light->range), color,
-                         glm::vec4(t.forward(), cone)});
+      // The shader's form: 1 / range^2; the cone's cos and 1 / the width of its soft edge (the
+      // inner quarter of the angle's cos range), or axis 0 and cos -1 for a point light.
+      glm::vec4 spot(0, 0, 0, -1), shaded(glm::vec3(color), 1.0f);
+      if (light->type == "Spot") {
+        const float outer = std::cos(glm::radians(light->spotAngle * 0.5f));
+        spot = glm::vec4(t.forward(), outer);
+        shaded.a = 1.0f / std::max((1.0f - outer) * 0.25f, 1e-4f);
+      }
+      locals_.push_back({glm::length(p - camera), glm::vec4(p, light->range), shaded, spot});
     }
   }
   std::sort(locals_.begin(), locals_.end(),
@@ -190,11 +194,16 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
 
 unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) const {
   unsigned mask = 0;
-  for (std::size_t i = 0; i < locals_.size(); ++i) {
+  int n = 0;
+  // locals_ runs from the camera outward: the lights a player notices first win.
+  for (std::size_t i = 0; i < locals_.size() && n < kMaxPerMesh; ++i) {
     const glm::vec4& p = locals_[i].position;
     const float reach = radius + p.w;
     const glm::vec3 d = glm::vec3(p) - center;
-    if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+    if (glm::dot(d, d) < reach * reach) {
+      mask |= 1u << i;
+      ++n;
+    }
   }
   return mask;
 }
@@ -205,7 +214,8 @@ void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const Fram
   int n = 0;
   for (std::size_t i = 0; i < locals_.size() && !unlit; ++i) {
     if (!(lightMask & (1u << i))) continue;
-    position[n] = locals_[i].position;
+    const glm::vec4& p = locals_[i].position;
+    position[n] = glm::vec4(glm::vec3(p), 1.0f / (p.w * p.w));
     color[n] = locals_[i].color;
     spot[n++] = locals_[i].spot;
   }
@@ -223,7 +233,8 @@ void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const Fram
   if (key.fog) {
     program_->Set("uCameraPosition", frame.eye);
     program_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
-    program_->Set("uFogDensity", RenderSettings::fogDensity);
+    program_->Set("uFogFactor",
+                  RenderSettings::fogDensity * RenderSettings::fogDensity * 1.44269504f);
   }
   if (unlit) return;
   program_->Set("uAmbient", glm::vec3(RenderSettings::ambientLight));

@@ -8,7 +8,8 @@
 //   repeats, default 1). A mesh name that is not a primitive draws as a box (one warning).
 // - Lights: ambient (RenderSettings::ambientLight), up to kMaxDirectional directional lights and
 //   the kMaxLocal point and spot lights nearest the camera whose range reaches into the view
-//   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle). Each
+//   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle); each
+//   mesh is lit by the kMaxPerMesh of those nearest the camera whose range reaches it. Each
 //   count of lights has its own program with exact loop bounds.
 // - Depth first, then colour: each visible pixel is shaded once.
 // - Fog (RenderSettings::fog): exponential squared with fogDensity, toward fogColor.
@@ -43,7 +44,8 @@ namespace engine::sdl_gl {
 class SceneRenderer {
  public:
   static constexpr int kMaxDirectional = 2;
-  static constexpr int kMaxLocal = 8;
+  static constexpr int kMaxLocal = 8;    // point and spot lights in the frame
+  static constexpr int kMaxPerMesh = 4;  // of those, lighting one mesh
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
