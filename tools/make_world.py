@@ -933,13 +933,13 @@ def apart(d, taken):
 def town_routes():
     """Routes of modes 1 and 2, and the shelters and the directed road sections they use."""
     out, shelters, used = {}, {}, set()
-    for (mode, level), spec in TOWN_ROUTES.items():
-        nodes = spec["nodes"]
+    for (mode, level), plan in TOWN_ROUTES.items():
+        nodes = plan["nodes"]
         legs = list(zip(nodes[:-1], nodes[1:]))
         last = len(legs) - 1
         used.update(legs)
-        pick_leg = spec["pickup"]
-        stop_legs = [pick_leg] + ([spec["passenger"]] if "passenger" in spec else []) + [last]
+        pick_leg = plan["pickup"]
+        stop_legs = [pick_leg] + ([plan["passenger"]] if "passenger" in plan else []) + [last]
         f_end = STOP_FRACTION + END_PAST_DROP / SPACING
         pts = [P3(p) for p in town_path(nodes, START_FRACTION, f_end).samples()]
         lane = Route(pts, 0)
@@ -962,8 +962,8 @@ def town_routes():
                 "dropPoints": [P3(w, PAVE_TOP) for w in drops]})
 
         lv = {"start": {"position": pts[0], "yaw": r.yaw0}, "pickup": stop(pick_leg)}
-        if "passenger" in spec:
-            lv["passenger"] = stop(spec["passenger"])
+        if "passenger" in plan:
+            lv["passenger"] = stop(plan["passenger"])
         lv["drop"] = stop(last)
 
         # Free slots on the route: (section, fraction), in route order, away from the stops.
@@ -1340,16 +1340,16 @@ OFF_ROUTES = {
 
 def offroad_routes(track):
     out, stops = {}, []
-    for level, spec in OFF_ROUTES.items():
-        s0 = spec["start"]
-        count = round(spec["length"] / track.step)
+    for level, plan in OFF_ROUTES.items():
+        s0 = plan["start"]
+        count = round(plan["length"] / track.step)
         pts = []
         for k in range(count + 1):
             xz, y, _ = track.point(s0 + k * track.step)
             pts.append(P3(xz, y))
         length_ = Route(pts, 0).length()
         drop_d = length_ - END_PAST_DROP
-        stop_at = [spec["pickup"]] + ([spec["passenger"]] if "passenger" in spec else []) + [drop_d]
+        stop_at = [plan["pickup"]] + ([plan["passenger"]] if "passenger" in plan else []) + [drop_d]
         pts = pull_over(pts, [(d, OFF_STOP_OFF) for d in stop_at])
         r = Route(pts, yaw_of(track.point(s0)[2]))
 
@@ -1369,13 +1369,13 @@ def offroad_routes(track):
                 "waitPoints": [P3(w, top) for w in wait],
                 "dropPoints": [P3(w, top) for w in drops]})
 
-        lv = {"pickup": stop(spec["pickup"])}
-        if spec["pickup"] == 0:  # the level begins at the stop
+        lv = {"pickup": stop(plan["pickup"])}
+        if plan["pickup"] == 0:  # the level begins at the stop
             lv["start"] = {"position": lv["pickup"]["position"], "yaw": lv["pickup"]["yaw"]}
         else:
             lv["start"] = {"position": pts[0], "yaw": r.yaw0}
-        if "passenger" in spec:
-            lv["passenger"] = stop(spec["passenger"])
+        if "passenger" in plan:
+            lv["passenger"] = stop(plan["passenger"])
         lv["drop"] = stop(drop_d)
 
         # Free slots every 25 m, clear of the stops.
@@ -1389,7 +1389,7 @@ def offroad_routes(track):
                     return d
             return None
 
-        after = spec["pickup"] + 40
+        after = plan["pickup"] + 40
         lights = []
         for frac in (0.35, 0.7):
             d = take(lambda d, frac=frac: d >= frac * drop_d)

@@ -14,15 +14,15 @@ namespace {
 
 // Any WAV SDL reads, as mono float samples at its own rate; false with a reason on failure.
 bool ReadWav(const std::string& path, Clip& clip, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &format, &data, &length)) {
     error = SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) <
       0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
@@ -41,7 +41,7 @@ bool ReadWav(const std::string& path, Clip& clip, std::string& error) {
   const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
   const auto* samples = reinterpret_cast<const float*>(buffer.data());
   clip.samples.assign(samples, samples + bytes / static_cast<int>(sizeof(float)));
-  clip.rate = spec.freq;
+  clip.rate = format.freq;
   return true;
 }
 
