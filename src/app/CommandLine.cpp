@@ -40,7 +40,16 @@ const char* CommandLine::Usage() {
          "  --record FILE      write every player input, with its frame, to FILE\n"
          "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
          "                     content and save: the same run); ends at the recording's end\n"
-         "  --help             this text\n";
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+#ifndef BUSGAME_VERSION
+#define BUSGAME_VERSION "0"
+#endif
+
+const char* CommandLine::Version() {
+  return "busgame " BUSGAME_VERSION;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -75,6 +84,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autopilot") {
