@@ -368,6 +368,14 @@ void Engine::CompactBehaviours() {
   }
 }
 
+std::vector<HandleId> Engine::TakeMoved() {
+  std::vector<HandleId> moved;
+  moved.swap(moved_);
+  for (HandleId id : moved)
+    if (auto* o = static_cast<Object*>(Entity::Resolve(id))) o->transform().Unlisted();
+  return moved;
+}
+
 int Engine::behaviourCount() const {
   return static_cast<int>(std::count_if(behaviours_.begin(), behaviours_.end(),
                                         [](const Behaviour* b) { return b != nullptr; }));
