@@ -144,6 +144,8 @@ class Engine {
   void Walk(const char* callback, std::vector<Behaviour*>& list, F&& call);
   void EndOfFrame();
   void DestroyNow(Object& object);
+  void DestroySubtree(Object& object);  // DestroyNow but for taking it out of its siblings
+  void DestroyRoots(bool keepPersistent);
   void DestroyComponentNow(Component& component);
   void Teardown(Behaviour& b);
   void SwitchScene(const ParsedScene& parsed);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -85,14 +87,76 @@ btScalar Damping(float drag, float dt) {
   return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
 }
 
-// The world steps bodies' bounding boxes only: static colliders and triggers move only when
-// game code moves them, and Step updates their boxes then.
+// Bullet's island manager walks every collision object of the world twice a step, static
+// colliders and triggers too, although only bodies take part in islands. This one walks the
+// bodies only, in the order of the world's object array as Bullet does, so it makes the same
+// islands with the same numbers.
+class BodyIslands final : public btSimulationIslandManager {
+ public:
+  explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    order_.clear();
+    for (int i = 0; i < bodies_.size(); ++i) order_.push_back(bodies_[i]);
+    std::sort(order_.begin(), order_.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    int index = 0;
+    for (btCollisionObject* o : order_) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : order_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const btAlignedObjectArray<btRigidBody*>& bodies_;
+  std::vector<btCollisionObject*> order_;  // the bodies by world array index, for this step
+};
+
+// The world steps bodies only: static colliders and triggers move only when game code moves
+// them, and Step updates their boxes then; islands and kinematic states are the bodies' alone.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world owns its island manager and frees it as Bullet allocates it.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager =
+        new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
+  }
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  }
+  // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
+  // of bodies holds every kinematic one.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
   }
 };
 
