@@ -6,7 +6,8 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command;  // "" (play) or "analytics"
+  std::string command;         // "" (play) or "analytics"
+  std::string by = "session";  // analytics: group by "session" or "day"
   bool headless = false;
   std::string scene;  // a scene by name; empty: the game's first scene
   int mode = 0, level = 0, bus = 0;
@@ -20,6 +21,7 @@ struct CommandLine {
   std::string screenshot;
   std::uint64_t seed = 1;
   bool seedGiven = false;
+  bool resetConsent = false;  // forget the consent answer remembered in the data dir
   bool help = false;
 
   // Parses argv; on a bad argument returns nullopt and sets error.

@@ -16,6 +16,8 @@ class Engine;
 class KeyValueStore;
 }  // namespace engine
 
+class AdsWatch;
+
 class GameApp {
  public:
   explicit GameApp(CommandLine options);
@@ -53,4 +55,5 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
   Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
+  AdsWatch* adsWatch_ = nullptr;    // owned by the engine; with the autopilot
 };
