@@ -35,10 +35,13 @@ echo "$rows" | while IFS='|' read -r name settings; do
   "$BUSGAME" --headless --autopilot --campaign --data-dir "$dir" --ads-config "$dir/ads.json" \
     >"$dir/out.log" 2>&1
   code=$?
-  wall=$(echo "$(date +%s.%N) - $start" | bc)
+  wall=$(awk "BEGIN { print $(date +%s.%N) - $start }")
   campaign=$(grep -c "Autopilot: campaign complete" "$dir/out.log")
   watch=$(grep -o "ads watch: .*" "$dir/out.log" | tail -1 | sed 's/^ads watch: //')
-  paid() { grep -c "adValue.Value.*Formate = $1," "$dir/analytics.jsonl" 2>/dev/null || true; }
+  paid() {
+    c=$(grep -c "adValue.Value.*Formate = $1," "$dir/analytics.jsonl" 2>/dev/null)
+    echo "${c:-0}"
+  }
   shown="$(paid Interstitial) / $(paid AppOpen) / $(paid Banner)"
   printf '| %s | %s | %s | %s | %s | %.1f |\n' "$name" "$code" \
     "$([ "$campaign" -gt 0 ] && echo complete || echo NOT complete)" "${watch:-no line}" \
