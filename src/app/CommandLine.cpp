@@ -39,7 +39,16 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
          "  --by session|day   analytics: after the totals, figures per session or per day\n"
-         "  --help             this text\n";
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+#ifndef BUSGAME_VERSION
+#define BUSGAME_VERSION "0"
+#endif
+
+const char* CommandLine::Version() {
+  return "busgame " BUSGAME_VERSION;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -90,6 +99,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.by = *v;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autopilot") {

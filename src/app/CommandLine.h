@@ -23,8 +23,10 @@ struct CommandLine {
   bool seedGiven = false;
   bool resetConsent = false;  // forget the consent answer remembered in the data dir
   bool help = false;
+  bool version = false;
 
   // Parses argv; on a bad argument returns nullopt and sets error.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
   static const char* Usage();
+  static const char* Version();  // "busgame X.Y.Z"
 };
