@@ -13,9 +13,6 @@ std::optional<AppState> WindowAppState::On(Event event) {
     case Event::Shown:
       next = AppState::Foreground;
       break;
-    case Event::FocusGained:
-    case Event::FocusLost:
-      break;
   }
   if (next == state_) return std::nullopt;
   state_ = next;

@@ -1,12 +1,14 @@
 #include "platform/input/InputSystem.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/input/KeyBindings.h"
 
 namespace engine {
 
 InputSystem::InputSystem(Engine&) {
   Input::Reset();
+  InputFeed::Reset();
   KeyBindings::SetCurrent(KeyBindings::Defaults());
 }
 
