@@ -147,6 +147,6 @@ void ConsentService::Reset() {
   Remember();
 }
 
-BUSGAME_REGISTER_SYSTEM(ConsentService, 61)
+BUSGAME_REGISTER_SYSTEM(ConsentService, Consent)
 
 }  // namespace engine::consent
