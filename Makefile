@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-d
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench durability deps build-release build-debug format format-check build-plain deb package-check clean
+.PHONY: run test bench durability ads-stress deps build-release build-debug format format-check build-plain deb package-check clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -43,6 +43,10 @@ durability: build-release build-debug
 
 bench: build-release
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
+
+# The campaign under rough ad network settings, one row each (table in bench/README.md).
+ads-stress: build-release
+	tools/ads_stress.sh build/release/busgame
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -40,7 +40,9 @@ void AdsController::Awake() {
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
   } else {
+    // A later copy goes at the end of the frame and does nothing else meanwhile.
     engine::Destroy(gameObject());
+    return;
   }
   if (MainAdsManager* manager = _mainAdsManager.get()) manager->_TestMode = TestMode;
   engine::KeyValueStore& store = engine().store();
@@ -52,7 +54,7 @@ void AdsController::Awake() {
 // enabled; the subscriptions end with it, so enabling it again does not subscribe twice.
 void AdsController::OnEnable() {
   MainAdsManager* manager = _mainAdsManager.get();
-  if (!manager) return;
+  if (!manager || gameObject().destroyed()) return;
   engine::Ref<AdsController> self(this);
   shownSubscription_ = manager->FullScreenAd_Shown.Subscribe([self] {
     if (AdsController* f = self.get()) f->HideActiveBanners_All();
@@ -71,6 +73,7 @@ void AdsController::OnDisable() {
 }
 
 void AdsController::Start() {
+  if (gameObject().destroyed()) return;
   _LoadingAdStuff._Timer_Panel->SetActive(false);
 }
 
@@ -163,7 +166,8 @@ engine::Sequence AdsController::Countdown_Main(int index, CountdownEnd end) {
   _LoadingAdStuff._BackGround->SetActive(_LoadingAdStuff.ShowBackground);
   engine::Time::timeScale = _LoadingAdStuff.PauseTimeScale ? 0.0f : 1.0f;
   MainAdsManager* manager = _mainAdsManager.get();
-  if (manager && !end.rewarded && !InterstitialLoaded(index)) {
+  // An ad that can no longer be shown (expired) is replaced, like an empty slot.
+  if (manager && !end.rewarded && !InterstitialCanShow(index)) {
     manager->RequestAndLoadInterstitialAd(index);
   } else if (manager && end.rewarded) {
     if (!RewardedLoaded(index)) {

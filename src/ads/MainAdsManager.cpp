@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "ads/AdsController.h"
 #include "ads/AnalyticsHandler.h"
@@ -13,6 +14,7 @@
 #include "platform/adsdk/RequestConfiguration.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 
 using engine::ads::AdFormat;
 using engine::ads::AdSize;
@@ -100,6 +102,10 @@ void MainAdsManager::ConfigureUnits() {
 
   _AppOpenAdId =
       _TestMode ? engine::ads::TestUnitId(AdFormat::AppOpen) : Trim(_AppOpenAdUnit.ANDROID);
+  interstitialLoads_.Resize(_interstitialAd.size());
+  rewardedLoads_.Resize(_rewardedAd.size());
+  rewardedInterstitialLoads_.Resize(_rewardedInterstitialAd.size());
+  appOpenLoads_.Resize(1);
   unitsConfigured_ = true;
 }
 
@@ -113,6 +119,16 @@ void MainAdsManager::ApplyLowMemoryRule() {
 // Start-up.
 
 void MainAdsManager::Start() {
+  // A copy that is about to be destroyed (the facade's later copies destroy themselves) starts
+  // nothing; the surviving manager is told instead.
+  if (gameObject().destroyed()) {
+    AdsController* facade = AdsController::Instance.get();
+    if (MainAdsManager* survivor = facade ? facade->_mainAdsManager.get() : nullptr;
+        survivor && survivor != this)
+      survivor->CopyCameAndWent();
+    return;
+  }
+  started_ = true;
   MobileAds::SetAppPauseOnBackground(true);
   MobileAds::SetRaiseAdEventsOnMainThread(true);
   if (_UseRemoteConfig && !_TestMode) {
@@ -122,8 +138,15 @@ void MainAdsManager::Start() {
   ConfigureUnits();
   StartSequence(StartupWindow());
   ApplyLowMemoryRule();
+  // Banner requests made before the units existed (the menu asks at its creation).
+  for (int i : std::exchange(bannersWanted_, {})) Show_BannerAd(i);
   if (lowRam) return;
+  consentStepReached_ = true;
   ConsentStep();
+}
+
+void MainAdsManager::CopyCameAndWent() {
+  if (consentStepReached_ && !_isInitialized.has_value()) GatherConsent();
 }
 
 engine::Sequence MainAdsManager::StartupWindow() {

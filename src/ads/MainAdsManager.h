@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ads/AdCallback.h"
+#include "ads/AdSlotLoads.h"
 #include "ads/AdsEvent.h"
 #include "platform/adsdk/AdPosition.h"
 #include "platform/adsdk/AdSize.h"
@@ -191,6 +192,9 @@ class MainAdsManager : public engine::Behaviour {
   void ApplyLowMemoryRule();
   void ConsentStep();
   void GatherConsent();
+  // A copy of the ad set-up came and went (a return to the first scene): after a failed
+  // initialisation this manager gathers consent again, and so starts the network again.
+  void CopyCameAndWent();
 
   engine::Sequence StartupWindow();
   engine::Sequence InitiliazeAdUnits();
@@ -220,6 +224,11 @@ class MainAdsManager : public engine::Behaviour {
 
   bool unitsConfigured_ = false;        // the id tables and slot arrays exist
   std::uint64_t reshowGeneration_ = 0;  // HideActiveBanners ends the pending re-shows
-  bool appOpenLoading_ = false;         // an app-open load is under way
-  int appStateSubscription_ = 0;        // 0: not subscribed
+  // Loads under way and the ad on screen, per full-screen format (the app-open ad is slot 0).
+  AdSlotLoads interstitialLoads_, rewardedLoads_, rewardedInterstitialLoads_, appOpenLoads_;
+  bool started_ = false;  // the start-up has run (configured, or stopped before configuring)
+  // Banners the game asked for before the start-up, shown once the units are configured.
+  std::vector<int> bannersWanted_;
+  bool consentStepReached_ = false;  // the start-up got as far as gathering consent
+  int appStateSubscription_ = 0;     // 0: not subscribed
 };

@@ -38,15 +38,23 @@ void MainAdsManager::LoadAppOpenAd() {
     PrintStatus("CanShowAppOpen =false", false);
     return;
   }
-  appOpenLoading_ = true;
-  AppOpenAd::Load(
-      _AppOpenAdId, {},
-      OnManager([](MainAdsManager& m, const std::shared_ptr<AppOpenAd>& ad,
-                   const std::optional<AdError>& error) { m.OnAppOpenLoaded(ad, error); }));
+  if (auto why = appOpenLoads_.WhyNotLoad(0)) {
+    PrintStatus(std::string("App open ad ") + *why, false);
+    return;
+  }
+  const std::uint64_t ticket = appOpenLoads_.Begin(0);
+  AppOpenAd::Load(_AppOpenAdId, {},
+                  OnManager([ticket](MainAdsManager& m, const std::shared_ptr<AppOpenAd>& ad,
+                                     const std::optional<AdError>& error) {
+                    if (!m.appOpenLoads_.Finish(0, ticket)) {
+                      if (ad) ad->Destroy();  // given up: not kept
+                      return;
+                    }
+                    m.OnAppOpenLoaded(ad, error);
+                  }));
 }
 
 void MainAdsManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-  appOpenLoading_ = false;
   if (error) {
     PrintStatus("App open ad failed to load an ad with error : " + error->ToString(), true);
     return;
@@ -57,6 +65,8 @@ void MainAdsManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad, std::optiona
     return;
   }
   PrintStatus("App open ad loaded ", false);
+  // The ad it replaces goes, unless it is the one on screen (it is released when it closes).
+  if (_appOpenAd && !appOpenLoads_.OnScreen(0)) _appOpenAd->Destroy();
   _appOpenAd = std::move(ad);
   _expireTime = Clock::Now() + TIMEOUT;
   RegisterEventHandlers(*_appOpenAd);
@@ -80,12 +90,14 @@ void MainAdsManager::RegisterEventHandlers(AppOpenAd& ad) {
     m.PrintStatus("App open ad full screen content opened.", false);
   });
   ad.OnAdFullScreenContentClosed = OnManager([](MainAdsManager& m) {
+    m.appOpenLoads_.ClearOnScreen();
     m.isShowingAppopen = false;
     m.FullScreenAd_Closed.Raise();
     m.LoadAppOpenAd();
     m.PrintStatus("App open ad full screen content closed.", false);
   });
   ad.OnAdFullScreenContentFailed = OnManager([](MainAdsManager& m, const AdError& error) {
+    m.appOpenLoads_.ClearOnScreen();
     m.isShowingAppopen = false;
     m.FullScreenAd_Closed.Raise();
     m.LoadAppOpenAd();
@@ -106,8 +118,8 @@ void MainAdsManager::ShowAppOpenAdIfAvailable() {
     DestroyAppOpenAd();
     PrintStatus("DateTime.Now > _expireTime ", false);
     // Expired, or never loaded: ask for a fresh one, so the run does not go without app-open
-    // ads for good.
-    if (!appOpenLoading_) LoadAppOpenAd();
+    // ads for good (unless one is on its way).
+    if (!appOpenLoads_.WhyNotLoad(0)) LoadAppOpenAd();
   } else if (_appOpenAd && _appOpenAd->CanShowAd()) {
     ShowCover();
     isShowingAppopen = true;
@@ -121,10 +133,17 @@ void MainAdsManager::ShowAppOpenAdIfAvailable() {
   }
 }
 
-// The cover goes up at once; the ad follows 0.3 s of real time later.
+// The cover goes up at once; the ad follows 0.3 s of real time later. An ad that went away
+// meanwhile ends the announced showing at once, so the cover and the flag come back.
 engine::Sequence MainAdsManager::ShowAppOpenAfterDelay() {
   co_await engine::WaitRealtime{0.3};
-  if (_appOpenAd) _appOpenAd->Show();
+  if (_appOpenAd && _appOpenAd->CanShowAd()) {
+    appOpenLoads_.SetOnScreen(0);
+    _appOpenAd->Show();
+    co_return;
+  }
+  isShowingAppopen = false;
+  FullScreenAd_Closed.Raise();
 }
 
 void MainAdsManager::DestroyAppOpenAd() {
@@ -132,7 +151,7 @@ void MainAdsManager::DestroyAppOpenAd() {
     PrintStatus("LowRAM", false);
     return;
   }
-  if (!_appOpenAd) return;
+  if (!_appOpenAd || appOpenLoads_.OnScreen(0)) return;
   PrintStatus("Destroying app open ad.", false);
   _appOpenAd->Destroy();
   _appOpenAd.reset();

@@ -83,6 +83,12 @@ void MainAdsManager::AttachBannerHandlers(int i) {
 }
 
 void MainAdsManager::Show_BannerAd(int i) {
+  if (!started_) {
+    // Asked before the start-up has configured the units: kept, and shown once they exist.
+    if (std::find(bannersWanted_.begin(), bannersWanted_.end(), i) == bannersWanted_.end())
+      bannersWanted_.push_back(i);
+    return;
+  }
   if (!CanShowBanner(i)) {
     PrintStatus("CanShowBanner", false);
     return;
@@ -128,6 +134,10 @@ bool MainAdsManager::CanShowBanner(int i) {
 }
 
 void MainAdsManager::Hide_BannerAd(int i) {
+  if (!started_) {
+    std::erase(bannersWanted_, i);
+    return;
+  }
   PrintStatus("_Banner Hide called", false);
   if (CanHideBanner(i)) {
     _bannerShowing[i] = false;

@@ -1,7 +1,8 @@
 // The advertising manager's full-screen formats: interstitials, rewarded ads and rewarded
 // interstitials, each a list of slots addressed by index. One full-screen ad is on screen at a
 // time; a closed or failed ad is reloaded at once. The manager owns every ad in a slot and
-// destroys it before the slot is loaded again.
+// destroys it before the slot is loaded again; a slot has at most one load under way, and the
+// slot whose ad is on screen is neither reloaded nor destroyed until that ad has closed.
 #include <string>
 
 #include "ads/MainAdsManager.h"
@@ -36,6 +37,12 @@ void EmptySlot(std::shared_ptr<Ad>& slot) {
   slot.reset();
 }
 
+// The completion of a load that was given up or replaced: its ad is not kept.
+template <class Ad>
+void DropStale(const std::shared_ptr<Ad>& ad) {
+  if (ad) ad->Destroy();
+}
+
 }  // namespace
 
 bool MainAdsManager::AnyFullScreenAdShowing() const {
@@ -56,11 +63,17 @@ void MainAdsManager::RequestAndLoadInterstitialAd(int i) {
     PrintStatus("_interstitialAd " + N(i) + " is Out of bound", true);
     return;
   }
+  if (auto why = interstitialLoads_.WhyNotLoad(i)) {
+    PrintStatus("Interstitial ad " + N(i) + " " + *why, false);
+    return;
+  }
   EmptySlot(_interstitialAd[i]);
+  const std::uint64_t ticket = interstitialLoads_.Begin(i);
   InterstitialAd::Load(
       InterstitialAdId[i], {},
-      OnManager([i](MainAdsManager& m, const std::shared_ptr<InterstitialAd>& ad,
-                    const std::optional<AdError>& error) {
+      OnManager([i, ticket](MainAdsManager& m, const std::shared_ptr<InterstitialAd>& ad,
+                            const std::optional<AdError>& error) {
+        if (!m.interstitialLoads_.Finish(i, ticket)) return DropStale(ad);
         if (error) {
           m.PrintStatus(
               "Interstitial ad " + N(i) + " failed to load an ad with error : " + error->ToString(),
@@ -88,12 +101,14 @@ void MainAdsManager::AttachInterstitialHandlers(int i) {
   ad.OnAdFullScreenContentOpened =
       OnManager([](MainAdsManager& m) { m.isShowingInterstitial = true; });
   ad.OnAdFullScreenContentClosed = OnManager([i](MainAdsManager& m) {
+    m.interstitialLoads_.ClearOnScreen();
     m.RequestAndLoadInterstitialAd(i);
     m.PrintStatus("Interstitial ad " + N(i) + " full screen content closed. ", false);
     m.isShowingInterstitial = false;
     m.FullScreenAd_Closed.Raise();
   });
   ad.OnAdFullScreenContentFailed = OnManager([i](MainAdsManager& m, const AdError& error) {
+    m.interstitialLoads_.ClearOnScreen();
     m.RequestAndLoadInterstitialAd(i);
     m.PrintStatus("Interstitial ad " + N(i) +
                       " failed to open full screen content with error : " + error.ToString(),
@@ -114,6 +129,7 @@ void MainAdsManager::ShowInterstitialAd(int i) {
     PrintStatus("Interstitial Ad " + N(i) + " is Out of bound", true);
   } else if (_interstitialAd[i] && _interstitialAd[i]->CanShowAd()) {
     _interstitialAd[i]->Show();
+    interstitialLoads_.SetOnScreen(i);
     isShowingInterstitial = true;
     FullScreenAd_Shown.Raise();
   } else {
@@ -127,7 +143,7 @@ void MainAdsManager::DestroyInterstitialAd(int i) {
     PrintStatus("LowRAM", false);
   } else if (_InterstitialAdUnit.empty()) {
     PrintStatus("_InterstitialAdUnit is Null", true);
-  } else if (InRange(_interstitialAd, i)) {
+  } else if (InRange(_interstitialAd, i) && !interstitialLoads_.OnScreen(i)) {
     EmptySlot(_interstitialAd[i]);
   }
 }
@@ -148,11 +164,17 @@ void MainAdsManager::RequestAndLoadRewardedAd(int i) {
     PrintStatus("Rewarded Ad " + N(i) + " is Out of bound", true);
     return;
   }
+  if (auto why = rewardedLoads_.WhyNotLoad(i)) {
+    PrintStatus("Rewarded ad " + N(i) + " " + *why, false);
+    return;
+  }
   EmptySlot(_rewardedAd[i]);
+  const std::uint64_t ticket = rewardedLoads_.Begin(i);
   RewardedAd::Load(
       RewardedAdId[i], {},
-      OnManager([i](MainAdsManager& m, const std::shared_ptr<RewardedAd>& ad,
-                    const std::optional<AdError>& error) {
+      OnManager([i, ticket](MainAdsManager& m, const std::shared_ptr<RewardedAd>& ad,
+                            const std::optional<AdError>& error) {
+        if (!m.rewardedLoads_.Finish(i, ticket)) return DropStale(ad);
         if (error) {
           m.PrintStatus("Rewarded ad failed to load an ad with error : " + error->ToString(), true);
           return;
@@ -181,12 +203,14 @@ void MainAdsManager::AttachRewardedHandlers(int i) {
     m.PrintStatus("Rewarded ad full screen content opened.", false);
   });
   ad.OnAdFullScreenContentClosed = OnManager([i](MainAdsManager& m) {
+    m.rewardedLoads_.ClearOnScreen();
     m.isShowingRewarded = false;
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewardedAd(i);
     m.PrintStatus("Rewarded ad full screen content closed.", false);
   });
   ad.OnAdFullScreenContentFailed = OnManager([i](MainAdsManager& m, const AdError& error) {
+    m.rewardedLoads_.ClearOnScreen();
     m.isShowingRewarded = false;
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewardedAd(i);
@@ -206,6 +230,7 @@ void MainAdsManager::ShowRewardedAd(int i, AdCallback reward, AdCallback failed)
     CallIfSet(failed);
   } else if (_rewardedAd[i] && _rewardedAd[i]->CanShowAd()) {
     _rewardedAd[i]->Show([reward](const Reward&) { CallIfSet(reward); });
+    rewardedLoads_.SetOnScreen(i);
     isShowingRewarded = true;
     FullScreenAd_Shown.Raise();
   } else {
@@ -219,7 +244,7 @@ void MainAdsManager::DestroyRewardedlAd(int i) {
     PrintStatus("LowRAM", false);
   } else if (_RewardedAdUnit.empty()) {
     PrintStatus("_RewardedAdUnit is Null", true);
-  } else if (InRange(_rewardedAd, i)) {
+  } else if (InRange(_rewardedAd, i) && !rewardedLoads_.OnScreen(i)) {
     EmptySlot(_rewardedAd[i]);
   }
 }
@@ -237,11 +262,17 @@ void MainAdsManager::RequestAndLoadRewarded_InterstitalAd(int i) {
     return;
   }
   if (!InRange(RewardedInterstitialAdId, i)) return;
+  if (auto why = rewardedInterstitialLoads_.WhyNotLoad(i)) {
+    PrintStatus("Rewarded interstitial ad " + N(i) + " " + *why, false);
+    return;
+  }
   EmptySlot(_rewardedInterstitialAd[i]);
+  const std::uint64_t ticket = rewardedInterstitialLoads_.Begin(i);
   RewardedInterstitialAd::Load(
       RewardedInterstitialAdId[i], {},
-      OnManager([i](MainAdsManager& m, const std::shared_ptr<RewardedInterstitialAd>& ad,
-                    const std::optional<AdError>& error) {
+      OnManager([i, ticket](MainAdsManager& m, const std::shared_ptr<RewardedInterstitialAd>& ad,
+                            const std::optional<AdError>& error) {
+        if (!m.rewardedInterstitialLoads_.Finish(i, ticket)) return DropStale(ad);
         if (error) {
           m.PrintStatus("RewardedInterstital ad failed to load with error: " + error->message,
                         true);
@@ -268,12 +299,14 @@ void MainAdsManager::AttachRewardedInterstitialHandlers(int i) {
     m.PrintStatus("Rewarded interstitial ad full screen content opened.", false);
   });
   ad.OnAdFullScreenContentClosed = OnManager([i](MainAdsManager& m) {
+    m.rewardedInterstitialLoads_.ClearOnScreen();
     m.isShowingRewardedInterstitial = false;
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewarded_InterstitalAd(i);
     m.PrintStatus("Rewarded interstitial ad full screen content closed.", false);
   });
   ad.OnAdFullScreenContentFailed = OnManager([i](MainAdsManager& m, const AdError& error) {
+    m.rewardedInterstitialLoads_.ClearOnScreen();
     m.isShowingRewardedInterstitial = false;
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewarded_InterstitalAd(i);
@@ -296,6 +329,7 @@ void MainAdsManager::ShowRewardedInterstitalAd(int i, AdCallback reward, AdCallb
     PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
   } else if (_rewardedInterstitialAd[i] && _rewardedInterstitialAd[i]->CanShowAd()) {
     _rewardedInterstitialAd[i]->Show([reward](const Reward&) { CallIfSet(reward); });
+    rewardedInterstitialLoads_.SetOnScreen(i);
     isShowingRewardedInterstitial = true;
     FullScreenAd_Shown.Raise();
     SendShowRecord(", Ad Type = RewardedInterstitial ",
@@ -311,7 +345,7 @@ void MainAdsManager::DestroyRewarded_InterstitalAd(int i) {
     PrintStatus("LowRAM", false);
   } else if (_RewardedInterstitalAdUnit.empty()) {
     PrintStatus("_RewardedInterstitalAdUnit is Null", true);
-  } else if (InRange(_rewardedInterstitialAd, i)) {
+  } else if (InRange(_rewardedInterstitialAd, i) && !rewardedInterstitialLoads_.OnScreen(i)) {
     EmptySlot(_rewardedInterstitialAd[i]);
   }
 }

@@ -17,9 +17,9 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
   return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
-         "               [--content DIR] [--ads-config FILE] [--seed N] [--screenshot FILE]\n"
-         "               [--record FILE] [--replay FILE]\n"
-         "       busgame analytics [--data-dir DIR]\n"
+         "               [--content DIR] [--ads-config FILE] [--reset-consent] [--seed N]\n"
+         "               [--screenshot FILE] [--record FILE] [--replay FILE]\n"
+         "       busgame analytics [--data-dir DIR] [--by session|day]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
          "  --mode M           1 Outdoor, 2 Indoor, 3 Extradoor; with --level, start that level\n"
@@ -34,12 +34,14 @@ const char* CommandLine::Usage() {
          "                     (default $XDG_DATA_HOME/busgame or ~/.local/share/busgame)\n"
          "  --content DIR      the game's content folder\n"
          "  --ads-config FILE  settings of the sandbox ad network (JSON)\n"
+         "  --reset-consent    forget the ad consent answer remembered in the data dir\n"
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
          "  --record FILE      write every player input, with its frame, to FILE\n"
          "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
          "                     content and save: the same run); ends at the recording's end\n"
+         "  --by session|day   analytics: after the totals, figures per session or per day\n"
          "  --help             this text\n"
          "  --version          the game's version\n";
 }
@@ -82,7 +84,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   };
   for (; k < args.size(); ++k) {
     const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
+    const bool reportFlag = a == "--help" || a == "-h" || a == "--data-dir" || a == "--by";
+    if (c.command == "analytics" && !reportFlag) {
+      error = "busgame analytics takes only --data-dir DIR and --by session|day, not '" + a + "'";
+      return std::nullopt;
+    }
+    if (a == "--by") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (c.command != "analytics") {
+        error = "--by belongs to busgame analytics";
+        return std::nullopt;
+      }
+      if (*v != "session" && *v != "day") {
+        error = "--by wants session or day, not '" + *v + "'";
+        return std::nullopt;
+      }
+      c.by = *v;
+    } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--version") {
       c.version = true;
@@ -92,6 +111,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.autopilot = true;
     } else if (a == "--campaign") {
       c.campaign = true;
+    } else if (a == "--reset-consent") {
+      c.resetConsent = true;
     } else if (a == "--mode") {
       if (!integer(a, c.mode, 1, 3)) return std::nullopt;
     } else if (a == "--level") {

@@ -6,7 +6,8 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command;  // "" (play) or "analytics"
+  std::string command;         // "" (play) or "analytics"
+  std::string by = "session";  // analytics: group by "session" or "day"
   bool headless = false;
   std::string scene;  // a scene by name; empty: the game's first scene
   int mode = 0, level = 0, bus = 0;
@@ -22,6 +23,7 @@ struct CommandLine {
   std::string replay;  // feed the inputs of this recording (InputReplay)
   std::uint64_t seed = 1;
   bool seedGiven = false;
+  bool resetConsent = false;  // forget the consent answer remembered in the data dir
   bool help = false;
   bool version = false;
   std::vector<std::string> args;  // as given, for the recording's header

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AdsWatch.h"
 #include "app/Autopilot.h"
 #include "app/PilotRun.h"
 #include "platform/adsdk/SandboxSettings.h"
+#include "platform/adsdk/consent/ConsentService.h"
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Application.h"
@@ -27,6 +29,9 @@
 #endif
 
 namespace {
+
+// The consent answer remembered across runs, in the data dir.
+constexpr const char* kConsentFileName = "consent.json";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -130,6 +135,8 @@ bool GameApp::Setup(std::string& error) {
       return false;
     }
   }
+  if (autopilot_)
+    adsWatch_ = static_cast<AdsWatch*>(&engine_->OwnSystem(std::make_unique<AdsWatch>(*engine_)));
   return true;
 }
 
@@ -147,6 +154,10 @@ bool GameApp::SetupAdServices(const std::string& dataDir, std::string& error) {
     if (options_.seedGiven) settings.seed = options_.seed;
     settings.ApplyTo(*engine_);
   }
+  if (auto* consent = engine_->GetSystem<engine::consent::ConsentService>()) {
+    if (options_.resetConsent) consent->settings().reset = true;
+    consent->SetMemoryPath(dataDir + "/" + kConsentFileName);
+  }
   if (auto* analytics = engine_->GetSystem<engine::analytics::AnalyticsService>())
     analytics->SetLogPath(dataDir + "/" + engine::analytics::AnalyticsService::kLogFileName);
   return true;
@@ -162,7 +173,9 @@ int GameApp::RunAnalyticsReport() {
     return 1;
   }
   try {
-    std::fputs(engine::analytics::AnalyticsReport::FromFile(path).Render().c_str(), stdout);
+    using By = engine::analytics::AnalyticsReport::By;
+    const By by = options_.by == "day" ? By::Day : By::Session;
+    std::fputs(engine::analytics::AnalyticsReport::FromFile(path).Render(by).c_str(), stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "busgame: %s\n", e.what());
     return 1;
@@ -243,5 +256,8 @@ int GameApp::RunHeadless() {
     BeforeFrame();
     engine_->Frame(kHeadlessStep);
   }
-  return autopilot_ ? autopilot_->exitCode() : 0;
+  if (!autopilot_) return 0;
+  // Ads that froze the game or left their cover up fail the run, whatever the pilot saw.
+  engine::Log::Info(adsWatch_->Summary());
+  return adsWatch_->Healthy() ? autopilot_->exitCode() : 1;
 }

@@ -22,6 +22,8 @@ class InputReplay;
 class KeyValueStore;
 }  // namespace engine
 
+class AdsWatch;
+
 class GameApp {
  public:
   explicit GameApp(CommandLine options);
@@ -63,6 +65,7 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
   Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
+  AdsWatch* adsWatch_ = nullptr;    // owned by the engine; with the autopilot
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<engine::InputReplay> replay_;
 };

@@ -13,6 +13,7 @@ struct AdError {
   static constexpr int kFormatMismatch = 4;    // a test unit of another format
   static constexpr int kAdReused = 5;          // a full-screen ad shown a second time
   static constexpr int kAnotherAdShowing = 6;  // one full-screen ad at a time
+  static constexpr int kAdExpired = 7;         // a full-screen ad shown after it expired
   static constexpr const char* kDomain = "engine.ads";
 
   int code = kInternalError;

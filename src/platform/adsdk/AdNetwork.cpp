@@ -41,6 +41,9 @@ AdNetwork& AdNetwork::Get() {
 void AdNetwork::Configure(const SandboxSettings& settings) {
   settings_ = settings;
   rng_.seed(settings_.seed);
+  for (const SandboxSettings::AppStateEvent& e : settings_.appState)
+    queue_.Post(e.at - Time::realtimeSinceStartup, "ads: app state from the settings",
+                [this, state = e.state] { Raise(state); });
 }
 
 void AdNetwork::SetScreenSize(int width, int height) {
@@ -58,9 +61,12 @@ double AdNetwork::NextUniform() {
   return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-std::optional<AdError> AdNetwork::Request(AdFormat format, const std::string& unitId,
-                                          const AdRequest& request) {
-  std::optional<AdError> error;
+AdNetwork::Outcome AdNetwork::Request(AdFormat format, const std::string& unitId,
+                                      const AdRequest& request) {
+  const SandboxSettings::Format& f = settings_.format(format);
+  Outcome outcome;
+  outcome.latency = f.loadLatency;
+  std::optional<AdError>& error = outcome.error;
   if (Blank(unitId)) {
     error = AdError{AdError::kInvalidRequest, "Invalid request: the ad unit id is empty."};
   } else if (IsTestUnit(unitId) && !IsTestUnitOf(unitId, format)) {
@@ -70,15 +76,22 @@ std::optional<AdError> AdNetwork::Request(AdFormat format, const std::string& un
     // One draw for every valid request, so forcing an error on one request does not shift the
     // outcomes of the later ones.
     const double draw = NextUniform();
-    const SandboxSettings::Format& f = settings_.format(format);
+    const int nth = ++validLoads_[format];
     if (f.loadError) {
       error = f.loadError;
+    } else if (nth <= f.failFirst) {
+      error = AdError{AdError::kNetworkError, "Network error (one of the first failing loads)."};
     } else if (draw >= f.fillRate) {
       error = AdError{AdError::kNoFill, "No fill."};
+    } else if (f.failureRate > 0 && NextUniform() < f.failureRate) {
+      error = AdError{AdError::kNetworkError, "Network error."};
     }
+    if (f.loadLatencyMax && *f.loadLatencyMax > f.loadLatency)
+      outcome.latency += NextUniform() * (*f.loadLatencyMax - f.loadLatency);
+    outcome.stalls = f.stallRate > 0 && NextUniform() < f.stallRate;
   }
   loads_.push_back({format, unitId, request, Time::realtimeSinceStartup, error});
-  return error;
+  return outcome;
 }
 
 int AdNetwork::LoadCount(AdFormat format) const {
@@ -126,12 +139,18 @@ void AdNetwork::Initialize(std::function<void(std::optional<InitializationStatus
 
 void AdNetwork::LoadFullScreen(AdFormat format, const std::string& unitId, const AdRequest& request,
                                AdFactory make, AdCompletion done) {
-  std::optional<AdError> error = Request(format, unitId, request);
+  const Outcome outcome = Request(format, unitId, request);
+  if (outcome.stalls) return;  // lost: no completion ever comes
   const std::string who = Label(format, "load completion");
-  queue_.Post(settings_.format(format).loadLatency, who,
-              [this, who, error, make = std::move(make), done = std::move(done)] {
+  const std::optional<AdError> error = outcome.error;
+  const double expiresAfter = settings_.format(format).expiresAfter;
+  queue_.Post(outcome.latency, who,
+              [this, who, error, expiresAfter, make = std::move(make), done = std::move(done)] {
                 std::shared_ptr<FullScreenAd> ad;
-                if (!error) ad = make(*this);
+                if (!error) {
+                  ad = make(*this);
+                  if (expiresAfter > 0) ad->expiresAt_ = Time::realtimeSinceStartup + expiresAfter;
+                }
                 RealtimeQueue::Fire(who, done, ad, error);
               });
 }
@@ -146,11 +165,22 @@ void AdNetwork::Detach(FullScreenAd& ad) {
   std::erase(fullScreen_, &ad);
 }
 
-void AdNetwork::TakeOffScreen(FullScreenAd& ad) {
+void AdNetwork::TakeOffScreen(FullScreenAd& ad, std::function<void()> closed,
+                              std::function<void(const AdError&)> failed) {
   if (showing_.get() != &ad) return;
   std::shared_ptr<FullScreenAd> keep = std::move(showing_);  // freed after the flags are reset
   showing_.reset();
   closing_ = false;
+  if (opened_) {
+    const std::string who = Label(ad.format_, "OnAdFullScreenContentClosed");
+    queue_.Post(0, who, [who, closed = std::move(closed)] { RealtimeQueue::Fire(who, closed); });
+  } else {
+    const std::string who = Label(ad.format_, "OnAdFullScreenContentFailed");
+    const AdError error{AdError::kInternalError, "The ad was destroyed before it opened."};
+    queue_.Post(0, who, [who, error, failed = std::move(failed)] {
+      RealtimeQueue::Fire(who, failed, error);
+    });
+  }
 }
 
 void AdNetwork::PostAd(std::uint64_t adId, double delay, std::string who,
@@ -176,6 +206,10 @@ void AdNetwork::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
     fail({AdError::kAdReused, "The ad has already been shown."});
     return;
   }
+  if (ad.Expired()) {
+    fail({AdError::kAdExpired, "The ad has expired; load a new one."});
+    return;
+  }
   if (showing_) {
     // Refused without using the ad up: it can still be shown once the screen is free.
     fail({AdError::kAnotherAdShowing, "Another full-screen ad is already showing."});
@@ -190,6 +224,7 @@ void AdNetwork::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
   showing_ = ad.shared_from_this();
   const std::uint64_t token = ++showToken_;
   closing_ = false;
+  opened_ = false;
   openedAt_ = Time::realtimeSinceStartup;
   closesAt_ = openedAt_ + f.openSeconds;
   // Whether this showing earns its reward is decided now, like every other outcome.
@@ -197,6 +232,7 @@ void AdNetwork::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
 
   const AdValue revenue = f.revenue;
   PostAd(ad.id_, 0, Label(format, "opened"), [this, token, format, revenue](FullScreenAd& a) {
+    if (showToken_ == token) opened_ = true;
     RealtimeQueue::Fire(Label(format, "OnAdFullScreenContentOpened"),
                         a.OnAdFullScreenContentOpened);
     // The handler may have destroyed the ad or closed it: record the impression only for an ad

@@ -5,7 +5,13 @@
 // What it does, deterministically and on the main thread:
 // - Outcomes are decided when a request is made: an empty unit id is an invalid request, a test
 //   unit of another format a mismatch, then one draw of a seeded random sequence against the
-//   format's fill rate (a forced load error from the settings wins over the draw).
+//   format's fill rate (a forced load error, or one of the format's first `failFirst` loads,
+//   wins over the draw). Rough settings draw more from the same sequence, only when set: a
+//   failure rate, a latency range, a stall rate (the load never completes).
+// - A loaded full-screen ad expires `expiresAfter` real seconds after it arrived, when set: it
+//   cannot be shown any more. A loaded banner gets a new ad, with its paid impression, every
+//   `refreshSeconds` while it lives, when set.
+// - Settings' app-state events are raised at their moments of real time.
 // - Completions and events are posted to a queue run in EarlyUpdate, in real time
 //   (Time::realtimeSinceStartup): a load completes `loadLatency` real seconds after the request,
 //   a shown full-screen ad closes by itself `openSeconds` later. Real time, because ads load and
@@ -18,6 +24,7 @@
 // calls CloseShowingAd() from its close button; tests call the same operations.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -119,9 +126,14 @@ class AdNetwork : public System {
   using AdCompletion = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
   enum class InitState { None, Running, Done };
 
+  // How a load request ends, decided when it is made.
+  struct Outcome {
+    std::optional<AdError> error;  // empty: filled
+    double latency = 0;            // real seconds to its completion
+    bool stalls = false;           // it never completes
+  };
   // Records the request and decides its outcome.
-  std::optional<AdError> Request(AdFormat format, const std::string& unitId,
-                                 const AdRequest& request);
+  Outcome Request(AdFormat format, const std::string& unitId, const AdRequest& request);
   double NextUniform();
   std::uint64_t NextId() { return nextId_++; }
 
@@ -138,8 +150,11 @@ class AdNetwork : public System {
   void PostAd(std::uint64_t adId, double delay, std::string who,
               std::function<void(FullScreenAd&)> fn);
   FullScreenAd* FindAd(std::uint64_t adId) const;
-  void TakeOffScreen(FullScreenAd& ad);  // a destroyed ad leaves the screen without events
-  void Detach(FullScreenAd& ad);         // the object is going away
+  // A destroyed ad leaves the screen: its closed handler is posted when it had opened, else its
+  // failed handler, so every showing ends with one of the two.
+  void TakeOffScreen(FullScreenAd& ad, std::function<void()> closed,
+                     std::function<void(const AdError&)> failed);
+  void Detach(FullScreenAd& ad);  // the object is going away
 
   // Banners.
   void PostBanner(std::uint64_t bannerId, double delay, std::string who,
@@ -157,6 +172,7 @@ class AdNetwork : public System {
   RealtimeQueue queue_;
   std::uint64_t nextId_ = 1;
   std::vector<LoadRecord> loads_;
+  std::map<AdFormat, int> validLoads_;  // valid requests per format, for failFirst
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
 
@@ -167,6 +183,7 @@ class AdNetwork : public System {
   std::shared_ptr<FullScreenAd> showing_;
   std::uint64_t showToken_ = 0;
   bool closing_ = false;
+  bool opened_ = false;  // the showing's opened event has been delivered
   double openedAt_ = 0, closesAt_ = 0;
 
   InitState initState_ = InitState::None;

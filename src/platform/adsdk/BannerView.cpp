@@ -21,28 +21,43 @@ BannerView::~BannerView() {
 void BannerView::LoadAd(const AdRequest& request) {
   if (destroyed_ || !network_) return;
   AdNetwork& network = *network_;
-  std::optional<AdError> error = network.Request(AdFormat::Banner, unitId_, request);
+  const AdNetwork::Outcome outcome = network.Request(AdFormat::Banner, unitId_, request);
+  const std::optional<AdError> error = outcome.error;
   auto extra = request.extras.find("collapsible");
   collapsible_ = extra == request.extras.end() ? "" : extra->second;
   loaded_ = false;  // the view is blank until the new ad arrives
   const std::uint64_t generation = ++loadGeneration_;
   const std::uint64_t id = id_;
-  network.PostBanner(id_, network.settings().banner.loadLatency, "ads: Banner load",
-                     [&network, id, generation, error](BannerView& v) {
-                       if (v.loadGeneration_ != generation)
-                         return;  // a newer LoadAd replaced this one
-                       if (error) {
-                         RealtimeQueue::Fire("ads: Banner OnBannerAdLoadFailed",
-                                             v.OnBannerAdLoadFailed, *error);
-                         return;
-                       }
-                       v.loaded_ = true;
-                       v.impressionRecorded_ = false;
-                       RealtimeQueue::Fire("ads: Banner OnBannerAdLoaded", v.OnBannerAdLoaded);
-                       // The handler may have hidden, destroyed or replaced the view.
-                       if (BannerView* again = network.FindBanner(id))
-                         again->RecordImpressionWhenVisible();
-                     });
+  if (outcome.stalls) return;  // lost: the view stays blank
+  network.PostBanner(
+      id_, outcome.latency, "ads: Banner load", [&network, id, generation, error](BannerView& v) {
+        if (v.loadGeneration_ != generation) return;  // a newer LoadAd replaced this one
+        if (error) {
+          RealtimeQueue::Fire("ads: Banner OnBannerAdLoadFailed", v.OnBannerAdLoadFailed, *error);
+          return;
+        }
+        v.loaded_ = true;
+        v.impressionRecorded_ = false;
+        RealtimeQueue::Fire("ads: Banner OnBannerAdLoaded", v.OnBannerAdLoaded);
+        // The handler may have hidden, destroyed or replaced the view.
+        if (BannerView* again = network.FindBanner(id)) {
+          again->RecordImpressionWhenVisible();
+          again->RefreshLater(generation);
+        }
+      });
+}
+
+// A loaded view gets a new ad every refresh period while it lives: a new impression (with its
+// paid event) as soon as it is on screen.
+void BannerView::RefreshLater(std::uint64_t generation) {
+  const double period = network_ ? network_->settings().banner.refreshSeconds : 0;
+  if (period <= 0) return;
+  network_->PostBanner(id_, period, "ads: Banner refresh", [generation](BannerView& v) {
+    if (v.loadGeneration_ != generation || !v.loaded_) return;  // reloaded meanwhile
+    v.impressionRecorded_ = false;
+    v.RecordImpressionWhenVisible();
+    v.RefreshLater(generation);
+  });
 }
 
 void BannerView::Show() {

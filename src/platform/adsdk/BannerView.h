@@ -2,8 +2,9 @@
 // A banner ad view at an anchor of the screen. The game owns it (destroying the object destroys
 // the view). A view shows nothing until a load succeeds; then it becomes visible by itself,
 // unless the game has hidden it. The first time a loaded ad is visible it records an
-// impression, and its paid event follows. A new LoadAd clears the current ad until the new one
-// arrives. After Destroy no event is delivered and the view is off the screen.
+// impression, and its paid event follows; with a refresh period in the settings the view gets
+// a new ad every period, and each records its own impression. A new LoadAd clears the current ad
+// until the new one arrives. After Destroy no event is delivered and the view is off the screen.
 //
 // Handlers are plain members, set before loading:
 //   view->OnBannerAdLoaded = [..] { ... };
@@ -55,6 +56,7 @@ class BannerView {
  private:
   friend class AdNetwork;
   void RecordImpressionWhenVisible();
+  void RefreshLater(std::uint64_t generation);
 
   AdNetwork* network_;  // null once the network has gone
   std::uint64_t id_;

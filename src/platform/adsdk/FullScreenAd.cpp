@@ -1,6 +1,7 @@
 #include "platform/adsdk/FullScreenAd.h"
 
 #include "platform/adsdk/AdNetwork.h"
+#include "platform/core/Time.h"
 
 namespace engine::ads {
 
@@ -13,6 +14,10 @@ FullScreenAd::~FullScreenAd() {
   if (network_) network_->Detach(*this);
 }
 
+bool FullScreenAd::Expired() const {
+  return expiresAt_ >= 0 && Time::realtimeSinceStartup >= expiresAt_;
+}
+
 void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
   if (network_) network_->Show(*this, std::move(onReward));
 }
@@ -20,9 +25,12 @@ void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
 void FullScreenAd::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // An ad destroyed on screen still ends its showing (closed once it has opened, else failed
+  // to open), so the game's flags and cover come back; the handlers are handed over first.
+  if (network_)
+    network_->TakeOffScreen(*this, OnAdFullScreenContentClosed, OnAdFullScreenContentFailed);
   ClearHandlers();  // drops what the handlers captured; a handler running now runs on a copy
   onReward_ = nullptr;
-  if (network_) network_->TakeOffScreen(*this);
 }
 
 void FullScreenAd::ClearHandlers() {

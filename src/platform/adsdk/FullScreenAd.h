@@ -1,7 +1,8 @@
 #pragma once
 // What the four full-screen formats share: the loaded ad the game holds (as a shared_ptr from
 // the format's Load), its events, CanShowAd and Destroy. An ad is shown at most once; after
-// Destroy no event is delivered (a destroyed ad on screen leaves it without a closed event).
+// Destroy no event is delivered, except that an ad destroyed on screen leaves it with its
+// closed event (posted, like every event), so a showing always ends with closed or failed.
 //
 // Handlers are plain members, set when the ad arrives. They run in the network's EarlyUpdate; a
 // handler may destroy its own ad or drop the last reference to it. A handler that captures the
@@ -26,8 +27,10 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   FullScreenAd(const FullScreenAd&) = delete;
   FullScreenAd& operator=(const FullScreenAd&) = delete;
 
-  // Loaded, not shown yet, not destroyed.
-  bool CanShowAd() const { return !used_ && !destroyed_; }
+  // Loaded, not shown yet, not destroyed, not expired.
+  bool CanShowAd() const { return !used_ && !destroyed_ && !Expired(); }
+  // Past the network's expiry for loaded ads (when it has one).
+  bool Expired() const;
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
   AdFormat format() const { return format_; }
@@ -56,6 +59,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::string unitId_;
   bool used_ = false;
   bool destroyed_ = false;
+  double expiresAt_ = -1;  // real time of expiry; negative: never
   std::function<void(const Reward&)> onReward_;
 };
 

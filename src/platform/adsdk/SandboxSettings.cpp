@@ -129,12 +129,31 @@ void ReadFormat(const Section& parent, const char* key, SandboxSettings::Format&
   if (!parent.Has(key)) return;
   Section s(parent.At(key), key, parent.source());
   if (fullScreen) {
-    s.Allow({"fillRate", "latency", "loadError", "showError", "revenue", "openSeconds"});
+    s.Allow({"fillRate", "latency", "stallRate", "failFirst", "failureRate", "loadError",
+             "showError", "revenue", "openSeconds", "expiresAfter"});
   } else {
-    s.Allow({"fillRate", "latency", "loadError", "revenue"});
+    s.Allow({"fillRate", "latency", "stallRate", "failFirst", "failureRate", "loadError", "revenue",
+             "refreshSeconds"});
   }
   s.Number("fillRate", f.fillRate, 0, 1);
-  s.Number("latency", f.loadLatency, 0, 1e6);
+  if (s.Has("latency") && s.At("latency").is_array()) {
+    const json& range = s.At("latency");
+    if (range.size() != 2 || !range[0].is_number() || !range[1].is_number())
+      s.Fail(s.Key("latency"), "must be a number or a range [min, max]");
+    const double lo = range[0].get<double>(), hi = range[1].get<double>();
+    if (!std::isfinite(lo) || !std::isfinite(hi) || lo < 0 || hi < lo || hi > 1e6)
+      s.Fail(s.Key("latency"), "must be a range [min, max] with 0 <= min <= max <= 1e+06");
+    f.loadLatency = lo;
+    f.loadLatencyMax = hi;
+  } else {
+    s.Number("latency", f.loadLatency, 0, 1e6);
+  }
+  s.Number("stallRate", f.stallRate, 0, 1);
+  s.Int("failFirst", f.failFirst);
+  if (f.failFirst < 0) s.Fail(s.Key("failFirst"), "must be at least 0");
+  s.Number("failureRate", f.failureRate, 0, 1);
+  s.Number("expiresAfter", f.expiresAfter, 0, 1e6);
+  s.Number("refreshSeconds", f.refreshSeconds, 0, 1e6);
   auto adError = [](const Section& e, AdError& err) {
     e.Allow({"code", "message", "domain"});
     e.Int("code", err.code);
@@ -184,7 +203,8 @@ void ReadInitialization(const Section& root, SandboxSettings::Initialization& in
 void ReadConsent(const Section& root, SandboxSettings::Consent& c) {
   if (!root.Has("consent")) return;
   Section s(root.At("consent"), "consent", root.source());
-  s.Allow({"status", "required", "updateLatency", "updateError", "formError", "form"});
+  s.Allow({"status", "required", "updateLatency", "updateError", "formError", "form", "reset"});
+  s.Bool("reset", c.reset);
   using CS = consent::ConsentStatus;
   s.Choice("status", c.status,
            {{"unknown", CS::Unknown},
@@ -202,6 +222,21 @@ void ReadConsent(const Section& root, SandboxSettings::Consent& c) {
   ReadError(s, "formError", c.formError, formError);
   using A = SandboxSettings::Consent::FormAnswer;
   s.Choice("form", c.form, {{"accept", A::Accept}, {"decline", A::Decline}, {"dialog", A::Dialog}});
+}
+
+void ReadAppState(const Section& root, std::vector<SandboxSettings::AppStateEvent>& out) {
+  if (!root.Has("appState")) return;
+  const json& list = root.At("appState");
+  if (!list.is_array()) root.Fail("appState", "must be a list");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Section e(list[i], "appState[" + std::to_string(i) + "]", root.source());
+    e.Allow({"at", "state"});
+    SandboxSettings::AppStateEvent event;
+    e.Number("at", event.at, 0, 1e9);
+    e.Choice("state", event.state,
+             {{"background", AppState::Background}, {"foreground", AppState::Foreground}});
+    out.push_back(event);
+  }
 }
 
 void ReadAnalytics(const Section& root, analytics::AnalyticsSettings& a) {
@@ -267,7 +302,7 @@ SandboxSettings SandboxSettings::FromJson(const std::string& text, const std::st
   SandboxSettings out;
   Section root(j, "", source);
   root.Allow({"seed", "initialization", "banner", "interstitial", "rewarded",
-              "rewardedInterstitial", "appOpen", "reward", "consent", "analytics"});
+              "rewardedInterstitial", "appOpen", "reward", "consent", "appState", "analytics"});
   if (root.Has("seed")) {
     std::int64_t seed = 0;
     root.Int64("seed", seed, 0);
@@ -287,6 +322,7 @@ SandboxSettings SandboxSettings::FromJson(const std::string& text, const std::st
     r.Number("amount", out.reward.reward.amount, 0, 1e12);
   }
   ReadConsent(root, out.consent);
+  ReadAppState(root, out.appState);
   ReadAnalytics(root, out.analytics);
   return out;
 }

@@ -10,7 +10,10 @@
 //                         "adapters": [ { "name": "sandbox", "ready": true,
 //                                         "description": "Ready", "latency": 0.1 } ] },
 //     "banner" | "interstitial" | "rewarded" | "rewardedInterstitial" | "appOpen": {
-//         "fillRate": 1.0, "latency": 1.0,
+//         "fillRate": 1.0, "latency": 1.0,          (or a range [min, max], drawn per load)
+//         "stallRate": 0, "failFirst": 0, "failureRate": 0,
+//         "expiresAfter": 0,                                              (full-screen only)
+//         "refreshSeconds": 0,                                            (banner only)
 //         "loadError": { "code": 2, "message": "Network error." },       (or null)
 //         "showError": { "code": 0, "message": "Internal error." },      (full-screen only)
 //         "revenue": { "currencyCode": "USD", "valueMicros": 2000,
@@ -20,7 +23,8 @@
 //     "consent": { "status": "unknown" | "notRequired" | "required" | "obtained",
 //                  "required": false, "updateLatency": 0.2,
 //                  "updateError": { "code": 2, "message": "..." }, "formError": null,
-//                  "form": "accept" | "decline" | "dialog" },
+//                  "form": "accept" | "decline" | "dialog", "reset": false },
+//     "appState": [ { "at": 20, "state": "background" | "foreground" } ],
 //     "analytics": { "dependencyStatus": "Available", "latency": 0 } }
 #include <cstdint>
 #include <optional>
@@ -30,6 +34,7 @@
 #include "platform/adsdk/AdError.h"
 #include "platform/adsdk/AdFormat.h"
 #include "platform/adsdk/AdValue.h"
+#include "platform/adsdk/AppStateEventNotifier.h"
 #include "platform/adsdk/Reward.h"
 #include "platform/adsdk/consent/ConsentStatus.h"
 #include "platform/adsdk/consent/FormError.h"
@@ -43,12 +48,24 @@ namespace engine::ads {
 
 struct SandboxSettings {
   struct Format {
-    double fillRate = 1.0;             // chance that a load succeeds, 0..1
-    double loadLatency = 1.0;          // real seconds from the request to its completion
-    std::optional<AdError> loadError;  // every load fails with this
+    double fillRate = 1.0;     // chance that a load succeeds, 0..1
+    double loadLatency = 1.0;  // real seconds from the request to its completion
+    // With a range, each load's latency is drawn from [loadLatency, loadLatencyMax].
+    std::optional<double> loadLatencyMax;
+    double stallRate = 0;    // chance that a load never completes (a lost request)
+    int failFirst = 0;       // the first this many loads of the format fail, later ones do not
+    double failureRate = 0;  // chance that a load fails with a network error
+    std::optional<AdError> loadError;  // every load fails with this (the first failFirst with it)
     std::optional<AdError> showError;  // full-screen: every show fails to open with this
     AdValue revenue;                   // paid with each impression
     double openSeconds = 5.0;          // full-screen: real seconds on screen before it closes
+    double expiresAfter = 0;  // full-screen: a loaded ad expires after this many real s (0: never)
+    double refreshSeconds = 0;  // banner: a new ad, and a paid impression, every period (0: never)
+  };
+  // An app-state change raised at a moment of real time: the foreground path without a window.
+  struct AppStateEvent {
+    double at = 0;  // real seconds since start
+    AppState state = AppState::Foreground;
   };
   struct Adapter {
     std::string name;
@@ -75,6 +92,7 @@ struct SandboxSettings {
     std::optional<consent::FormError> updateError;
     std::optional<consent::FormError> formError;
     FormAnswer form = FormAnswer::Accept;
+    bool reset = false;  // forget the answer remembered in the data dir
   };
 
   SandboxSettings();
@@ -84,6 +102,7 @@ struct SandboxSettings {
   Format banner, interstitial, rewarded, rewardedInterstitial, appOpen;
   RewardSettings reward;
   Consent consent;
+  std::vector<AppStateEvent> appState;
   analytics::AnalyticsSettings analytics;
 
   Format& format(AdFormat f);

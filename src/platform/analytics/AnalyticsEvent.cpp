@@ -19,8 +19,10 @@ bool TextMap(const json& j, std::map<std::string, std::string>& out) {
 }  // namespace
 
 std::string AnalyticsEvent::ToJsonLine() const {
-  json j = {{"t", realTime}, {"gameTime", gameTime}, {"session", session},
-            {"name", name},  {"params", parameters}, {"user", userProperties}};
+  json j = {{"t", realTime},         {"gameTime", gameTime},
+            {"session", session},    {"sessionStart", sessionStart},
+            {"name", name},          {"params", parameters},
+            {"user", userProperties}};
   // Invalid UTF-8 in a text is replaced rather than thrown on: an event is never lost to it.
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -43,6 +45,10 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJsonLine(std::string_view line
   if (auto s = j.find("session"); s != j.end()) {
     if (!s->is_number_integer()) return std::nullopt;
     e.session = s->get<int>();
+  }
+  if (auto s = j.find("sessionStart"); s != j.end()) {
+    if (!s->is_string()) return std::nullopt;
+    e.sessionStart = s->get<std::string>();
   }
   if (auto p = j.find("params"); p != j.end() && !TextMap(*p, e.parameters)) return std::nullopt;
   if (auto u = j.find("user"); u != j.end() && !TextMap(*u, e.userProperties)) return std::nullopt;

@@ -1,7 +1,9 @@
 #include "platform/analytics/AnalyticsService.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include "platform/app/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineError.h"
 #include "platform/core/Log.h"
@@ -12,6 +14,16 @@ namespace {
 
 constexpr double kTimeEpsilon = 1e-6;
 constexpr const char* kCheckWho = "analytics: dependency check completion";
+
+// "2026-12-24T19:40:00Z".
+std::string WallClockText(Clock::TimePoint t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return buf;
+}
 
 }  // namespace
 
@@ -30,6 +42,11 @@ void AnalyticsService::SetLogPath(std::string path) {
   log_.clear();
   logFailed_ = false;
   logPath_ = std::move(path);
+  // The sessions of earlier runs: this run's come after the highest of them.
+  std::ifstream earlier(logPath_, std::ios::binary);
+  for (std::string line; std::getline(earlier, line);)
+    if (auto event = AnalyticsEvent::FromJsonLine(line))
+      session_ = std::max(session_, event->session);
 }
 
 void AnalyticsService::EarlyUpdate() {
@@ -66,10 +83,16 @@ void AnalyticsService::LogEvent(const std::string& name,
   if (!collectionEnabled_) return;
   const double now = Time::realtimeSinceStartup;
   const double timeout = std::chrono::duration<double>(sessionTimeout_).count();
-  if (session_ == 0 || now - lastEventTime_ > timeout) ++session_;
+  if (!sessionOpen_ || now - lastEventTime_ > timeout) {
+    ++session_;
+    sessionOpen_ = true;
+    sessionStart_ = WallClockText(Clock::Now());
+  }
   lastEventTime_ = now;
-  AnalyticsEvent event{now, Time::time, session_, name, std::move(parameters), userProperties_};
+  AnalyticsEvent event{
+      now, Time::time, session_, sessionStart_, name, std::move(parameters), userProperties_};
   Append(event);
+  if (events_.size() == kRecentEvents) events_.erase(events_.begin());
   events_.push_back(std::move(event));
 }
 

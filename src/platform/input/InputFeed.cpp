@@ -2,10 +2,7 @@
 
 #include <map>
 
-#include "platform/adsdk/AdNetwork.h"
-#include "platform/adsdk/AppStateEventNotifier.h"
 #include "platform/app/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -55,14 +52,11 @@ void InputFeed::Feed(const InputEvent& e) {
       s.pad.axes[static_cast<int>(e.axis)] = e.value;
       Input::FeedGamepad(s.pad);
       break;
-    case InputEvent::Kind::Focus: {
+    case InputEvent::Kind::Focus:
+      // Focus is not the app's background or foreground (an alt-tab is not a minimise): the
+      // window backend raises those from minimising and restoring.
       Application::SetFocused(e.down);
-      Engine* engine = Engine::CurrentOrNull();
-      if (engine && engine->GetSystem<ads::AdNetwork>())
-        ads::AppStateEventNotifier::Raise(e.down ? ads::AppState::Foreground
-                                                 : ads::AppState::Background);
       break;
-    }
   }
 }
 

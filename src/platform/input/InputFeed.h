@@ -3,7 +3,8 @@
 // the chaos player and an input replay all feed here; each input becomes an InputEvent, goes to
 // every listener (an InputRecorder writes it down with its frame number), and then takes effect:
 // keys, text, the pointer and the gamepad through Input (latched at the start of the next
-// frame), focus at once through Application::SetFocused and the ad network's app-state event.
+// frame), focus at once through Application::SetFocused (focus is not the app-state event:
+// the window backend raises that from minimising and restoring).
 //
 // A gamepad is fed as a whole state each frame; the feed turns it into the events that changed
 // (connected, each button, each axis), so a recording holds only changes.

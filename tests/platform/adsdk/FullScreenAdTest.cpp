@@ -227,12 +227,33 @@ TEST_F(FullScreenAds, DestroyStopsEveryLaterEvent) {
   auto ad = LoadNow<InterstitialAd>(w, AdFormat::Interstitial);
   Recorder r;
   r.Attach(*ad, "i");
-  ad->Show();
   ad->Destroy();
+  ad->Show();
   w.RunRealtime(5);
   EXPECT_TRUE(r.events.empty());
-  EXPECT_FALSE(net.ShowingAd());  // a destroyed ad leaves the screen free
+  EXPECT_FALSE(net.ShowingAd());
   EXPECT_FALSE(ad->CanShowAd());
+}
+
+// A showing that ends because its ad is destroyed still ends with one event, so whoever raised
+// a cover for it takes it down: failed to open before it opened, closed after.
+TEST_F(FullScreenAds, AnAdDestroyedOnScreenEndsItsShowingWithClosedOrFailed) {
+  struct Case {
+    double destroyAfter;  // real seconds after the show
+    std::vector<std::string> events;
+  };
+  for (const Case& c :
+       {Case{0, {"i:failed"}}, Case{1, {"i:opened", "i:impression", "i:paid", "i:closed"}}}) {
+    auto ad = LoadNow<InterstitialAd>(w, AdFormat::Interstitial);
+    Recorder r;
+    r.Attach(*ad, "i");
+    ad->Show();
+    w.RunRealtime(c.destroyAfter);
+    ad->Destroy();
+    EXPECT_FALSE(net.ShowingAd()) << "a destroyed ad leaves the screen free at once";
+    w.RunRealtime(5);
+    EXPECT_EQ(r.events, c.events) << "destroyed after " << c.destroyAfter << " s";
+  }
 }
 
 TEST_F(FullScreenAds, ClosedHandlerMayDestroyAndReplaceItsOwnAd) {

@@ -10,6 +10,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/app/Clock.h"
 #include "support/World.h"
 
 namespace {
@@ -106,6 +107,54 @@ TEST_F(AnalyticsTest, UnwritableLogIsReportedOnceAndEventsStayInMemory) {
   Analytics::LogEvent("b");
   EXPECT_EQ(w.log().Count("cannot write the event log"), 1);
   EXPECT_THAT(Names(service.events()), ElementsAre("a", "b"));
+}
+
+// A run appends to the log of earlier runs: its sessions are numbered after the highest one
+// there, and each carries its start on the wall clock.
+TEST_F(AnalyticsTest, SessionsFollowTheEarlierRunsOfTheLogAndCarryTheirWallClockStart) {
+  const std::string path = testing::TempDir() + "analytics_sessions.jsonl";
+  {
+    std::ofstream earlier(path, std::ios::trunc);
+    AnalyticsEvent e;
+    e.name = "earlier";
+    for (int session : {1, 4, 2}) {
+      e.session = session;
+      earlier << e.ToJsonLine() << "\n";
+    }
+  }
+  engine::Clock::Set(std::chrono::system_clock::from_time_t(1798140000));  // 2026-12-24 19:20
+  service.SetLogPath(path);
+  MakeAvailable();
+  Analytics::SetSessionTimeoutDuration(std::chrono::seconds(10));
+  Analytics::LogEvent("first");
+  engine::Clock::Advance(std::chrono::minutes(1));
+  w.RunRealtime(11);
+  Analytics::LogEvent("after the timeout");
+  engine::Clock::UseSystemClock();
+  const auto& e = service.events();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].session, 5);
+  EXPECT_EQ(e[0].sessionStart, "2026-12-24T19:20:00Z");
+  EXPECT_EQ(e[1].session, 6);
+  EXPECT_EQ(e[1].sessionStart, "2026-12-24T19:21:00Z");
+  std::remove(path.c_str());
+}
+
+// Over a long run the log gets every event while memory holds only the latest few.
+TEST_F(AnalyticsTest, ALongRunWritesEveryEventAndKeepsMemoryFlat) {
+  const std::string path = testing::TempDir() + "analytics_long.jsonl";
+  std::remove(path.c_str());
+  service.SetLogPath(path);
+  MakeAvailable();
+  const int n = 3 * static_cast<int>(AnalyticsService::kRecentEvents);
+  for (int i = 0; i < n; ++i) Analytics::LogEvent("e" + std::to_string(i));
+  EXPECT_EQ(service.events().size(), AnalyticsService::kRecentEvents);
+  EXPECT_EQ(service.events().back().name, "e" + std::to_string(n - 1));
+  std::ifstream in(path);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  EXPECT_EQ(lines, n);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -53,11 +53,15 @@ void KeyEvent(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
   Push(e);
 }
 
-void Focus(bool gained) {
+void WindowEvent(Uint8 event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.event = event;
   Push(e);
+}
+
+void Focus(bool gained) {
+  WindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 class InputEvents : public WindowTest {
@@ -166,7 +170,7 @@ TEST_F(InputEvents, WindowKeysStayWithTheWindow) {
   EXPECT_GE(shots, 1);
 }
 
-TEST_F(InputEvents, LosingFocusLetsGoTellsListenersAndRaisesBackground) {
+TEST_F(InputEvents, LosingFocusLetsGoAndTellsListenersButIsNoBackground) {
   throttle.hotkey = "throttle";
   std::vector<std::string> heard;
   Application::AddFocusListener([&](bool focused) { heard.push_back(focused ? "focus" : "blur"); });
@@ -183,10 +187,27 @@ TEST_F(InputEvents, LosingFocusLetsGoTellsListenersAndRaisesBackground) {
   Focus(true);
   Frame();
   EXPECT_TRUE(Application::isFocused);
-  EXPECT_EQ(heard, (std::vector<std::string>{"blur", "Background", "focus", "Foreground"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"blur", "focus"}))
+      << "an alt-tab is not the app going to the background";
   KeyEvent(SDLK_UP, false);  // the key comes up after the focus came back: nothing held
   Frame();
   EXPECT_EQ(events.size(), 3u);
+}
+
+// As on a phone: the app goes to the background when its window is minimised or hidden and
+// comes back when it is restored or shown again; each change is raised once.
+TEST_F(InputEvents, MinimisingAndRestoringTheWindowRaiseBackgroundAndForeground) {
+  std::vector<std::string> heard;
+  ads::AppStateEventNotifier::Subscribe(
+      [&](ads::AppState s) { heard.push_back(ads::ToString(s)); });
+  for (Uint8 event : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN,
+                      SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_SHOWN,
+                      SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
+    WindowEvent(event);
+    Frame();
+  }
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"Background", "Foreground", "Background", "Foreground"}));
 }
 
 // A pad plugged in while the game runs: its trigger holds the throttle button through the

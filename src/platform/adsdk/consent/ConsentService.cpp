@@ -1,7 +1,13 @@
 #include "platform/adsdk/consent/ConsentService.h"
 
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/EngineError.h"
+#include "platform/core/Log.h"
 
 namespace engine::consent {
 namespace {
@@ -26,6 +32,38 @@ void ConsentService::Configure(const ads::SandboxSettings::Consent& settings) {
   status_ = settings_.status;
 }
 
+void ConsentService::SetMemoryPath(std::string path) {
+  memoryPath_ = std::move(path);
+  if (memoryPath_.empty()) return;
+  if (settings_.reset) {
+    std::remove(memoryPath_.c_str());
+    status_ = ConsentStatus::Unknown;
+    userConsent_.reset();
+    return;
+  }
+  std::ifstream in(memoryPath_, std::ios::binary);
+  if (!in) return;
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains("status") || !j["status"].is_string()) {
+    Log::Warning("consent: " + memoryPath_ + " holds no remembered answer; asking again");
+    return;
+  }
+  const std::string status = j["status"].get<std::string>();
+  for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired,
+                          ConsentStatus::Required, ConsentStatus::Obtained})
+    if (status == ToString(s)) status_ = s;
+  if (j.contains("consent") && j["consent"].is_boolean()) userConsent_ = j["consent"].get<bool>();
+}
+
+void ConsentService::Remember() const {
+  if (memoryPath_.empty()) return;
+  nlohmann::json j = {{"status", ToString(status_)}};
+  if (userConsent_) j["consent"] = *userConsent_;
+  std::ofstream out(memoryPath_, std::ios::binary | std::ios::trunc);
+  out << j.dump() << '\n';
+  if (!out) Log::Warning("consent: cannot remember the answer in " + memoryPath_);
+}
+
 void ConsentService::Update(const ConsentRequestParameters& parameters, Completion done) {
   // Decided now, like every sandbox outcome.
   const std::optional<FormError> error = settings_.updateError;
@@ -48,6 +86,7 @@ void ConsentService::Update(const ConsentRequestParameters& parameters, Completi
       } else if (status_ != ConsentStatus::Obtained) {
         status_ = ConsentStatus::Required;
       }
+      Remember();
     }
     ads::RealtimeQueue::Fire(kUpdateWho, done, error);
   });
@@ -97,6 +136,7 @@ ConsentService::Completion ConsentService::TakeAnswer(bool consent) {
   formWaiting_ = nullptr;
   status_ = ConsentStatus::Obtained;
   userConsent_ = consent;
+  Remember();
   return done;
 }
 
@@ -104,6 +144,7 @@ void ConsentService::Reset() {
   status_ = ConsentStatus::Unknown;
   updated_ = false;
   userConsent_.reset();
+  Remember();
 }
 
 BUSGAME_REGISTER_SYSTEM(ConsentService, Consent)

@@ -2,7 +2,10 @@
 // The sandbox consent service: the engine system behind ConsentInformation and ConsentForm.
 // Every engine gets one. Completions come in its EarlyUpdate, on the main thread, in real time.
 //
-// Status: at start the one remembered from an earlier run (settings "status"). An update finds
+// Status: at start the one remembered from an earlier run: the memory file in the data dir
+// (SetMemoryPath) when it holds one, else settings "status". Every change is written back to
+// the memory file, as a real consent service keeps its answer on the device; settings "reset"
+// (or ResetMemory) forgets it. An update finds
 // whether this user must be asked (settings "required", or the request's debug geography):
 // not required -> NotRequired; required -> Obtained if the user has answered before, else
 // Required. The consent form shows only while the status is Required; answering it either way
@@ -11,6 +14,7 @@
 // (FormShowing / AnswerConsentForm), which tests use too.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/adsdk/RealtimeQueue.h"
 #include "platform/adsdk/SandboxSettings.h"
@@ -36,6 +40,9 @@ class ConsentService : public System {
 
   // Replaces the settings; the status becomes the remembered one of the settings.
   void Configure(const ads::SandboxSettings::Consent& settings);
+  // Where the answer is remembered across runs ("" : nowhere). An answer found there becomes
+  // the status, unless the settings ask for a reset, which deletes the file.
+  void SetMemoryPath(std::string path);
   ads::SandboxSettings::Consent& settings() { return settings_; }
 
   ConsentStatus status() const { return status_; }
@@ -58,6 +65,7 @@ class ConsentService : public System {
   void Reset();
   // Closes the waiting form with this answer; returns its completion (empty if none waits).
   Completion TakeAnswer(bool consent);
+  void Remember() const;  // writes the status and answer to the memory file, if there is one
 
   ads::SandboxSettings::Consent settings_;
   ads::RealtimeQueue queue_;
@@ -65,6 +73,7 @@ class ConsentService : public System {
   bool updated_ = false;    // an update has succeeded since start or reset
   Completion formWaiting_;  // the completion of the form on screen
   std::optional<bool> userConsent_;
+  std::string memoryPath_;
 };
 
 }  // namespace engine::consent

@@ -11,6 +11,7 @@
 
 #include "platform/adsdk/AdNetwork.h"
 #include "platform/adsdk/AppStateEventNotifier.h"
+#include "platform/adsdk/WindowAppState.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/backends/sdl_gl/AdOverlay.h"
@@ -180,6 +181,12 @@ struct WindowBackend::Impl {
     InputFeed::Focus(focused);
   }
 
+  // The app's background and foreground come from minimising and restoring, not from focus.
+  void AppStateEvent(ads::WindowAppState::Event event) {
+    const std::optional<ads::AppState> state = appState.On(event);
+    if (state && Network()) ads::AppStateEventNotifier::Raise(*state);
+  }
+
   void WindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -191,6 +198,18 @@ struct WindowBackend::Impl {
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         FocusChanged(true);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        AppStateEvent(ads::WindowAppState::Event::Minimized);
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        AppStateEvent(ads::WindowAppState::Event::Hidden);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        AppStateEvent(ads::WindowAppState::Event::Restored);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+        AppStateEvent(ads::WindowAppState::Event::Shown);
         break;
       default:
         break;
@@ -354,6 +373,7 @@ struct WindowBackend::Impl {
   GamepadInput gamepads;
   KeyFeed keys;
   std::set<Key> keyboardHeld;
+  ads::WindowAppState appState;  // minimised or hidden: the app is in the background
   std::optional<SDL_FingerID> finger;
   glm::ivec2 drawable{1};
   glm::vec2 pointScale{1};
