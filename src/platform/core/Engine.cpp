@@ -82,29 +82,54 @@ void Engine::Frame(double realDelta) {
   // 4. Fixed steps.
   FixedSteps();
   // 5. Update.
-  Walk("Update", walks_[1], [](Behaviour& b) { b.Update(); });
+  Walk("Update", 1, [](Behaviour& b) { b.Update(); });
   // 6. Timed sequences.
   sequencer_.ResumeDue(Time::time, Time::realtimeSinceStartup);
   // 7. LateUpdate and drawing.
-  Walk("LateUpdate", walks_[2], [](Behaviour& b) { b.LateUpdate(); });
+  Walk("LateUpdate", 2, [](Behaviour& b) { b.LateUpdate(); });
   for (System* s : systems_) s->Render();
   // 8. End of frame.
   EndOfFrame();
 }
 
 template <class F>
-void Engine::Walk(const char* callback, std::vector<Behaviour*>& list, F&& call) {
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (!b || !b->activeEnabled_ || !b->started_) continue;
-    try {
-      call(*b);
-    } catch (const std::exception& e) {
-      Log::Error("error: " + Describe(*b, callback) + ": " + e.what());
-    } catch (...) {
-      Log::Error("error: " + Describe(*b, callback) + ": unknown exception");
+void Engine::CallGuarded(const char* callback, Behaviour& b, F& call) {
+  try {
+    call(b);
+  } catch (const std::exception& e) {
+    Log::Error("error: " + Describe(b, callback) + ": " + e.what());
+  } catch (...) {
+    Log::Error("error: " + Describe(b, callback) + ": unknown exception");
+  }
+}
+
+// Walks the behaviours of walks_[k] that are started and enabled on an active object, in
+// creation order. They are kept in active_[k], made again from walks_[k] when a behaviour's state
+// changed since; when one changes during the walk, the rest of the walk goes through walks_[k]
+// itself (entries there at the walk's start), as a walk of the whole list would.
+template <class F>
+void Engine::Walk(const char* callback, int k, F&& call) {
+  std::vector<Behaviour*>& full = walks_[k];
+  std::vector<Behaviour*>& active = active_[k];
+  if (activeStale_[k]) {
+    active.clear();
+    for (Behaviour* b : full)
+      if (b && b->activeEnabled_ && b->started_) active.push_back(b);
+    activeStale_[k] = false;
+  }
+  const std::size_t n = full.size();
+  const std::uint64_t changes = walkChanges_;
+  for (std::size_t i = 0; i < active.size(); ++i) {
+    Behaviour* b = active[i];
+    const std::size_t at = b->walkIndex_[k];
+    CallGuarded(callback, *b, call);
+    if (walkChanges_ == changes) continue;
+    for (std::size_t j = at + 1; j < std::min(n, full.size()); ++j) {
+      Behaviour* c = full[j];
+      if (!c || !c->activeEnabled_ || !c->started_) continue;
+      CallGuarded(callback, *c, call);
     }
+    return;
   }
 }
 
@@ -118,6 +143,7 @@ void Engine::RunStarts() {
     b->startQueued_ = false;
     if (b->started_ || !b->activeEnabled_) continue;
     b->started_ = true;
+    WalkStateChanged();
     Guard(Describe(*b, "Start"), [b] { b->Start(); });
   }
 }
@@ -139,7 +165,7 @@ void Engine::FixedSteps() {
   fixedAccumulator_ += Time::deltaTime;
   while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
-    Walk("FixedUpdate", walks_[0], [](Behaviour& b) { b.FixedUpdate(); });
+    Walk("FixedUpdate", 0, [](Behaviour& b) { b.FixedUpdate(); });
     for (System* s : systems_) s->FixedStep(Time::fixedDeltaTime);
   }
 }
@@ -250,6 +276,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
   const bool want = active && b.enabled_;
   if (want && !b.activeEnabled_) {
     b.activeEnabled_ = true;
+    WalkStateChanged();
     if (!b.started_ && !b.startQueued_) {
       b.startQueued_ = true;
       startQueue_.push_back(&b);
@@ -257,6 +284,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
     Guard(Describe(b, "OnEnable"), [&b] { b.OnEnable(); });
   } else if (!want && b.activeEnabled_) {
     b.activeEnabled_ = false;
+    WalkStateChanged();
     Guard(Describe(b, "OnDisable"), [&b] { b.OnDisable(); });
   }
   if (!objectActive()) sequencer_.StopAll(b);
@@ -277,6 +305,7 @@ void Engine::Destroy(Component& component) {
 void Engine::Teardown(Behaviour& b) {
   if (b.activeEnabled_) {
     b.activeEnabled_ = false;
+    WalkStateChanged();
     Guard(Describe(b, "OnDisable"), [&b] { b.OnDisable(); });
   }
   sequencer_.StopAll(b);
@@ -361,6 +390,7 @@ void Engine::DestroySubtree(Object& object) {
 }
 
 void Engine::Unlist(Behaviour& b) {
+  WalkStateChanged();
   behaviours_[b.listIndex_] = nullptr;
   for (int k = 0; k < 3; ++k) {
     auto& list = walks_[k];

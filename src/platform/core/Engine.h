@@ -140,7 +140,13 @@ class Engine {
   void RunScheduled();
   void FixedSteps();
   template <class F>
-  void Walk(const char* callback, std::vector<Behaviour*>& list, F&& call);
+  void Walk(const char* callback, int k, F&& call);
+  template <class F>
+  void CallGuarded(const char* callback, Behaviour& b, F& call);
+  void WalkStateChanged() {
+    ++walkChanges_;
+    activeStale_[0] = activeStale_[1] = activeStale_[2] = true;
+  }
   void EndOfFrame();
   void DestroyNow(Object& object);
   void DestroySubtree(Object& object);  // DestroyNow but for taking it out of its siblings
@@ -160,6 +166,10 @@ class Engine {
   // The behaviours whose class has FixedUpdate, Update, LateUpdate (CallbackBits order), in
   // creation order; null once destroyed. Frame steps walk only these.
   std::vector<Behaviour*> walks_[3];
+  // The entries of walks_ that are started and enabled on an active object (see Walk).
+  std::vector<Behaviour*> active_[3];
+  bool activeStale_[3] = {true, true, true};
+  std::uint64_t walkChanges_ = 0;  // counts changes of a behaviour's walk state
   bool behavioursDirty_ = false;
   std::vector<Behaviour*> startQueue_;
   std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;
