@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
   return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
          "               [--content DIR] [--ads-config FILE] [--seed N] [--screenshot FILE]\n"
+         "               [--render-scale P]\n"
          "       busgame analytics [--data-dir DIR]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
@@ -36,6 +37,8 @@ const char* CommandLine::Usage() {
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
+         "  --render-scale P   draw the 3D view at P percent (25 to 100) of the resolution\n"
+         "                     (default: chosen by the machine's speed; 100 for --screenshot)\n"
          "  --help             this text\n";
 }
 
@@ -82,6 +85,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!integer(a, c.level, 1, 5)) return std::nullopt;
     } else if (a == "--bus") {
       if (!integer(a, c.bus, 1, 3)) return std::nullopt;
+    } else if (a == "--render-scale") {
+      if (!integer(a, c.renderScale, 25, 100)) return std::nullopt;
     } else if (a == "--frames") {
       if (!integer(a, c.frames, 0, 1L << 40)) return std::nullopt;
     } else if (a == "--seed") {

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string contentDir;
   std::string adsConfig;
   std::string screenshot;
+  int renderScale = 0;  // percent of the resolution the 3D view is drawn at; 0: automatic
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;
