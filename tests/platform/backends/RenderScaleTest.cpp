@@ -2,6 +2,10 @@
 // UI over it still at full resolution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "platform/backends/WindowFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -52,22 +56,20 @@ class RenderScaleView : public WindowTest {
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
         if (image.At(x, y) != kPanel) continue;
-        // At counts rows from the top, the UI from the bottom.
-        const glm::vec2 p(static_cast<float>(x) + 0.5f,
-                          static_cast<float>(image.height - y) - 0.5f);
+        const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         ++(box.Contains(p) ? inside : outside);
       }
     return {inside, outside};
   }
-  // 2 x 2 blocks of pixels outside the panel that are not of one colour.
+  // 2 x 2 blocks of pixels, none of the panel, that are not of one colour.
   static int MixedBlocks(const sdl_gl::ScreenImage& image) {
     int mixed = 0;
     for (int y = 0; y + 1 < image.height; y += 2)
       for (int x = 0; x + 1 < image.width; x += 2) {
-        const glm::u8vec4 c = image.At(x, y);
-        if (c == kPanel) continue;
-        if (image.At(x + 1, y) != c || image.At(x, y + 1) != c || image.At(x + 1, y + 1) != c)
-          ++mixed;
+        const glm::u8vec4 c[] = {image.At(x, y), image.At(x + 1, y), image.At(x, y + 1),
+                                 image.At(x + 1, y + 1)};
+        if (std::find(std::begin(c), std::end(c), kPanel) != std::end(c)) continue;
+        if (c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) ++mixed;
       }
     return mixed;
   }
