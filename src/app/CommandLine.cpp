@@ -39,7 +39,16 @@ const char* CommandLine::Usage() {
          "                     (after --frames N or --seconds S; default 120 frames)\n"
          "  --render-scale P   draw the 3D view at P percent (25 to 100) of the resolution\n"
          "                     (default: chosen by the machine's speed; 100 for --screenshot)\n"
-         "  --help             this text\n";
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+#ifndef BUSGAME_VERSION
+#define BUSGAME_VERSION "0"
+#endif
+
+const char* CommandLine::Version() {
+  return "busgame " BUSGAME_VERSION;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -73,6 +82,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autopilot") {
