@@ -19,10 +19,13 @@ struct CommandLine {
   std::string adsConfig;
   std::string screenshot;
   int renderScale = 0;  // percent of the resolution the 3D view is drawn at; 0: automatic
+  std::string record;  // write every player input to this file (InputRecorder)
+  std::string replay;  // feed the inputs of this recording (InputReplay)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;
   bool version = false;
+  std::vector<std::string> args;  // as given, for the recording's header
 
   // Parses argv; on a bad argument returns nullopt and sets error.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -212,7 +212,9 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
   for (const TiledMesh::Tile& tile : tiled.tiles()) {
     const glm::vec3 center(model * glm::vec4(tile.center, 1.0f));
     if (!frustum.Intersects(center, radius)) {
-      flush();
+      // An open run goes on through tiles out of view (clipped away, they cost a few
+      // vertices): fewer, longer draws.
+      if (end > first) end = tile.firstIndex + tile.indexCount;
       continue;
     }
     const unsigned lights = LightsReaching(center, radius);

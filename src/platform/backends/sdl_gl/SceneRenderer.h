@@ -53,7 +53,7 @@ class SceneRenderer {
   static constexpr int kMaxDirectional = 2;
   static constexpr int kMaxLocal = 32;       // point and spot lights in the frame
   static constexpr int kMaxPerMesh = 4;      // of those, lighting one mesh (or tile)
-  static constexpr float kTileSize = 16.0f;  // metres, the largest side of a tile
+  static constexpr float kTileSize = 20.0f;  // metres, the largest side of a tile
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
