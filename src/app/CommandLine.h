@@ -19,8 +19,8 @@ struct CommandLine {
   std::string adsConfig;
   std::string screenshot;
   int renderScale = 0;  // percent of the resolution the 3D view is drawn at; 0: automatic
-  std::string record;  // write every player input to this file (InputRecorder)
-  std::string replay;  // feed the inputs of this recording (InputReplay)
+  std::string record;   // write every player input to this file (InputRecorder)
+  std::string replay;   // feed the inputs of this recording (InputReplay)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;
