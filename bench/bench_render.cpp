@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PilotRun.h"
 #include "platform/backends/sdl_gl/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -23,6 +24,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -35,7 +37,8 @@ namespace {
 using engine::Object;
 
 struct Bench {
-  Bench() {
+  // renderScale: percent, 0 for the automatic choice (the default settings).
+  explicit Bench(long renderScale) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine.SetStore(store.get());
@@ -45,6 +48,7 @@ struct Bench {
     o.vsync = false;
     o.audio = false;
     o.contentDir = BUSGAME_SOURCE_DIR "/content";
+    o.renderScale = static_cast<float>(renderScale) / 100.0f;
     window = std::make_unique<engine::sdl_gl::WindowBackend>(o);
   }
   Object& Rect(Object& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
@@ -73,11 +77,14 @@ struct Bench {
     engine.Frame(1.0 / 60);
     window->Render();
     std::vector<double> ms;
+    std::clock_t engineCpu = 0;
     const std::clock_t cpu0 = std::clock();
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       window->PollEvents();
+      const std::clock_t e0 = std::clock();
       engine.Frame(1.0 / 60);
+      engineCpu += std::clock() - e0;
       window->Render();
       window->Finish();
       ms.push_back(
@@ -89,8 +96,12 @@ struct Bench {
     const double n = static_cast<double>(ms.size());
     // The work of every thread (the renderer's too): steadier than wall time on a busy machine.
     state.counters["cpu_ms_all_threads"] = (std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC / n;
+    // The engine's own frame (game logic, physics) within that.
+    state.counters["engine_cpu_ms"] = engineCpu * 1000.0 / CLOCKS_PER_SEC / n;
     state.counters["meshes_drawn"] = window->stats().meshesDrawn;
     state.counters["lights"] = window->stats().lights;
+    state.counters["draw_calls"] = window->stats().drawCalls;
+    state.counters["render_scale_pct"] = window->renderScale() * 100;
   }
 
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::InMemory();
@@ -99,7 +110,7 @@ struct Bench {
 };
 
 void BM_GameplayFrame(benchmark::State& state) {
-  Bench b;
+  Bench b(state.range(0));
   engine::Engine& e = b.engine;
   auto mat = [](const char* name, glm::vec4 c) { engine::MaterialLibrary::Get(name).color = c; };
   mat("Road", {0.25f, 0.25f, 0.28f, 1});
@@ -171,10 +182,12 @@ void BM_GameplayFrame(benchmark::State& state) {
   b.Label(speed, "42 km/h", 40);
   b.Run(state);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Each frame benchmark runs with the default settings (/0: the automatic render scale) and at
+// full resolution (/100, the look of record).
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_MenuFrame(benchmark::State& state) {
-  Bench b;
+  Bench b(state.range(0));
   engine::Engine& e = b.engine;
   engine::Material& sky = engine::MaterialLibrary::Get("Day");
   sky.color = {0.3f, 0.5f, 0.9f, 1};
@@ -194,8 +207,31 @@ void BM_MenuFrame(benchmark::State& state) {
   b.Label(coins, "Coins: 12,500", 32);
   b.Run(state);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
+
+// The game's own gameplay scene on the real content: a level of mode 1 (the town at night, its
+// street lamps and the bus's head lights) or mode 2 (by day), 18 s in (after the opening cut
+// scene: the driving camera behind the objective panel). The 18 s run without drawing.
+void TownFrame(benchmark::State& state, int mode) {
+  const std::string content = BUSGAME_SOURCE_DIR "/content";
+  Bench b(state.range(0));
+  PilotRun::SelectLevel(mode, 1, 1);
+  b.engine.SetInlineAsyncParsing(true);
+  b.engine.SetContentDir(content);
+  b.engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(content));
+  b.engine.LoadSceneNow(PilotRun::kGameScene);
+  for (int i = 0; i < 18 * 60; ++i) b.engine.Frame(1.0 / 60);
+  b.Run(state);
+}
+void BM_TownNightFrame(benchmark::State& state) {
+  TownFrame(state, 1);
+}
+void BM_TownDayFrame(benchmark::State& state) {
+  TownFrame(state, 2);
+}
+BENCHMARK(BM_TownNightFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TownDayFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 BENCHMARK_MAIN();

@@ -71,8 +71,11 @@ direction d (unit vector):
   _SunIntensity                 brightness factor of the sun disc (1 = white)
   _MoonSize, _MoonYaw, _MoonPitch   a moon disc: angular radius (degrees) and its direction as
                                 a yaw and an elevation above the horizon (degrees); size 0 = none
-  _Stars                        share (0..1) of the sky above the horizon that shows as stars
+  _Stars                        share (0..1) of the renderer's star field that shows
   _Exposure                     factor on the whole sky colour
+  _AmbientR/_AmbientG/_AmbientB the light the sky throws on the whole scene while it shows (the
+                                night's is dim: lamps and head lights light the streets); none
+                                = the scene's ambient light
 Water ("Water", shader "Water"): _Speed (waves per second) and _Amplitude (m) of the surface.
 Lamp heads, head and tail lamps, and the bus's sign use shader "Unlit" (full colour, no lighting).
 
@@ -390,7 +393,7 @@ def materials():
         m[name] = d
 
     def sky(name, horizon, top, ground, blend, sun, sun_int, moon, moon_yaw, moon_pitch, stars,
-            exposure):
+            exposure, ambient=None):
         fl = {}
         for key, col in (("_TopColor", top), ("_GroundColor", ground)):
             for ch, v in zip("RGB", col):
@@ -398,10 +401,12 @@ def materials():
         fl.update({"_HorizonBlend": blend, "_SunSize": sun, "_SunIntensity": sun_int,
                    "_MoonSize": moon, "_MoonYaw": moon_yaw, "_MoonPitch": moon_pitch,
                    "_Stars": stars, "_Exposure": exposure})
+        for ch, v in zip("RGB", ambient or ()):
+            fl["_Ambient" + ch] = v
         mat(name, horizon, "Skybox", floats=fl)
 
-    sky("SkyNight", "#1c2542", (0.01, 0.015, 0.05), (0.02, 0.02, 0.03), 0.6, 0, 0, 1.6, 140, 35,
-        0.004, 1.0)
+    sky("SkyNight", "#111830", (0.005, 0.008, 0.03), (0.015, 0.015, 0.02), 0.6, 0, 0, 1.6, 140, 35,
+        0.45, 1.0, ambient=(0.05, 0.055, 0.09))
     sky("SkyDay", "#c4dcee", (0.22, 0.46, 0.80), (0.42, 0.40, 0.36), 0.45, 2.2, 1.6, 0, 0, 0, 0,
         1.0)
     for name, col in (("Asphalt", "#38393d"), ("LaneMark", "#e6e4dc"), ("Kerb", "#b9b5ab"),

@@ -18,7 +18,7 @@ const char* CommandLine::Usage() {
   return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
          "               [--content DIR] [--ads-config FILE] [--reset-consent] [--seed N]\n"
-         "               [--screenshot FILE] [--record FILE] [--replay FILE]\n"
+         "               [--screenshot FILE] [--record FILE] [--replay FILE] [--render-scale P]\n"
          "       busgame analytics [--data-dir DIR] [--by session|day]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
@@ -41,6 +41,8 @@ const char* CommandLine::Usage() {
          "  --record FILE      write every player input, with its frame, to FILE\n"
          "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
          "                     content and save: the same run); ends at the recording's end\n"
+         "  --render-scale P   draw the 3D view at P percent (25 to 100) of the resolution\n"
+         "                     (default: chosen by the machine's speed; 100 for --screenshot)\n"
          "  --by session|day   analytics: after the totals, figures per session or per day\n"
          "  --help             this text\n"
          "  --version          the game's version\n";
@@ -119,6 +121,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!integer(a, c.level, 1, 5)) return std::nullopt;
     } else if (a == "--bus") {
       if (!integer(a, c.bus, 1, 3)) return std::nullopt;
+    } else if (a == "--render-scale") {
+      if (!integer(a, c.renderScale, 25, 100)) return std::nullopt;
     } else if (a == "--frames") {
       if (!integer(a, c.frames, 0, 1L << 40)) return std::nullopt;
     } else if (a == "--seed") {

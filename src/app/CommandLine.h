@@ -19,8 +19,9 @@ struct CommandLine {
   std::string contentDir;
   std::string adsConfig;
   std::string screenshot;
-  std::string record;  // write every player input to this file (InputRecorder)
-  std::string replay;  // feed the inputs of this recording (InputReplay)
+  int renderScale = 0;  // percent of the resolution the 3D view is drawn at; 0: automatic
+  std::string record;   // write every player input to this file (InputRecorder)
+  std::string replay;   // feed the inputs of this recording (InputReplay)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool resetConsent = false;  // forget the consent answer remembered in the data dir

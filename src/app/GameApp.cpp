@@ -228,6 +228,7 @@ int GameApp::RunWindowed() {
   o.contentDir = engine_->contentDir();
   o.dataDir = engine::KeyValueStore::DataDir(options_.dataDir);
   o.screenshot = options_.screenshot;
+  o.renderScale = static_cast<float>(options_.renderScale) / 100.0f;
   o.frames = FrameLimit();
   o.seconds = options_.seconds;
   o.beforeFrame = [this] { BeforeFrame(); };

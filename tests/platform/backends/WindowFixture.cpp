@@ -54,6 +54,7 @@ sdl_gl::WindowBackend& WindowEnvironment::Window() {
     options.height = kScreen.y;
     options.contentDir = g_content;
     options.screenshotDir = g_content + "/shots";
+    options.renderScale = 1;  // the look of record, whatever the machine
     g_window = std::make_unique<sdl_gl::WindowBackend>(options);
   }
   return *g_window;

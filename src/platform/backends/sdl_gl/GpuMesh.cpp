@@ -1,6 +1,7 @@
 #include "platform/backends/sdl_gl/GpuMesh.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/backends/sdl_gl/GlApi.h"
 
@@ -43,7 +44,8 @@ GpuMesh::~GpuMesh() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count) {
+void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count, int firstIndex,
+                   int indexCount) {
   if (count <= 0) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -55,7 +57,9 @@ void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count) {
                                                   sizeof(glm::vec4) * static_cast<std::size_t>(c)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+  glDrawElementsInstanced(
+      GL_TRIANGLES, indexCount < 0 ? indexCount_ : indexCount, GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)), count);
   glBindVertexArray(0);
 }
 

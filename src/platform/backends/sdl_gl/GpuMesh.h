@@ -24,9 +24,11 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   float boundingRadius() const { return boundingRadius_; }
+  int indexCount() const { return indexCount_; }
   // Draws the mesh once per instance, for count instances from first in instanceBuffer, with
-  // the bound program.
-  void Draw(unsigned instanceBuffer, std::size_t first, int count);
+  // the bound program; only the triangles of indexCount indices from firstIndex when given.
+  void Draw(unsigned instanceBuffer, std::size_t first, int count, int firstIndex = 0,
+            int indexCount = -1);
 
  private:
   unsigned vao_ = 0, vertices_ = 0, indices_ = 0;

@@ -13,6 +13,7 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   void Bind(glm::ivec2 size);
+  unsigned id() const { return framebuffer_; }
 
  private:
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
 
 namespace engine::sdl_gl {
@@ -59,10 +60,11 @@ void main() {
 }
 )";
 
-// Each program is this source with its own DIRECTIONAL and LOCAL (the numbers of lights) and
-// TEXTURED, UNLIT and FOG (0 or 1) defined (see LitProgram): the software renderer runs every
-// instruction of a shader, branches and loop turns not taken included, so each variant holds
-// only what it uses and its loops have exact bounds.
+// Each program is this source with its own DIRECTIONAL, POINTS and SPOTS (the numbers of
+// lights) and TEXTURED, UNLIT, FOG and WET (0 or 1) defined (see LitProgram): the software
+// renderer runs every instruction of a shader, branches and loop turns not taken included, so
+// each variant holds only what it uses and its loops have exact bounds. The local lights come
+// points first, then spots.
 const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -74,11 +76,12 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uDirectional[DIRECTIONAL + 1];  // xyz: where the light travels
 uniform vec4 uDirectionalColor[DIRECTIONAL + 1];
-uniform vec4 uLocalPosition[LOCAL + 1];  // xyz, w: 1 / range^2
-uniform vec4 uLocalColor[LOCAL + 1];     // rgb, a: 1 / the width of the cone's soft edge
-uniform vec4 uLocalSpot[LOCAL + 1];      // xyz: cone axis, w: cos of the half angle
+uniform vec4 uLocalPosition[POINTS + SPOTS + 1];  // xyz, w: 1 / range^2
+uniform vec4 uLocalColor[POINTS + SPOTS + 1];     // rgb, a: 1 / the width of the cone's soft edge
+uniform vec4 uLocalSpot[POINTS + SPOTS + 1];      // xyz: cone axis, w: cos of the half angle
 uniform vec3 uFogColor;
 uniform float uFogFactor;                // density^2 * log2(e)
+uniform vec3 uWetSky;                    // what a wet surface mirrors of the sky
 out vec4 fragColor;
 void main() {
 #if TEXTURED
@@ -92,18 +95,37 @@ void main() {
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   // A touch of sky light from above keeps faces that no lamp reaches readable.
   vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-  for (int i = 0; i < DIRECTIONAL; ++i)
+#if WET
+  // Rain: faces turned up are darker and mirror each light in a sharp highlight toward the eye.
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 shine = vec3(0.0);
+#endif
+  for (int i = 0; i < DIRECTIONAL; ++i) {
     light += uDirectionalColor[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
-  for (int i = 0; i < LOCAL; ++i) {
+#if WET
+    shine += uDirectionalColor[i].rgb *
+             pow(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0), 64.0);
+#endif
+  }
+  for (int i = 0; i < POINTS + SPOTS; ++i) {
     vec3 toLight = uLocalPosition[i].xyz - vWorld;
     float d2 = max(dot(toLight, toLight), 1e-8);
     vec3 l = toLight * inversesqrt(d2);
     float near = max(1.0 - d2 * uLocalPosition[i].w, 0.0);  // (1 - (d/range)^2)^2: 0 at range
-    // Inside the cone 1, fading to 0 across its edge; a point light's axis 0 and cos -1 give 1.
-    float cone = clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
-    light += uLocalColor[i].rgb * (near * near * cone * max(dot(n, l), 0.0));
+    near *= near;
+    // Spots: inside the cone 1, fading to 0 across its edge.
+    if (i >= POINTS)
+      near *= clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
+    light += uLocalColor[i].rgb * (near * max(dot(n, l), 0.0));
+#if WET
+    shine += uLocalColor[i].rgb * (near * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0));
+#endif
   }
   vec3 color = base.rgb * (light + uEmission);
+#if WET
+  float wet = clamp(n.y, 0.0, 1.0);
+  color = color * (1.0 - 0.4 * wet) + (shine * 1.5 + uWetSky * (1.0 - dot(toEye, n))) * wet;
+#endif
 #endif
 #if FOG
   vec3 v = vWorld - uCameraPosition;
@@ -132,8 +154,9 @@ ShaderProgram& SceneRenderer::LitProgram(const ProgramKey& key) {
       return std::string("#define ") + name + " " + std::to_string(value) + "\n";
     };
     const std::string fragment = "#version 330 core\n" + define("DIRECTIONAL", key.directional) +
-                                 define("LOCAL", key.local) + define("TEXTURED", key.textured) +
-                                 define("UNLIT", key.unlit) + define("FOG", key.fog) + kFragment;
+                                 define("POINTS", key.points) + define("SPOTS", key.spots) +
+                                 define("TEXTURED", key.textured) + define("UNLIT", key.unlit) +
+                                 define("FOG", key.fog) + define("WET", key.wet) + kFragment;
     p = std::make_unique<ShaderProgram>("scene", kVertex, fragment.c_str());
   }
   return *p;
@@ -155,6 +178,54 @@ GpuMesh* SceneRenderer::MeshFor(const std::string& name) {
     return MeshFor("box");
   }
   return meshes_.emplace(name, std::make_unique<GpuMesh>(*data)).first->second.get();
+}
+
+TiledMesh& SceneRenderer::TiledFor(bool plane, glm::ivec3 cells) {
+  auto& t = tiled_[{plane, cells.x, cells.y, cells.z}];
+  if (!t) t = std::make_unique<TiledMesh>(plane, cells);
+  return *t;
+}
+
+void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
+                              const Material& material, unsigned lights, float distance,
+                              const MeshInstance& instance) {
+  Batch& batch = batches_[{mesh, firstIndex, indexCount, &material, lights}];
+  batch.mesh = mesh;
+  batch.firstIndex = firstIndex;
+  batch.indexCount = indexCount;
+  batch.material = &material;
+  batch.lights = lights;
+  batch.instances.push_back({distance, instance});
+}
+
+void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
+                             const Material& material, const MeshInstance& instance, float distance,
+                             const Frustum& frustum) {
+  const float radius = 0.5f * glm::length(extent / glm::vec3(tiled.cells()));
+  int first = 0, end = 0;  // the open run of indices
+  unsigned runLights = 0;
+  auto flush = [&] {
+    if (end > first)
+      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, instance);
+    first = end = 0;
+  };
+  for (const TiledMesh::Tile& tile : tiled.tiles()) {
+    const glm::vec3 center(model * glm::vec4(tile.center, 1.0f));
+    if (!frustum.Intersects(center, radius)) {
+      // An open run goes on through tiles out of view (clipped away, they cost a few
+      // vertices): fewer, longer draws.
+      if (end > first) end = tile.firstIndex + tile.indexCount;
+      continue;
+    }
+    const unsigned lights = LightsReaching(center, radius);
+    if (end > first && (lights != runLights || tile.firstIndex != end)) flush();
+    if (end == first) {
+      first = tile.firstIndex;
+      runLights = lights;
+    }
+    end = tile.firstIndex + tile.indexCount;
+  }
+  flush();
 }
 
 void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera) {
@@ -200,27 +271,41 @@ unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) co
     const glm::vec4& p = locals_[i].position;
     const float reach = radius + p.w;
     const glm::vec3 d = glm::vec3(p) - center;
-    if (glm::dot(d, d) < reach * reach) {
-      mask |= 1u << i;
-      ++n;
+    if (glm::dot(d, d) >= reach * reach) continue;
+    const glm::vec4& spot = locals_[i].spot;
+    if (spot.w > -1.0f) {
+      // A spot light reaches the sphere only if the sphere meets its cone: not wholly behind
+      // the light, and nearer the cone than its radius.
+      const float along = -glm::dot(d, glm::vec3(spot));
+      if (along < -radius) continue;
+      const float across = std::sqrt(std::max(glm::dot(d, d) - along * along, 0.0f));
+      const float sine = std::sqrt(std::max(1.0f - spot.w * spot.w, 0.0f));
+      if (spot.w * across - along * sine > radius) continue;
     }
+    mask |= 1u << i;
+    ++n;
   }
   return mask;
 }
 
 void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const FrameUniforms& frame) {
   const bool unlit = m.shader == "Unlit";
-  glm::vec4 position[kMaxLocal], color[kMaxLocal], spot[kMaxLocal];
-  int n = 0;
-  for (std::size_t i = 0; i < locals_.size() && !unlit; ++i) {
-    if (!(lightMask & (1u << i))) continue;
-    const glm::vec4& p = locals_[i].position;
-    position[n] = glm::vec4(glm::vec3(p), 1.0f / (p.w * p.w));
-    color[n] = locals_[i].color;
-    spot[n++] = locals_[i].spot;
-  }
+  glm::vec4 position[kMaxPerMesh], color[kMaxPerMesh], spot[kMaxPerMesh];
+  int n = 0, points = 0;
+  // Points first, then spots (the shader's order).
+  for (const bool spots : {false, true})
+    for (std::size_t i = 0; i < locals_.size() && !unlit; ++i) {
+      if (!(lightMask & (1u << i)) || (locals_[i].spot.w > -1.0f) != spots) continue;
+      const glm::vec4& p = locals_[i].position;
+      position[n] = glm::vec4(glm::vec3(p), 1.0f / (p.w * p.w));
+      color[n] = locals_[i].color;
+      spot[n++] = locals_[i].spot;
+      if (!spots) ++points;
+    }
   const int directional = unlit ? 0 : static_cast<int>(directional_.size());
-  const ProgramKey key{directional, n, !m.mainTexture.empty(), unlit, RenderSettings::fog};
+  const ProgramKey key{
+      directional,         points,        n - points, !m.mainTexture.empty(), unlit,
+      RenderSettings::fog, wet_ && !unlit};
   program_ = &LitProgram(key);
   program_->Use();
   program_->Set("uViewProjection", frame.viewProjection);
@@ -230,14 +315,15 @@ void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const Fram
     program_->Set("uTexture", 0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture).id);
   }
+  if (key.fog || key.wet) program_->Set("uCameraPosition", frame.eye);
+  if (key.wet) program_->Set("uWetSky", wetSky_);
   if (key.fog) {
-    program_->Set("uCameraPosition", frame.eye);
     program_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
     program_->Set("uFogFactor",
                   RenderSettings::fogDensity * RenderSettings::fogDensity * 1.44269504f);
   }
   if (unlit) return;
-  program_->Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
+  program_->Set("uAmbient", ambient_);
   program_->Set("uEmission", m.GetFloat("_Emission"));
   if (directional) {
     glm::vec4 dir[kMaxDirectional], dirColor[kMaxDirectional];
@@ -276,6 +362,17 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
 
   const Frustum frustum(viewProjection);
   GatherLights(frustum, eye);
+  // Rain wets the streets while a rain effect plays.
+  wet_ = std::any_of(ParticleEffect::All().begin(), ParticleEffect::All().end(),
+                     [](const ParticleEffect* e) {
+                       return e->kind == "rain" && e->isPlaying() && e->isActiveAndEnabled();
+                     });
+  ambient_ = glm::vec3(RenderSettings::ambientLight);
+  if (!RenderSettings::skybox.empty())
+    ambient_ = SkyRenderer::Ambient(MaterialLibrary::Get(RenderSettings::skybox), ambient_);
+  // A wet face mirrors the sky near the horizon: its horizon colour, dimmed.
+  wetSky_ =
+      (sky ? SkyRenderer::FromMaterial(*sky).horizon : glm::vec3(camera.backgroundColor)) * 0.35f;
 
   // Gather: visible renderers into batches by mesh, material and the lights that reach them
   // (opaque), or into the blended list.
@@ -296,14 +393,17 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     const MeshInstance instance{model, material.color * r->color};
     const unsigned lights = LightsReaching(center, radius);
     const float distance = glm::length(center - eye);
+    const bool plane = r->mesh == "plane";
     if (instance.color.a < 0.999f) {
       blended_.push_back({distance, mesh, &material, lights, instance});
+    } else if (lights && radius > kTileSize && (plane || r->mesh == "box")) {
+      const glm::vec3 extent(glm::length(glm::vec3(model[0])),
+                             plane ? 0.0f : glm::length(glm::vec3(model[1])),
+                             glm::length(glm::vec3(model[2])));
+      const glm::ivec3 cells = glm::clamp(glm::ivec3(glm::ceil(extent / kTileSize)), 1, 64);
+      AddTiled(TiledFor(plane, cells), model, extent, material, instance, distance, frustum);
     } else {
-      Batch& batch = batches_[{mesh, &material, lights}];
-      batch.mesh = mesh;
-      batch.material = &material;
-      batch.lights = lights;
-      batch.instances.push_back({distance, instance});
+      AddOpaque(mesh, 0, -1, material, lights, distance, instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
@@ -341,7 +441,8 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   glDepthFunc(GL_LESS);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   for (const auto& [key, b] : batches_)
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()));
+    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
+                 b.indexCount);
   // Each flush hands what is queued to the renderer's threads, so they draw it while this
   // thread prepares the next pass.
   glFlush();
@@ -351,13 +452,15 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   const FrameUniforms frame{viewProjection, eye};
   for (const auto& [key, b] : batches_) {
     UseProgram(b.lights, *b.material, frame);
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()));
+    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
+                 b.indexCount);
   }
+  stats_.drawCalls = 2 * static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glFlush();
 
-  if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_);
+  if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_, wet_);
 
   particles_.Update(dt, eye);
   particles_.Draw(viewProjection, eye);

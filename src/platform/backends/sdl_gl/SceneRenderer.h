@@ -6,12 +6,18 @@
 //   texture; alpha below 1 draws blended after the opaque meshes, far to near. Material shader
 //   "Unlit" skips lighting; float properties: _Emission (glow, 0..), _TilingX/_TilingY (texture
 //   repeats, default 1). A mesh name that is not a primitive draws as a box (one warning).
-// - Lights: ambient (RenderSettings::ambientLight), up to kMaxDirectional directional lights and
+// - Lights: ambient (RenderSettings::ambientLight, or the sky material's own: SkyRenderer), up to
+// kMaxDirectional directional lights and
 //   the kMaxLocal point and spot lights nearest the camera whose range reaches into the view
 //   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle); each
 //   mesh is lit by the kMaxPerMesh of those nearest the camera whose range reaches it. Each
-//   count of lights has its own program with exact loop bounds.
+//   count of lights has its own program with exact loop bounds. A box or plane larger than
+//   kTileSize that some local light reaches is drawn as tiles (TiledMesh), each lit only by the
+//   lights that reach it: a street lamp costs the pixels round it, not the whole ground's.
 // - Depth first, then colour: each visible pixel is shaded once.
+// - Rain: while a "rain" ParticleEffect plays, faces turned up are wet: darker, mirroring each
+//   light in a highlight toward the eye and the sky's horizon at grazing angles; the sky is
+//   overcast.
 // - Fog (RenderSettings::fog): exponential squared with fogDensity, toward fogColor.
 // - Background by the camera's clearFlags: "Skybox" draws the RenderSettings::skybox material
 //   (SkyRenderer) or clears to backgroundColor when none is set, "SolidColor" clears to
@@ -33,6 +39,7 @@
 #include "platform/backends/sdl_gl/ShaderProgram.h"
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
+#include "platform/backends/sdl_gl/TiledMesh.h"
 
 namespace engine {
 class Camera;
@@ -44,8 +51,9 @@ namespace engine::sdl_gl {
 class SceneRenderer {
  public:
   static constexpr int kMaxDirectional = 2;
-  static constexpr int kMaxLocal = 8;    // point and spot lights in the frame
-  static constexpr int kMaxPerMesh = 4;  // of those, lighting one mesh
+  static constexpr int kMaxLocal = 32;       // point and spot lights in the frame
+  static constexpr int kMaxPerMesh = 4;      // of those, lighting one mesh (or tile)
+  static constexpr float kTileSize = 20.0f;  // metres, the largest side of a tile
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
@@ -60,6 +68,7 @@ class SceneRenderer {
     int drawn = 0;   // mesh renderers drawn
     int culled = 0;  // outside the view
     int lights = 0;  // directional + local lights used
+    int drawCalls = 0;
     std::size_t particles = 0;
   };
   const Stats& stats() const { return stats_; }
@@ -71,6 +80,7 @@ class SceneRenderer {
   };
   struct Batch {
     GpuMesh* mesh = nullptr;
+    int firstIndex = 0, indexCount = -1;  // the mesh's triangles drawn (-1: all)
     const Material* material = nullptr;
     unsigned lights = 0;  // bit i: local light i reaches these meshes
     std::vector<std::pair<float, MeshInstance>> instances;  // with their distance
@@ -85,8 +95,8 @@ class SceneRenderer {
     std::size_t first = 0;
   };
   struct ProgramKey {
-    int directional = 0, local = 0;
-    bool textured = false, unlit = false, fog = false;
+    int directional = 0, points = 0, spots = 0;
+    bool textured = false, unlit = false, fog = false, wet = false;
     auto operator<=>(const ProgramKey&) const = default;
   };
   struct FrameUniforms {
@@ -94,7 +104,16 @@ class SceneRenderer {
     glm::vec3 eye;
   };
 
+  using BatchKey = std::tuple<GpuMesh*, int, int, const Material*, unsigned>;
+
   GpuMesh* MeshFor(const std::string& name);
+  TiledMesh& TiledFor(bool plane, glm::ivec3 cells);
+  void AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount, const Material& material,
+                 unsigned lights, float distance, const MeshInstance& instance);
+  // A large box or plane as runs of neighbouring visible tiles that the same lights reach.
+  void AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
+                const Material& material, const MeshInstance& instance, float distance,
+                const Frustum& frustum);
   // The program for these lights and material features, made on first use.
   ShaderProgram& LitProgram(const ProgramKey& key);
   void GatherLights(const Frustum& frustum, const glm::vec3& camera);
@@ -112,12 +131,16 @@ class SceneRenderer {
   ParticleRenderer particles_;
   std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
   std::set<std::string> warnedMeshes_;
-  std::map<std::tuple<GpuMesh*, const Material*, unsigned>, Batch> batches_;
+  std::map<std::tuple<bool, int, int, int>, std::unique_ptr<TiledMesh>> tiled_;
+  std::map<BatchKey, Batch> batches_;
   std::vector<Blended> blended_;
   std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
   unsigned instanceBuffer_ = 0;
   std::vector<LightData> directional_, locals_;
   glm::vec3 sunDirection_{0}, sunColor_{1};
+  glm::vec3 ambient_{0};  // this frame's: the scene's, or the sky's own
+  bool wet_ = false;      // this frame's: rain falls
+  glm::vec3 wetSky_{0};
   Stats stats_;
 };
 

@@ -24,12 +24,12 @@ const char* kDomeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uRotationProjection;  // the view's rotation, then the projection
 uniform vec3 uZenith, uHorizon, uGround, uFogColor;
-uniform float uExposure;
+uniform float uExposure, uBlend;
 uniform int uFog;
 out vec3 vColor;
 void main() {
   float y = aDirection.y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
+  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, uBlend)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
   c *= uExposure;
   if (uFog == 1) c = mix(uFogColor, c, smoothstep(0.0, 0.35, y));
   vColor = c;
@@ -49,7 +49,10 @@ uniform mat4 uRotationProjection;
 uniform float uExposure;
 out vec3 vColor;
 void main() {
-  vColor = vec3(0.85) * uExposure * smoothstep(0.0, 0.15, aDirection.y);
+  // Each star its own fixed brightness, most of them faint.
+  float b = fract(sin(float(gl_VertexID) * 12.9898) * 43758.5453);
+  vColor = vec3(0.9, 0.92, 1.0) * (0.25 + 0.75 * b * b) * uExposure *
+           smoothstep(0.0, 0.15, aDirection.y);
   gl_PointSize = 2.0;
   gl_Position = (uRotationProjection * vec4(aDirection, 1.0)).xyww;
 }
@@ -84,15 +87,48 @@ glm::vec3 Direction(float elevation, float azimuth) {
 }  // namespace
 
 SkyRenderer::Colors SkyRenderer::FromMaterial(const Material& m) {
+  auto value = [&](const char* name, float fallback) {
+    return m.HasFloat(name) ? m.GetFloat(name) : fallback;
+  };
   Colors c;
-  c.zenith = glm::vec3(m.color);
-  c.horizon =
-      Triple(m, "_HorizonR", "_HorizonG", "_HorizonB", glm::mix(c.zenith, glm::vec3(1), 0.5f));
-  c.ground = Triple(m, "_GroundR", "_GroundG", "_GroundB", c.horizon * 0.5f);
-  c.exposure = m.HasFloat("_Exposure") ? m.GetFloat("_Exposure") : 1.0f;
+  if (m.HasFloat("_TopColorR")) {
+    c.zenith = Triple(m, "_TopColorR", "_TopColorG", "_TopColorB", {});
+    c.horizon = glm::vec3(m.color);
+  } else {
+    c.zenith = glm::vec3(m.color);
+    c.horizon =
+        Triple(m, "_HorizonR", "_HorizonG", "_HorizonB", glm::mix(c.zenith, glm::vec3(1), 0.5f));
+  }
+  c.ground = Triple(m, "_GroundR", "_GroundG", "_GroundB",
+                    Triple(m, "_GroundColorR", "_GroundColorG", "_GroundColorB", c.horizon * 0.5f));
+  c.blend = value("_HorizonBlend", 0.5f);
+  c.exposure = value("_Exposure", 1.0f);
   c.stars = m.GetFloat("_Stars");
   c.sunSize = m.GetFloat("_SunSize");
+  c.sunIntensity = value("_SunIntensity", 1.0f);
+  c.moonSize = m.GetFloat("_MoonSize");
+  c.toMoon =
+      Direction(glm::radians(m.GetFloat("_MoonPitch")), glm::radians(m.GetFloat("_MoonYaw")));
   return c;
+}
+
+glm::vec3 SkyRenderer::Ambient(const Material& m, glm::vec3 fallback) {
+  return Triple(m, "_AmbientR", "_AmbientG", "_AmbientB", fallback);
+}
+
+void SkyRenderer::Disc(const glm::mat4& rotationProjection, glm::vec3 direction, float degrees,
+                       glm::vec3 color) {
+  const glm::vec3 side = glm::normalize(glm::cross(
+      std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), direction));
+  sun_.Use();
+  sun_.Set("uRotationProjection", rotationProjection);
+  sun_.Set("uToSun", direction);
+  sun_.Set("uRight", side);
+  sun_.Set("uUp", glm::cross(direction, side));
+  sun_.Set("uRadius", std::tan(glm::radians(degrees)));
+  sun_.Set("uSunColor", color);
+  glBindVertexArray(sunMesh_.vao);
+  glDrawElements(GL_TRIANGLES, sunMesh_.count, GL_UNSIGNED_INT, nullptr);
 }
 
 SkyRenderer::Mesh SkyRenderer::Upload(const std::vector<glm::vec3>& points,
@@ -170,8 +206,17 @@ SkyRenderer::~SkyRenderer() {
 }
 
 void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
-                       const glm::vec3& sunDirection, const glm::vec3& sunColor) {
-  const Colors c = FromMaterial(material);
+                       const glm::vec3& sunDirection, const glm::vec3& sunColor, bool overcast) {
+  Colors c = FromMaterial(material);
+  if (overcast) {
+    auto grey = [](glm::vec3 v) {
+      return glm::mix(v, glm::vec3(glm::dot(v, glm::vec3(0.3f, 0.55f, 0.15f))), 0.75f) * 0.7f;
+    };
+    c.zenith = grey(c.zenith);
+    c.horizon = grey(c.horizon);
+    c.ground = grey(c.ground);
+    c.stars = c.sunSize = c.moonSize = 0;
+  }
   glm::mat4 rotation = view;
   rotation[3] = glm::vec4(0, 0, 0, 1);
   const glm::mat4 rotationProjection = projection * rotation;
@@ -186,6 +231,7 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
   dome_.Set("uHorizon", c.horizon);
   dome_.Set("uGround", c.ground);
   dome_.Set("uExposure", c.exposure);
+  dome_.Set("uBlend", c.blend);
   dome_.Set("uFog", RenderSettings::fog ? 1 : 0);
   dome_.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
   glBindVertexArray(domeMesh_.vao);
@@ -202,20 +248,11 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
     glDisable(GL_PROGRAM_POINT_SIZE);
   }
 
-  if (c.sunSize > 0 && glm::length(sunDirection) > 0) {
-    const glm::vec3 toSun = -glm::normalize(sunDirection);
-    const glm::vec3 side = glm::normalize(
-        glm::cross(std::abs(toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), toSun));
-    sun_.Use();
-    sun_.Set("uRotationProjection", rotationProjection);
-    sun_.Set("uToSun", toSun);
-    sun_.Set("uRight", side);
-    sun_.Set("uUp", glm::cross(toSun, side));
-    sun_.Set("uRadius", std::tan(glm::radians(c.sunSize)));
-    sun_.Set("uSunColor", glm::mix(c.horizon, sunColor, 0.9f) * c.exposure);
-    glBindVertexArray(sunMesh_.vao);
-    glDrawElements(GL_TRIANGLES, sunMesh_.count, GL_UNSIGNED_INT, nullptr);
-  }
+  if (c.moonSize > 0)
+    Disc(rotationProjection, c.toMoon, c.moonSize, glm::vec3(0.85f, 0.88f, 0.95f) * c.exposure);
+  if (c.sunSize > 0 && glm::length(sunDirection) > 0)
+    Disc(rotationProjection, -glm::normalize(sunDirection), c.sunSize,
+         glm::mix(c.horizon, sunColor, 0.9f) * c.sunIntensity * c.exposure);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/backends/sdl_gl/AudioMixer.h"
 #include "platform/backends/sdl_gl/ClipBank.h"
 #include "platform/backends/sdl_gl/FontLibrary.h"
+#include "platform/backends/sdl_gl/FrameOverlay.h"
 #include "platform/backends/sdl_gl/GamepadInput.h"
 #include "platform/backends/sdl_gl/GlApi.h"
 #include "platform/backends/sdl_gl/KeyFromSdl.h"
@@ -98,6 +100,8 @@ struct WindowBackend::Impl {
         fonts(options.contentDir + "/fonts"),
         ui(textures, fonts),
         overlay(fonts.Default()),
+        frameOverlay(fonts.Default()),
+        scale(options.renderScale),
         scene(textures),
         clips(options.contentDir + "/audio"),
         mixer(clips, options.audio) {
@@ -136,6 +140,10 @@ struct WindowBackend::Impl {
     if (down &&
         (e.keysym.sym == SDLK_F11 || (e.keysym.sym == SDLK_RETURN && (e.keysym.mod & KMOD_ALT)))) {
       ToggleFullscreen();
+      return;
+    }
+    if (down && e.keysym.sym == SDLK_F3) {
+      frameOverlay.Toggle();
       return;
     }
     if (down && e.keysym.sym == SDLK_F12) {
@@ -300,16 +308,37 @@ struct WindowBackend::Impl {
 
   void Render() {
     UpdateSize();
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastRender > 0) frameOverlay.FrameTook(now - lastRender);
+    lastRender = now;
     if (options.hidden)
       offscreen.Bind(drawable);
     else
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const unsigned target = options.hidden ? offscreen.id() : 0;
     glViewport(0, 0, drawable.x, drawable.y);
     stats = {};
     if (const Camera* camera = Camera::Active()) {
-      scene.Draw(*camera, drawable, static_cast<float>(Time::deltaTime));
+      // The 3D view at the render scale, stretched over the frame; the UI then at full size.
+      const glm::ivec2 sceneSize =
+          glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale.current())), glm::ivec2(1));
+      const bool scaled = sceneSize != drawable;
+      if (scaled) {
+        sceneTarget.Bind(sceneSize);
+        glViewport(0, 0, sceneSize.x, sceneSize.y);
+      }
+      scene.Draw(*camera, sceneSize, static_cast<float>(Time::deltaTime));
+      if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, drawable.x, drawable.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, drawable.x, drawable.y);
+      }
       const SceneRenderer::Stats& s = scene.stats();
-      stats = {s.drawn, s.culled, s.lights, s.particles};
+      stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
     } else {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -317,6 +346,8 @@ struct WindowBackend::Impl {
     batch.Begin(drawable);
     ui.Draw(batch, drawable);
     overlay.Draw(batch, drawable);
+    frameOverlay.Draw(batch, drawable,
+                      {stats.drawCalls, stats.meshesDrawn, stats.lights, scale.current()});
     batch.End();
     mixer.Sync();
     if (screenshotPending) {
@@ -366,8 +397,11 @@ struct WindowBackend::Impl {
   QuadBatch batch;
   UiRenderer ui;
   AdOverlay overlay;
+  FrameOverlay frameOverlay;
+  RenderScale scale;
   SceneRenderer scene;
   RenderTarget offscreen;
+  RenderTarget sceneTarget;  // the 3D view below full resolution
   ClipBank clips;
   AudioMixer mixer;
   GamepadInput gamepads;
@@ -381,6 +415,7 @@ struct WindowBackend::Impl {
   std::array<bool, 3> pointerDown{};  // pointer buttons fed down and not yet up
   bool vsync = false;
   bool screenshotPending = false;
+  double lastRender = 0;  // seconds, when the last frame was drawn
   FrameStats stats;
 };
 
@@ -390,6 +425,8 @@ WindowBackend::WindowBackend(WindowOptions options)
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
             SDL_GetCurrentVideoDriver());
+  impl_->scale.Start(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                     std::getenv("LP_NUM_THREADS"));
 }
 
 WindowBackend::~WindowBackend() = default;
@@ -439,6 +476,15 @@ bool WindowBackend::minimized() const {
 }
 bool WindowBackend::hidden() const {
   return impl_->options.hidden;
+}
+float WindowBackend::renderScale() const {
+  return impl_->scale.current();
+}
+void WindowBackend::SetRenderScale(float setting) {
+  impl_->scale.Set(setting);
+}
+void WindowBackend::FrameTook(double seconds) {
+  impl_->scale.FrameTook(seconds);
 }
 const FrameStats& WindowBackend::stats() const {
   return impl_->stats;

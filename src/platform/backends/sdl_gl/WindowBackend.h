@@ -9,16 +9,17 @@
 // drawable size, the ad network's screen size too, and Application::SetFocused the focus.
 //
 // Window habits: resizable; F11 and Alt+Enter toggle fullscreen; F12 saves a screenshot into
-// screenshotDir; losing the focus lets go of every key and the pointer, calls
-// Application::SetFocused(false) and raises the app-state Background event (Foreground when it
-// comes back); closing the window, SIGTERM or SIGINT make PollEvents return false.
-// A hidden backend shows no window and draws into an offscreen framebuffer (screenshots, tests,
-// benchmarks); with SDL_VIDEODRIVER=offscreen it needs no display at all.
+// screenshotDir; F3 toggles the frame-time overlay (FrameOverlay); losing the focus lets go of
+// every key and the pointer, calls Application::SetFocused(false) and raises the app-state
+// Background event (Foreground when it comes back); closing the window, SIGTERM or SIGINT make
+// PollEvents return false. A hidden backend shows no window and draws into an offscreen framebuffer
+// (screenshots, tests, benchmarks); with SDL_VIDEODRIVER=offscreen it needs no display at all.
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/sdl_gl/RenderScale.h"
 #include "platform/backends/sdl_gl/ScreenImage.h"
 
 namespace engine::sdl_gl {
@@ -33,11 +34,14 @@ struct WindowOptions {
   bool audio = true;                   // open a sound device (silent without one)
   std::string contentDir = "content";  // textures/, fonts/, audio/
   std::string screenshotDir;           // where F12 saves; "" = F12 does nothing
+  // The share of the resolution the 3D view is drawn at (RenderScale); the UI is always sharp.
+  float renderScale = RenderScale::kAuto;
 };
 
 // What the last Render drew.
 struct FrameStats {
-  int meshesDrawn = 0, meshesCulled = 0, lights = 0;
+  int meshesDrawn = 0, meshesCulled = 0, lights = 0, drawCalls = 0;
+  glm::ivec2 sceneSize{0};  // the 3D view's resolution
   std::size_t particles = 0;
 };
 
@@ -72,6 +76,12 @@ class WindowBackend {
   // The display's refresh rate in Hz (60 when unknown).
   int refreshRate() const;
   bool minimized() const;
+  // The render scale in force (a set share, or the automatic choice's current one).
+  float renderScale() const;
+  // A share from RenderScale::kMin to 1, or RenderScale::kAuto.
+  void SetRenderScale(float setting);
+  // Tells the automatic render scale how long the last shown frame took (the window loop).
+  void FrameTook(double seconds);
   bool hidden() const;
 
   const FrameStats& stats() const;

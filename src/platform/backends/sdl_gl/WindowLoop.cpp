@@ -37,6 +37,7 @@ int WindowLoop::RunScreenshot(Engine& engine) {
   w.width = options_.width;
   w.height = options_.height;
   w.contentDir = options_.contentDir;
+  w.renderScale = options_.renderScale > 0 ? options_.renderScale : 1.0f;
   WindowBackend window(w);
   const long frames =
       options_.frames < 0 && options_.seconds < 0 ? kScreenshotFrames : options_.frames;
@@ -76,6 +77,7 @@ int WindowLoop::RunInteractive(Engine& engine) {
   w.height = options_.height;
   w.contentDir = options_.contentDir;
   w.screenshotDir = options_.dataDir;
+  w.renderScale = options_.renderScale;
   WindowBackend window(w);
   Application::headless = false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -85,6 +87,7 @@ int WindowLoop::RunInteractive(Engine& engine) {
   for (long frame = 0; !LimitReached(frame, options_.frames, options_.seconds); ++frame) {
     const double start = now();
     if (!window.PollEvents() || Application::quitRequested()) break;
+    if (frame > 0) window.FrameTook(start - last);
     const double dt = std::clamp(start - last, 0.0, kLongestFrame);
     last = start;
     if (options_.beforeFrame) options_.beforeFrame();

@@ -10,7 +10,7 @@
 //
 // With a screenshot file the run is offscreen and reproducible: a hidden window, a fixed
 // 1/60 s step, no sound device, and after the last frame (--frames, default
-// kScreenshotFrames) the frame is written as PNG.
+// kScreenshotFrames) the frame is written as PNG, at render scale 1 unless one is set.
 //
 // Key bindings come from bindingsPath (KeyBindings::LoadFile); when that file is missing the
 // defaults are written there, for the player to edit.
@@ -31,6 +31,7 @@ struct WindowLoopOptions {
   long frames = -1;          // stop after this many frames (-1: no limit)
   double seconds = -1;       // stop after this much game time (-1: no limit)
   int width = 1280, height = 720;
+  float renderScale = 0;  // RenderScale's setting; automatic by default (1 for a screenshot)
   // Called after the window's events and before each frame of the engine (an input replay).
   std::function<void()> beforeFrame;
 };
