@@ -896,13 +896,13 @@ class Scene:
         u = self.ui
         u["guideArrow"] = g.child(image("Arrow", rect((0.5, 1), (84, 84), (0, -150)),
                                         color="#ffffffff", sprite="guide_arrow.png"))
-        dist = g.child(image("DistanceBox", rect((0.5, 1), (150, 40), (0, -216)),
+        dist = g.child(image("DistanceBox", rect((0.5, 1), (130, 44), (120, -150)),
                              color="#101418c0"))
         u["guideDistance"] = dist.child(label("Distance", "", rect(stretch=True), size=26))
         # The target's own mark: pinned by the behaviour at the target's point on the screen.
         u["guideMarker"] = g.child(image("TargetMarker", rect((0.5, 0.5), (40, 40)),
                                          color="#ffffffe0", sprite="map_stop.png", active=False))
-        hint = g.child(image("BackToRoute", rect((0.5, 1), (620, 54), (0, -276)),
+        hint = g.child(image("BackToRoute", rect((0.5, 1), (620, 54), (0, -230)),
                              color="#b02020d8", active=False))
         hint.child(label("Text", "Back to the route: follow the arrow", rect(stretch=True),
                          size=28))

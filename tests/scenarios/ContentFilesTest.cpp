@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(BUSGAME_SOURCE_DIR) / "content";
 
 // Field names whose strings name textures, and those whose strings name clips.
-const std::set<std::string> kTextureFields = {"sprite", "mainTexture", "Buses_Tex",
-                                              "Chaires_tex"};
+const std::set<std::string> kTextureFields = {"sprite", "mainTexture", "Buses_Tex", "Chaires_tex"};
 const std::set<std::string> kClipFields = {"clip", "tracks"};
 
 struct Named {
@@ -54,8 +53,7 @@ TEST(ContentFiles, EveryTextureAndClipNamedByTheContentExists) {
     for (const auto& entry : fs::directory_iterator(kContent / folder)) {
       if (entry.path().extension() != ".json") continue;
       std::ifstream in(entry.path());
-      Collect(json::parse(in), "", fs::relative(entry.path(), kContent).string(), textures,
-              clips);
+      Collect(json::parse(in), "", fs::relative(entry.path(), kContent).string(), textures, clips);
       ++documents;
     }
   }

@@ -30,9 +30,8 @@ std::vector<std::pair<std::string, UiBox>> BannerRects(glm::vec2 screen) {
   const float left = 0, centre = (screen.x - size.x) / 2, right = screen.x - size.x;
   const float top = 0, middle = (screen.y - size.y) / 2, bottom = screen.y - size.y;
   const std::pair<std::string, glm::vec2> at[] = {
-      {"Top", {centre, top}},          {"Bottom", {centre, bottom}},
-      {"TopLeft", {left, top}},        {"TopRight", {right, top}},
-      {"BottomLeft", {left, bottom}},  {"BottomRight", {right, bottom}},
+      {"Top", {centre, top}},      {"Bottom", {centre, bottom}},   {"TopLeft", {left, top}},
+      {"TopRight", {right, top}},  {"BottomLeft", {left, bottom}}, {"BottomRight", {right, bottom}},
       {"Center", {centre, middle}}};
   std::vector<std::pair<std::string, UiBox>> out;
   for (const auto& [name, p] : at)
@@ -58,15 +57,14 @@ struct Hud : testing::Test {
 };
 
 TEST_F(Hud, TimerSpeedAndCoinsStayClearOfABannerAtEveryAnchor) {
-  for (const char* shown : {"/Canvas/ControlBtns", "/Canvas/LevelCompletePanel",
-                            "/Canvas/LevelFailPanel"})
+  for (const char* shown :
+       {"/Canvas/ControlBtns", "/Canvas/LevelCompletePanel", "/Canvas/LevelFailPanel"})
     At(shown).SetActive(true);
   const char* watched[] = {"/Canvas/Timer", "/Canvas/ControlBtns/Speedometer",
                            "/Canvas/LevelCompletePanel/TotalCoins",
                            "/Canvas/LevelFailPanel/TotalCoins"};
-  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080),
-                                 glm::vec2(960, 540), glm::vec2(800, 600),
-                                 glm::vec2(1024, 768)}) {
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(960, 540),
+                                 glm::vec2(800, 600), glm::vec2(1024, 768)}) {
     for (const char* path : watched) {
       const auto rect = engine::UiLayout::ScreenRect(At(path), screen);
       ASSERT_TRUE(rect) << path;

@@ -20,7 +20,7 @@ class Dashboard : public Behaviour {
   // The car shown; empty: the first enabled car on an active object (the bus of the level).
   Ref<CarController> car;
 
-  Ref<Text> speedDisplay;       // the label that shows it (optional)
+  Ref<Text> speedDisplay;            // the label that shows it (optional)
   int speedKmh = 0;                  // the figure shown (never negative)
   bool reversing = false;            // the car rolls backwards faster than kReverseKmh
   std::string speedText = "0 km/h";  // what the display shows
