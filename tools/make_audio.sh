@@ -8,21 +8,20 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fmt="-r 22050 -b 16 -c 1"
 
-# A voice line: spoken, trimmed of silence at both ends, a little quieter than full scale.
+# A voice line: its words from subtitles.json (which the game shows while it plays), spoken,
+# trimmed of silence at both ends, a little quieter than full scale.
 voice() {
-  espeak-ng -v en-gb+m3 -s 150 -p 45 -w "$tmp/raw.wav" "$2"
+  words=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["lines"][sys.argv[2]])' \
+    "$out/subtitles.json" "$1")
+  espeak-ng -v en-gb+m3 -s 150 -p 45 -w "$tmp/raw.wav" "$words"
   sox "$tmp/raw.wav" $fmt "$out/$1.wav" silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse \
     norm -3
 }
 
-voice bus_arrived "The bus has arrived. Please come aboard."
-voice asking_services "This is your stop. Please get ready to leave the bus."
-voice comfortable "Please make yourselves comfortable."
-voice seatbelt "Please fasten your seatbelts."
-voice welcome_passenger "Welcome aboard!"
-voice drop "Thank you for travelling with us. Goodbye!"
-voice pilot_message "Driver speaking. The next stop is coming up."
-voice start_engine "Engine started. Let's go!"
+for line in bus_arrived asking_services comfortable seatbelt welcome_passenger drop \
+            pilot_message start_engine; do
+  voice "$line"
+done
 
 # Effects.
 sox -n $fmt "$out/horn.wav" synth 0.7 sawtooth 311 sawtooth 392 lowpass 1800 \

@@ -111,9 +111,12 @@ def image(name, r, color="#000000b0", sprite="", active=True):
 
 
 def button(name, text, r, on_click=(), on_press=(), on_release=(), hotkey=None, active=True,
-           color="#ffffffe0"):
+           color="#ffffffe0", sprite=""):
+    """A button: a plain box with its text, or, with a sprite (drawn by tools/make_hud_art.py),
+    the image alone."""
     node = ui(name, r, active)
-    node.add("Image", color=color)
+    node.add("Image", color="#ffffffff" if sprite else color, sprite=sprite,
+             preserveAspect=bool(sprite))
     fields = {}
     if on_click:
         fields["onClick"] = list(on_click)
@@ -124,7 +127,8 @@ def button(name, text, r, on_click=(), on_press=(), on_release=(), hotkey=None, 
     if hotkey:
         fields["hotkey"] = hotkey
     node.add("Button", **fields)
-    node.child(label("Label", text, rect(stretch=True), size=22, color="#202020ff"))
+    if not sprite:
+        node.child(label("Label", text, rect(stretch=True), size=22, color="#202020ff"))
     return node
 
 
@@ -152,9 +156,12 @@ def prop(name, mesh, position, scale, material, rotation=None):
 # Paints of the bus models by number (the model's own is bus 1's). Every bus stands still
 # (kinematic, as if on its parking brake) until driving is handed to the player, so it does not
 # roll away on a slope during the opening cut scene.
-PAINT = {n: {"Rigidbody.isKinematic": True} for n in (1, 2, 3)}
+# Its engine is off until the player presses the engine button (which starts it).
+PAINT = {n: {"Rigidbody.isKinematic": True, "CarController.engineRunning": False}
+         for n in (1, 2, 3)}
 for _n in (2, 3):
-    PAINT[_n] = {"Rigidbody.isKinematic": True, "Body:MeshRenderer.material": "Bus%dBody" % _n,
+    PAINT[_n] = {"Rigidbody.isKinematic": True, "CarController.engineRunning": False,
+                 "Body:MeshRenderer.material": "Bus%dBody" % _n,
                  "Interior/SeatsL:MeshRenderer.material": "Bus%dSeats" % _n,
                  "Interior/SeatsR:MeshRenderer.material": "Bus%dSeats" % _n}
 
@@ -171,6 +178,10 @@ def add_bus_parts(bus, world):
             ("PassengerCam2", "Drop_Cam Ani", ((8, 3.4, -3), (12, 295, 0)),
              ((6, 2.8, 0), (10, 300, 0))))
     parts = {"controller": controller}
+    # The engine's hum, rising with speed and throttle while the engine runs.
+    hum = bus.child(Node("EngineHum"))
+    hum.add("AudioSource", clip="engine", loop=True, volume=0.25)
+    hum.add("EngineSound", car=Ref(bus, "CarController"), source=Ref(hum, "AudioSource"))
     for name, state, a, b in cams:
         cam = bus.child(Node(name, position=list(a[0]), rotation=list(a[1]), active=False))
         parts[name] = cam
@@ -230,6 +241,9 @@ class World:
         self.door_path = {c["name"]: point(c["transform"]["position"])
                           for c in parts["DoorPath"]["children"]}
         self.hull = next(c["fields"] for c in bus["components"] if c["type"] == "BoxCollider")
+        # The minimaps drawn by tools/make_hud_art.py, with the world rectangles they show.
+        with open(os.path.join(content, "levels", "minimaps.json"), encoding="utf-8") as f:
+            self.minimaps = json.load(f)["maps"]
 
 
 def pose_of(place):
@@ -362,29 +376,36 @@ class LevelBuild:
     # Route volumes, from the places the world gives each route.
     def build_route(self):
         d = self.data
+        # The targets the player's guidance leads to, by their distance along the route.
+        self.targets = []
         for place in d["checkpoints"]:
-            self.checkpoint(pose_of(place))
+            self.targets.append((place["distance"], self.checkpoint(pose_of(place))))
         for i, place in enumerate(d["voices"]):
             tag = VOICE_TAGS[(i + self.level - 1) % len(VOICE_TAGS)]
             self.volumes.child(trigger(self.name(tag), tag, pose_of(place), (12, 2)))
         for place in d["streetLights"]:
             self.street_light(place)
-        self.gate(pose_of(d["gate"]))
+        self.targets.append((d["gate"]["distance"], self.gate(pose_of(d["gate"]))))
         for place in d["hurdles"]:
             self.hurdle(pose_of(place))
         if self.key in MID_CUT_SCENE:
             self.mid_cut_scene(pose_of(d["midCutScene"]))
+        stops = []
         if self.key != (3, 2):  # mode 3 level 2 begins at its pick-up stop
-            self.stop("Pickup", d["pickup"])
+            stops.append(("Pickup", d["pickup"]))
         if "passenger" in d:
-            self.stop("Passenger", d["passenger"])
-        self.stop("Complete___" if self.key in COMPLETE_FINISH else "Drop", d["drop"])
+            stops.append(("Passenger", d["passenger"]))
+        stops.append(("Complete___" if self.key in COMPLETE_FINISH else "Drop", d["drop"]))
+        for tag, place in stops:
+            self.targets.append((place["distance"], self.stop(tag, place)))
+        self.targets.sort(key=lambda t: t[0])
 
     def checkpoint(self, pose):
         v = self.volumes.child(trigger(self.name("CheckPoint"), "CheckPoint", pose, (12, 2)))
         v.child(prop("PostL", "cylinder", (-5.8, 2.5, 0), (0.25, 5, 0.25), "CheckPointGlow"))
         v.child(prop("PostR", "cylinder", (5.8, 2.5, 0), (0.25, 5, 0.25), "CheckPointGlow"))
         v.child(prop("Banner", "box", (0, 5, 0), (11.8, 0.5, 0.15), "CheckPointGlow"))
+        return v
 
     def street_light(self, place):
         # The light is its own pole: the trigger reaches into the lane beside it, and the pole
@@ -426,6 +447,7 @@ class LevelBuild:
             hinge.child(prop("Leaf", "box", (-sign * 3.0, 1.2, 0), (6.0, 2.2, 0.12), "Gate"))
         v.child(prop("PostL", "box", (-6.5, 1.5, 0), (0.4, 3, 0.4), "Gate"))
         v.child(prop("PostR", "box", (6.5, 1.5, 0), (0.4, 3, 0.4), "Gate"))
+        return v
 
     def hurdle(self, pose):
         # Road works off the route: a careless driver runs into them and the level fails.
@@ -451,6 +473,7 @@ class LevelBuild:
         # 6 m wide: the bus's lane only, so a bus on the other half of the road passes by.
         v = self.volumes.child(trigger(tag, tag, (centre, marker[1]), (6, depth)))
         v.child(Node("StopMarker", position=[0, 0, -(front + depth / 2)]))
+        return v
 
     # Passengers: the boarding group at the pick-up stop, the standing passengers it replaces,
     # the drop points at the final stop.
@@ -493,8 +516,10 @@ class LevelBuild:
 
     def build_autopilot_route(self):
         holder = self.node.child(Node("AutopilotRoute"))
-        for i, p in enumerate(self.data["waypoints"]):
-            holder.child(Node("W%03d" % i, position=list(p)))
+        points = [holder.child(Node("W%03d" % i, position=list(p)))
+                  for i, p in enumerate(self.data["waypoints"])]
+        # The player's guidance follows the same line to the same targets.
+        self.node.add("RouteGuide", waypoints=points, targets=[v for _, v in self.targets])
 
 
 # ---- the scene ----
@@ -586,6 +611,9 @@ class Scene:
         audio = self.build_audio()
         voices = self.build_voices()
         self.build_canvas()
+        maps = world.minimaps
+        self.add_guidance([self.levels[(m, L)] for m in MODES for L in LEVELS],
+                          [(env, maps["town"]), (offroad, maps["offroad"])])
         self.build_lighting(env)
         es = self.root(Node("EventSystem"))
         es.add("EventSystem", firstSelected=self.ui["gas"])
@@ -610,7 +638,8 @@ class Scene:
             BlackImage=self.ui["black"], SteeringBG=self.ui["steering"],
             DoorButton=self.ui["door"], Total_Coins=Ref(self.ui["coins"], "Text"),
             Total_CoinsF=Ref(self.ui["coinsF"], "Text"), Morv_Music=audio["MorvMusic"],
-            All_Messages=self.ui["messages"], Sit_Drop_Points=sit)
+            All_Messages=self.ui["messages"], Sit_Drop_Points=sit,
+            FailReason=Ref(self.ui["failReason"], "Text"))
 
         loader.add("Bus_Load", Bus_1=self.buses[0], Bus_2=self.buses[1], Bus_3=self.buses[2],
                    Cam=Ref(rig, "CameraRig"))
@@ -724,66 +753,79 @@ class Scene:
         u = {}
         self.ui = u
 
-        # Driving controls.
+        # Driving controls, clear of every banner anchor (320 x 50 screen pixels at the top
+        # and bottom edges, left, centre and right, and in the middle of the screen): nothing of
+        # the HUD lies within 90 canvas units of the top or bottom edge or in the middle band.
         controls = canvas.child(ui("ControlBtns", rect(stretch=True), active=False))
         u["controls"] = controls
-        steering = controls.child(image("SteeringBG", rect((0, 0), (300, 300), (190, 190)),
-                                        color="#ffffff60", sprite="steering_wheel.png",
+        steering = controls.child(image("SteeringBG", rect((0, 0), (300, 300), (200, 250)),
+                                        color="#ffffffff", sprite="steering_wheel.png",
                                         active=False))
+        fields_of(steering, "Image")["preserveAspect"] = True
         u["steering"] = steering
         wheel = steering.child(ui("SteeringWheel", rect((0.5, 0.5), (280, 60))))
         wheel.add("Slider", minValue=-1, maxValue=1, value=0,
                   onValueChanged=[binding(drive, "SetSteer")])
         slider = Ref(wheel, "Slider")
         u["gas"] = controls.child(button(
-            "Gas", "GAS", rect((1, 0), (150, 210), (-110, 150)),
+            "Gas", "GAS", rect((1, 0), (120, 190), (-100, 205)),
             on_press=[binding(drive, "GasDown"), binding(game, "GasPress")],
             on_release=[binding(drive, "GasUp"), binding(game, "GasRelease")],
-            hotkey=HOTKEYS["throttle"]))
+            hotkey=HOTKEYS["throttle"], sprite="pedal_gas.png"))
         controls.child(button(
-            "Brake", "BRAKE", rect((1, 0), (150, 150), (-280, 120)),
+            "Brake", "BRAKE", rect((1, 0), (150, 130), (-250, 175)),
             on_press=[binding(drive, "BrakeDown"), binding(game, "Brake_Sound")],
-            on_release=[binding(drive, "BrakeUp")], hotkey=HOTKEYS["brake"]))
+            on_release=[binding(drive, "BrakeUp")], hotkey=HOTKEYS["brake"],
+            sprite="pedal_brake.png"))
+        # The arrow buttons show only in the arrow scheme, the wheel only in its own.
+        arrows = controls.child(ui("ArrowBtns", rect(stretch=True)))
+        arrows.add("ControlSchemeGroup", scheme=0)
         for name, text, x, down, up, value in (("Left", "<", 110, "LeftDown", "LeftUp", -1),
-                                               ("Right", ">", 300, "RightDown", "RightUp", 1)):
-            controls.child(button(
-                name, text, rect((0, 0), (150, 150), (x, 420)),
+                                               ("Right", ">", 270, "RightDown", "RightUp", 1)):
+            arrows.child(button(
+                name, text, rect((0, 0), (140, 140), (x, 190)),
                 on_press=[binding(drive, down), binding(game, "ArrowButtonPress"),
                           binding(slider, "SetValue", float(value))],
                 on_release=[binding(drive, up), binding(game, "ArrowButtonRelease"),
                             binding(slider, "SetValue", 0.0)],
-                hotkey=HOTKEYS[name.lower()]))
-        controls.child(button("Horn", "HORN", rect((1, 0), (120, 90), (-450, 80)),
-                              on_press=[binding(game, "HornPlay")], hotkey=HOTKEYS["horn"]))
-        controls.child(button("PauseButton", "II", rect((1, 1), (90, 90), (-70, -70)),
-                              on_click=[binding(game, "Pause")], hotkey=HOTKEYS["pause"]))
-        controls.child(button("ControlToggle", "WHEEL / ARROWS", rect((0, 1), (220, 70), (140, -60)),
+                hotkey=HOTKEYS[name.lower()], sprite="button_%s.png" % name.lower()))
+        controls.child(button("Horn", "HORN", rect((1, 0), (100, 100), (-400, 200)),
+                              on_press=[binding(game, "HornPlay")], hotkey=HOTKEYS["horn"],
+                              sprite="button_horn.png"))
+        controls.child(button("PauseButton", "II", rect((1, 1), (80, 80), (-290, -140)),
+                              on_click=[binding(game, "Pause")], hotkey=HOTKEYS["pause"],
+                              sprite="button_pause.png"))
+        controls.child(button("ControlToggle", "WHEEL / ARROWS",
+                              rect((0, 1), (200, 56), (120, -210)),
                               on_click=[binding(game, "ChangeControl")]))
-        u["headOn"] = controls.child(button("HeadLightOn", "LIGHTS", rect((0, 1), (160, 70),
-                                                                         (380, -60)), active=False))
+        u["headOn"] = controls.child(button("HeadLightOn", "LIGHTS",
+                                            rect((0, 1), (200, 56), (120, -276)), active=False))
         u["headOff"] = controls.child(button("HeadLightOff", "LIGHTS OFF",
-                                             rect((0, 1), (160, 70), (380, -60))))
-        speedo = controls.child(image("Speedometer", rect((0.5, 0), (180, 80), (0, 60))))
-        u["speed"] = speedo.child(label("Speed", "0", rect(stretch=True), size=40))
+                                             rect((0, 1), (200, 56), (120, -276))))
+        self.build_guidance(controls)
+        speedo = controls.child(image("Speedometer", rect((1, 0), (200, 64), (-160, 360)),
+                                      color="#101418d0"))
+        u["speed"] = speedo.child(label("Speed", "0 km/h", rect(stretch=True), size=34))
 
-        # Timer.
-        timer = canvas.child(image("Timer", rect((0.5, 1), (260, 70), (0, -50))))
-        level_time = timer.child(label("LevelTime", "270", rect((0.65, 0.5), (150, 60)), size=36))
-        level_no = timer.child(label("LevelNo", " 1", rect((0.15, 0.5), (80, 60)), size=30))
+        # Timer, below the top banners' band at the top left.
+        timer = canvas.child(image("Timer", rect((0, 1), (200, 60), (120, -140)),
+                                   color="#101418d0"))
+        level_time = timer.child(label("LevelTime", "270", rect((0.64, 0.5), (120, 56)), size=32))
+        level_no = timer.child(label("LevelNo", " 1", rect((0.15, 0.5), (60, 56)), size=26))
         timer.add("TimerTest", levelTime=Ref(level_time, "Text"), levelNo=Ref(level_no, "Text"))
 
         # Engine and door buttons.
         u["engine"] = canvas.child(button("EngineButton", "START ENGINE",
-                                          rect((0.5, 0), (260, 110), (0, 190)), active=False,
-                                          hotkey=HOTKEYS["engine"], color="#40c040ff"))
+                                          rect((0.5, 0), (150, 150), (0, 200)), active=False,
+                                          hotkey=HOTKEYS["engine"], sprite="button_engine.png"))
         engine_button = u["engine"]
         engine_button.add("ActiveSwitch")
         fields_of(engine_button, "Button")["onClick"] = [
             binding(game, "EngineStartCalling"), binding(game, "EngineSound"),
             binding(Ref(engine_button, "ActiveSwitch"), "SetActive", False)]
-        u["door"] = canvas.child(button("DoorButton", "DOOR", rect((1, 0.5), (180, 120), (-130, 60)),
+        u["door"] = canvas.child(button("DoorButton", "DOOR", rect((1, 0.5), (130, 130), (-110, 90)),
                                         on_click=[binding(game, "DoorOpen")], active=False,
-                                        hotkey=HOTKEYS["door"], color="#f0c030ff"))
+                                        hotkey=HOTKEYS["door"], sprite="button_door.png"))
 
         # Messages of the mid-route cut scenes.
         messages = canvas.child(ui("Messages", rect(stretch=True)))
@@ -793,6 +835,13 @@ class Scene:
                                        active=False))
             box.child(label("Text", text, rect(stretch=True), size=30))
             u["messages"].append(box)
+
+        # The words of the voice line that plays, at the bottom of the screen.
+        subtitles = canvas.child(ui("Subtitles", rect(stretch=True)))
+        box = subtitles.child(image("Box", rect((0.5, 0), (640, 64), (0, 85)), color="#000000b8",
+                                    active=False))
+        line = box.child(label("Line", "", rect(stretch=True), size=24))
+        u["subtitles"] = subtitles
 
         # Objective panel.
         objective = canvas.child(image("ObjectivePanel", rect((0.5, 0.5), (820, 420)),
@@ -809,18 +858,23 @@ class Scene:
                       EngineBtn=engine_button)
 
         # Pause, complete and failed panels.
-        pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (640, 520)), color="#000000d0",
+        pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (640, 600)), color="#000000d0",
                                    active=False))
         u["pause"] = pause
         pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 70), (0, -50)), size=44))
-        pause.child(button("Resume", "RESUME", rect((0.5, 0.7), (300, 70)),
+        pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
                            on_click=[binding(game, "Resume")]))
-        pause.child(button("Restart", "RESTART", rect((0.5, 0.55), (300, 70)),
+        pause.child(button("Restart", "RESTART", rect((0.5, 0.62), (300, 64)),
                            on_click=[binding(game, "Restart")]))
-        pause.child(button("Menu", "MENU", rect((0.5, 0.4), (300, 70)),
+        pause.child(button("Menu", "MENU", rect((0.5, 0.50), (300, 64)),
                            on_click=[binding(game, "Menu")]))
-        for name, op, y, value in (("MusicVolume", "SetVolume", 0.25, 0.2),
-                                   ("SfxVolume", "SetSfx", 0.13, 1.0)):
+        # The subtitles switch: its label says the setting.
+        toggle = pause.child(button("SubtitlesToggle", "SUBTITLES ON", rect((0.5, 0.38), (300, 64)),
+                                    on_click=[binding(Ref(subtitles, "Subtitles"), "Toggle")]))
+        subtitles.add("Subtitles", text=Ref(line, "Text"), box=box,
+                      toggleLabel=Ref(toggle.children[0], "Text"))
+        for name, op, y, value in (("MusicVolume", "SetVolume", 0.24, 0.2),
+                                   ("SfxVolume", "SetSfx", 0.12, 1.0)):
             row = pause.child(ui(name, rect((0.5, y), (420, 40))))
             row.add("Slider", minValue=0, maxValue=1, value=value,
                     onValueChanged=[binding(game, op)])
@@ -837,12 +891,62 @@ class Scene:
                                         active=False))
         return canvas
 
+    def build_guidance(self, controls):
+        """The guidance HUD (its behaviour is added once the levels and environments exist):
+        the arrow at the top, the distance under it, the marker over the target, the "back to
+        the route" hint and the minimap at the top right."""
+        g = controls.child(ui("Guidance", rect(stretch=True)))
+        self.guidance = g
+        u = self.ui
+        u["guideArrow"] = g.child(image("Arrow", rect((0.5, 1), (84, 84), (0, -150)),
+                                        color="#ffffffff", sprite="guide_arrow.png"))
+        dist = g.child(image("DistanceBox", rect((0.5, 1), (130, 44), (120, -150)),
+                             color="#101418c0"))
+        u["guideDistance"] = dist.child(label("Distance", "", rect(stretch=True), size=26))
+        # The target's own mark: pinned by the behaviour at the target's point on the screen.
+        u["guideMarker"] = g.child(image("TargetMarker", rect((0.5, 0.5), (40, 40)),
+                                         color="#ffffffe0", sprite="map_stop.png", active=False))
+        hint = g.child(image("BackToRoute", rect((0.5, 1), (620, 54), (0, -230)),
+                             color="#b02020d8", active=False))
+        hint.child(label("Text", "Back to the route: follow the arrow", rect(stretch=True),
+                         size=28))
+        u["guideHint"] = hint
+        frame = g.child(image("Minimap", rect((1, 1), (220, 220), (-20, -100), pivot=(1, 1)),
+                              color="#101418d0"))
+        shown = frame.child(image("Map", rect(stretch=True), color="#ffffffff",
+                                  sprite="minimap_town.png"))
+        fields_of(shown, "UiRect")["sizeDelta"] = [-12, -12]  # a 6-unit frame round the map
+        u["guideMap"] = shown
+        route = shown.child(ui("Route", rect(stretch=True)))
+        route.add("UiPolyline", color="#ffb000ff", width=4, raycastTarget=False)
+        u["guideRoute"] = route
+        u["guideStop"] = shown.child(image("NextStop", rect((0.5, 0.5), (22, 22)),
+                                           color="#ffffffff", sprite="map_stop.png"))
+        u["guideBus"] = shown.child(image("Bus", rect((0.5, 0.5), (26, 26)), color="#ffffffff",
+                                          sprite="map_bus.png"))
+
+    def add_guidance(self, levels, areas):
+        u = self.ui
+        self.guidance.add(
+            "GuidanceHud", guides=[Ref(lb.node, "RouteGuide") for lb in levels],
+            arrow=Ref(u["guideArrow"], "Image"), distance=Ref(u["guideDistance"], "Text"),
+            marker=u["guideMarker"], hint=u["guideHint"], map=Ref(u["guideMap"], "Image"),
+            mapRoute=Ref(u["guideRoute"], "UiPolyline"), mapBus=Ref(u["guideBus"], "Image"),
+            mapStop=u["guideStop"],
+            maps=[{"environment": env, "texture": a["texture"], "min": a["min"], "max": a["max"]}
+                  for env, a in areas])
+
     def result_panel(self, canvas, name, title, game, ops, coins_key):
         panel = canvas.child(image(name, rect((0.5, 0.5), (700, 480)), color="#000000d0",
                                    active=False))
         panel.child(label("Title", title, rect((0.5, 1), (600, 80), (0, -60)), size=46))
-        self.ui[coins_key] = panel.child(label("TotalCoins", "0", rect((0.5, 0.65), (400, 70)),
+        # The counter stands clear of a banner in the middle of the screen.
+        self.ui[coins_key] = panel.child(label("TotalCoins", "0", rect((0.5, 0.72), (400, 70)),
                                                size=42, color="#ffd040ff"))
+        if coins_key == "coinsF":
+            # Why the level failed: the flow controller writes it when the level fails.
+            self.ui["failReason"] = panel.child(label("Reason", "", rect((0.5, 0.32), (640, 50)),
+                                                      size=28, color="#ff9080ff"))
         for i, op in enumerate(ops):
             x = (i - (len(ops) - 1) / 2) * 210
             panel.child(button(op, op.upper(), rect((0.5, 0), (190, 80), (x, 80)),

@@ -415,11 +415,9 @@ def showroom_panel():
         box("BuyText", pin(1, 0, -30, 258, 320, 44, 1, 0), "#17202ae0", [
             label("Caption", stretch(), "Buy this bus to drive it", 24, "#f5b7b1"),
         ], active=False),
+        # The price text carries its own currency sign ("10000$"): the tag adds none.
         obj("PriceTag", [pin(1, 0, -30, 190, 320, 62, 1, 0), image("#17202ae0", False)], [
-            box("Coin", pin(0, 0.5, 14, 0, 40, 40, 0, 0.5), GOLD, [
-                label("Sign", stretch(), "$", 28, "#7d6608"),
-            ]),
-            label("CarCoins", stretch(64, 0, 10, 0), "", 34, GOLD, "MiddleLeft"),
+            label("CarCoins", stretch(10, 0, 10, 0), "", 34, GOLD),
         ], active=False),
         button("SelectButton", p + "/SelectButton", pin(1, 0, -30, 80, 320, 100, 1, 0),
                "SELECT", GREEN, [call(MENU, "truckSelection", "select")], hotkey="Return",
@@ -607,7 +605,8 @@ def exit_panel():
 
 
 def coins_bar():
-    return obj("CoinsBar", [pin(1, 1, -24, -24, 250, 64), image("#17202ad8", False)], [
+    # Below the band the top banners cover (50 screen pixels at any anchor).
+    return obj("CoinsBar", [pin(1, 1, -24, -100, 250, 64), image("#17202ad8", False)], [
         box("Coin", pin(0, 0.5, 12, 0, 42, 42, 0, 0.5), GOLD, [
             label("Sign", stretch(), "$", 30, "#7d6608"),
         ]),

@@ -8,6 +8,7 @@
 #include "app/AdsWatch.h"
 #include "app/Autopilot.h"
 #include "app/PilotRun.h"
+#include "app/SteppedPilot.h"
 #include "platform/adsdk/SandboxSettings.h"
 #include "platform/adsdk/consent/ConsentService.h"
 #include "platform/analytics/AnalyticsReport.h"
@@ -124,7 +125,12 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
-  if (!PilotsOneLevel()) autopilot_ = InstallAutopilot(*engine_, options_);
+  // A screenshot of a level the autopilot drives: the window's loop steps the level pilot.
+  if (!options_.screenshot.empty() && options_.autopilot && options_.mode != 0 &&
+      !options_.campaign)
+    engine_->OwnSystem(std::make_unique<SteppedPilot>(*engine_));
+  else if (!PilotsOneLevel())
+    autopilot_ = InstallAutopilot(*engine_, options_);
   if (!options_.record.empty()) {
     std::string about = "busgame";
     for (const std::string& a : options_.args) about += " " + a;

@@ -84,10 +84,19 @@ void GameManagr_ForBus::LevelFail() {
     engine::Time::timeScale = 1.0f;
     return;
   }
+  if (levelEnd_ == LevelEnd::None) failReason_.clear();
   levelEnd_ = LevelEnd::Failed;
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
   StartSequence(loadFail());
+}
+
+// The reason is kept only from the failure that ends the level: a later one (the timer running
+// out under a failed panel) does not change what the panel says.
+void GameManagr_ForBus::LevelFailBecause(const std::string& reason) {
+  const bool first = levelEnd_ == LevelEnd::None;
+  LevelFail();
+  if (first && levelEnd_ == LevelEnd::Failed) failReason_ = reason;
 }
 
 engine::Sequence GameManagr_ForBus::loadComplete() {
@@ -95,8 +104,11 @@ engine::Sequence GameManagr_ForBus::loadComplete() {
   levelCompletePanel->SetActive(true);
   ResultCamera->SetActive(true);
   SavedProgress::UnlockLevel(engine().store(), Menu_Manager::mode, Menu_Manager::levelNo);
-  // The panel always counts to 2000, whatever the unlock rule paid.
-  engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
+  // The panel always counts to 2000, whatever the unlock rule paid, once per level end.
+  if (!coinsCounted_) {
+    coinsCounted_ = true;
+    engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
+  }
 }
 
 engine::Sequence GameManagr_ForBus::loadFail() {
@@ -104,6 +116,7 @@ engine::Sequence GameManagr_ForBus::loadFail() {
   engine::Time::timeScale = 1.0f;
   co_await engine::WaitSeconds{0};
   levelFailPanel->SetActive(true);
+  if (engine::Text* reason = FailReason.get()) reason->text = failReason_;
   ResultCamera->SetActive(true);
   engine::CountText(*Total_CoinsF, 5000, 0, 2.0f, [] {});
 }
@@ -152,6 +165,7 @@ void GameManagr_ForBus::Describe(engine::TypeInfo<GameManagr_ForBus>& t) {
   t.field("Morv_Music", &GameManagr_ForBus::Morv_Music);
   t.field("All_Messages", &GameManagr_ForBus::All_Messages);
   t.field("Sit_Drop_Points", &GameManagr_ForBus::Sit_Drop_Points);
+  t.field("FailReason", &GameManagr_ForBus::FailReason);
   t.op("ControlActive", &GameManagr_ForBus::ControlActive);
   t.op("ControlDisable", &GameManagr_ForBus::ControlDisable);
   t.op("Restart", &GameManagr_ForBus::Restart);
@@ -159,6 +173,7 @@ void GameManagr_ForBus::Describe(engine::TypeInfo<GameManagr_ForBus>& t) {
   t.op("Next", &GameManagr_ForBus::Next);
   t.op("LevelComplete", &GameManagr_ForBus::LevelComplete);
   t.op("LevelFail", &GameManagr_ForBus::LevelFail);
+  t.op("LevelFailBecause", &GameManagr_ForBus::LevelFailBecause);
 }
 
 BUSGAME_REGISTER(GameManagr_ForBus)

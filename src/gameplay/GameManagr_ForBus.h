@@ -46,6 +46,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Ref<engine::Object> Morv_Music;                        // carries the music player
   engine::SceneArray<engine::Ref<engine::Object>> All_Messages;  // route messages 0 to 6
   engine::Ref<engine::Object> Sit_Drop_Points;  // seat and drop points, moved onto the bus
+  // The failed panel's line that says why the level failed (optional: empty, no line shows).
+  engine::Ref<engine::Text> FailReason;
 
   // The controller of the loaded gameplay scene, published at start-up. Never cleared.
   static inline engine::Ref<GameManagr_ForBus> Instance;
@@ -60,6 +62,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   void Next();
   void LevelComplete();
   void LevelFail();
+  // LevelFail with the words the failed panel shows for it ("Time is up.").
+  void LevelFailBecause(const std::string& reason);
 
   // Pause and cockpit.
   void Pause();
@@ -95,6 +99,9 @@ class GameManagr_ForBus : public engine::Behaviour {
   // How this level ended: the first of LevelComplete and LevelFail decides.
   enum class LevelEnd { None, Complete, Failed };
   LevelEnd levelEnd_ = LevelEnd::None;
+  // Each alighting passenger completes the level again: the coin counter starts only once.
+  bool coinsCounted_ = false;
+  std::string failReason_;  // what the failed panel says, from the failure that ended the level
 
   engine::Sequence loadComplete();
   engine::Sequence loadFail();

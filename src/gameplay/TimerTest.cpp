@@ -70,7 +70,7 @@ void TimerTest::Update() {
 void TimerTest::loadFail() {
   // The failure sequence sets the time scale back to 1 at once.
   engine::Time::timeScale = 0;
-  GameManagr_ForBus::Instance->LevelFail();
+  GameManagr_ForBus::Instance->LevelFailBecause("Time is up: the route was not finished in time.");
 }
 
 void TimerTest::Describe(engine::TypeInfo<TimerTest>& t) {

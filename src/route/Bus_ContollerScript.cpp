@@ -285,7 +285,7 @@ Sequence Bus_ContollerScript::Hurdle() {
   Level().ControlBtns->SetActive(false);
   SetBusFrozen(true);
   co_await WaitSeconds{2.5};
-  Level().LevelFail();
+  Level().LevelFailBecause("You drove into an obstacle.");
 }
 
 // A boarding stop that opens the door by itself; the boarding walkers hand driving back.

@@ -234,6 +234,62 @@ TEST(LevelComplete, ShowsThePanelAndPaysOnceWhenCalledTwice) {
   EXPECT_EQ(w.Text("/Canvas/LevelCompletePanel/TotalCoins"), "2,000");
 }
 
+// Each passenger who gets off completes the level again, about a second apart: the counter goes
+// on counting up to 2000 once, it never starts over.
+TEST(LevelComplete, TheCoinCounterRunsOnceAcrossRepeatedCompletions) {
+  LevelWorld w(1, 1);
+  w.Load();
+  w.Frames(2);
+  const auto shown = [&] {
+    std::string digits;
+    for (char c : w.Text("/Canvas/LevelCompletePanel/TotalCoins"))
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? 0 : std::stoi(digits);
+  };
+  w.gm().LevelComplete();
+  int last = 0;
+  for (int passenger = 0; passenger < 3; ++passenger) {
+    w.RunFor(0.6);
+    EXPECT_GE(shown(), last) << "the counter started again at passenger " << passenger;
+    last = shown();
+    w.gm().LevelComplete();
+    w.Frames(2);
+    EXPECT_GE(shown(), last) << "the counter started again at passenger " << passenger;
+  }
+  EXPECT_GT(last, 1000);
+  w.RunFor(0.5);
+  EXPECT_EQ(w.Text("/Canvas/LevelCompletePanel/TotalCoins"), "2,000");
+}
+
+// The failed panel says why the level failed: the first failure's reason stays.
+TEST(LevelFail, ThePanelSaysWhyTheLevelFailed) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> reasons;  // nullptr: LevelFail without a reason
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"obstacle", {"You drove into an obstacle."}, "You drove into an obstacle."},
+      {"time then obstacle", {"Time is up.", "You drove into an obstacle."}, "Time is up."},
+      {"no reason", {nullptr}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelWorld w(1, 2);
+    w.Load();
+    w.Frames(2);
+    for (const char* reason : c.reasons) {
+      if (reason)
+        w.gm().LevelFailBecause(reason);
+      else
+        w.gm().LevelFail();
+      w.Frames(2);
+    }
+    EXPECT_TRUE(w.Shows("/Canvas/LevelFailPanel"));
+    EXPECT_EQ(w.Text("/Canvas/LevelFailPanel/Reason"), c.shown);
+  }
+}
+
 TEST(LevelFail, CalledAtTimeScaleZeroShowsThePanelWithTimeScaleOneAndStoresNothing) {
   LevelWorld w(1, 2);
   w.Load();

@@ -79,6 +79,7 @@ void LevelScene::BuildGameplay(engine::Engine& e) {
   Object& failPanel = make("LevelFailPanel", &canvas, false);
   gm.levelFailPanel = &failPanel;
   gm.Total_CoinsF = &make("TotalCoinsF", &failPanel).AddComponent<engine::Text>();
+  gm.FailReason = &make("Reason", &failPanel).AddComponent<engine::Text>();
   Object& completePanel = make("LevelCompletePanel", &canvas, false);
   gm.levelCompletePanel = &completePanel;
   gm.Total_Coins = &make("TotalCoins", &completePanel).AddComponent<engine::Text>();

@@ -270,6 +270,31 @@ TEST(MenuScene, BuyingBus2ThroughTheShowroomButtons) {
   }
 }
 
+// The price tag of a bus for sale reads as one currency sign and a number, counting every text
+// the tag shows.
+TEST(MenuScene, APriceReadsAsOneCurrencySignAndANumber) {
+  MenuScene w;
+  w.store().SetString("name", "Ana");
+  w.Open();
+  Autopilot& pilot = w.Pilot();
+  const std::string shop = "/Canvas/CarSelecitonPanel";
+  pilot.ThenTap("/Canvas/mainMenuPanel/PlayButton");
+  for (const char* bus : {"Card1", "Card2"}) {
+    pilot.ThenTap(shop + "/right");
+    pilot.ThenWait(bus, [&, bus] { return w.Shown(shop + "/Specification/" + bus); });
+  }
+  pilot.Then("done", [&] {
+    pilot.Finish(0);
+    return true;
+  });
+  ASSERT_TRUE(w.RunPilot(pilot, 10));
+  std::string shown;
+  Walk(w.At(shop + "/PriceTag"), [&](engine::Object& o) {
+    if (auto* t = o.GetComponent<engine::Text>(); t && o.activeInHierarchy()) shown += t->text;
+  });
+  EXPECT_EQ(shown, "20000$");
+}
+
 // A keyboard player: Return plays and confirms, Escape goes back, the arrows turn the showroom,
 // digits pick the mode and the level. One key press is one step, never two panels at once.
 TEST(MenuScene, TheKeyboardPlaysTheMenu) {

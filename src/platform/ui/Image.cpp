@@ -7,6 +7,7 @@ void Image::Describe(TypeInfo<Image>& t) {
   t.field("sprite", &Image::sprite);
   t.field("fillAmount", &Image::fillAmount);
   t.field("preserveAspect", &Image::preserveAspect);
+  t.field("rotation", &Image::rotation);
 }
 
 BUSGAME_REGISTER(Image)

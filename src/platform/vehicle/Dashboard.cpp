@@ -29,7 +29,8 @@ void Dashboard::Update() {
     c = found_.get();
   }
   speedKmh = c ? static_cast<int>(std::lround(c->speedKmh())) : 0;
-  speedText = std::to_string(speedKmh);
+  reversing = c && c->forwardSpeedKmh() < -kReverseKmh;
+  speedText = (reversing ? "R " : "") + std::to_string(speedKmh) + " km/h";
   if (Text* display = speedDisplay.get()) display->text = speedText;
 }
 

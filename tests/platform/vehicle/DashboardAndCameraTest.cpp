@@ -21,13 +21,26 @@ TEST(Dashboard, ShowsTheBusSpeedInWholeKilometresPerHour) {
   dash.speedDisplay = label;
   s.Settle();
   EXPECT_EQ(dash.speedKmh, 0);
-  EXPECT_EQ(dash.speedText, "0");
+  EXPECT_EQ(dash.speedText, "0 km/h");
   s.AccelerateTo(30);
   s.world.Frames(1);
   EXPECT_EQ(dash.speedKmh, static_cast<int>(std::lround(s.car.speedKmh())));
-  EXPECT_EQ(dash.speedText, std::to_string(dash.speedKmh));
+  EXPECT_EQ(dash.speedText, std::to_string(dash.speedKmh) + " km/h");
   EXPECT_EQ(label.text, dash.speedText);
   EXPECT_GE(dash.speedKmh, 30);
+}
+
+TEST(Dashboard, MarksReversingWithAnRAndShowsTheSpeedWithoutASign) {
+  BusScene s;
+  auto& dash = s.world.Spawn<Dashboard>("GameManager");
+  s.Settle();
+  s.car.throttle = -1;
+  s.world.RunUntil([&] { return s.car.forwardSpeedKmh() <= -5.0f; }, 30);
+  s.world.Frames(1);
+  ASSERT_LE(s.car.forwardSpeedKmh(), -5.0f);
+  EXPECT_TRUE(dash.reversing);
+  EXPECT_GE(dash.speedKmh, 5);
+  EXPECT_EQ(dash.speedText, "R " + std::to_string(dash.speedKmh) + " km/h");
 }
 
 TEST(Dashboard, FindFirstSkipsInactiveObjectsButNotDisabledDashboards) {

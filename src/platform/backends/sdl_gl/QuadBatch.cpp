@@ -1,5 +1,7 @@
 #include "platform/backends/sdl_gl/QuadBatch.h"
 
+#include <cmath>
+
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -106,6 +108,24 @@ void QuadBatch::Image(const UiBox& box, unsigned texture, glm::vec2 uvMin, glm::
   Quad(box, uvMin, uvMax, color);
 }
 
+void QuadBatch::TurnedImage(const UiBox& box, float radians, unsigned texture,
+                            const glm::vec4& color) {
+  Switch(kImage, texture);
+  const glm::vec2 c = box.center(), h = box.size() * 0.5f;
+  const glm::vec2 x = glm::vec2(std::cos(radians), std::sin(radians)) * h.x;
+  const glm::vec2 y = glm::vec2(-std::sin(radians), std::cos(radians)) * h.y;
+  Quad({c - x - y, c + x - y, c + x + y, c - x + y}, {0, 0}, {1, 1}, color);
+}
+
+void QuadBatch::Segment(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) {
+  const glm::vec2 d = b - a;
+  const float length = glm::length(d);
+  if (length <= 0.0f) return;
+  Switch(kPlain, 0);
+  const glm::vec2 side = glm::vec2(-d.y, d.x) / length * (width * 0.5f);
+  Quad({a - side, b - side, b + side, a + side}, {0, 0}, {0, 0}, color);
+}
+
 void QuadBatch::Glyphs(const std::vector<FontAtlas::GlyphQuad>& glyphs, unsigned atlas,
                        const glm::vec4& color) {
   if (glyphs.empty()) return;
@@ -119,6 +139,16 @@ void QuadBatch::Quad(const UiBox& b, glm::vec2 uvMin, glm::vec2 uvMax, const glm
   const Vertex v10{{b.max.x, b.min.y}, {uvMax.x, uvMin.y}, color};
   const Vertex v11{b.max, uvMax, color};
   const Vertex v01{{b.min.x, b.max.y}, {uvMin.x, uvMax.y}, color};
+  vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+void QuadBatch::Quad(const glm::vec2 (&p)[4], glm::vec2 uvMin, glm::vec2 uvMax,
+                     const glm::vec4& color) {
+  if (color.a <= 0.0f) return;
+  const Vertex v00{p[0], uvMin, color};
+  const Vertex v10{p[1], {uvMax.x, uvMin.y}, color};
+  const Vertex v11{p[2], uvMax, color};
+  const Vertex v01{p[3], {uvMin.x, uvMax.y}, color};
   vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
 }
 

@@ -27,6 +27,10 @@ class QuadBatch {
   // top-right corners.
   void Image(const UiBox& box, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax,
              const glm::vec4& color);
+  // The same, turned counter-clockwise by `radians` about the box's centre.
+  void TurnedImage(const UiBox& box, float radians, unsigned texture, const glm::vec4& color);
+  // A plain straight band from a to b, `width` pixels across.
+  void Segment(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color);
   // Glyphs of a font atlas in one colour.
   void Glyphs(const std::vector<FontAtlas::GlyphQuad>& glyphs, unsigned atlas,
               const glm::vec4& color);
@@ -41,6 +45,9 @@ class QuadBatch {
     glm::vec4 color;
   };
   void Quad(const UiBox& box, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
+  // A quad of any shape: corners counter-clockwise from the one with uvMin.
+  void Quad(const glm::vec2 (&corners)[4], glm::vec2 uvMin, glm::vec2 uvMax,
+            const glm::vec4& color);
   void Switch(Kind kind, unsigned texture);
   void Flush();
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPolyline.h"
 
 namespace engine::sdl_gl {
 namespace {
@@ -33,6 +34,8 @@ void UiRenderer::Draw(QuadBatch& batch, glm::ivec2 screen) {
         DrawImage(batch, *image, e);
       else if (const auto* text = dynamic_cast<const Text*>(e.graphic))
         DrawText(batch, *text, e, canvasScale);
+      else if (const auto* line = dynamic_cast<const UiPolyline*>(e.graphic))
+        DrawPolyline(batch, *line, e, canvasScale);
     }
   }
 }
@@ -52,10 +55,27 @@ void UiRenderer::DrawImage(QuadBatch& batch, const Image& image, const UiElement
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   box.max.x = box.min.x + box.size().x * fill;
-  if (image.sprite.empty())
+  if (image.rotation != 0.0f && !image.sprite.empty())
+    batch.TurnedImage(box, glm::radians(image.rotation), t.id, e.color);
+  else if (image.sprite.empty())
     batch.Rect(box, e.color);
   else
     batch.Image(box, t.id, {0, 0}, {fill, 1}, e.color);
+}
+
+void UiRenderer::DrawPolyline(QuadBatch& batch, const UiPolyline& line, const UiElement& e,
+                              float canvasScale) {
+  const float width = line.width * canvasScale;
+  const auto at = [&](glm::vec2 f) { return e.rect.min + f * e.rect.size(); };
+  const glm::vec2 half(width * 0.5f);
+  for (std::size_t i = 1; i < line.points.size(); ++i) {
+    batch.Segment(at(line.points[i - 1]), at(line.points[i]), width, e.color);
+    // A square on each inner joint closes the notch a turn leaves between two bands.
+    if (i + 1 < line.points.size()) {
+      const glm::vec2 p = at(line.points[i]);
+      batch.Rect({p - half, p + half}, e.color);
+    }
+  }
 }
 
 void UiRenderer::DrawText(QuadBatch& batch, const Text& text, const UiElement& e,

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the scene's UI over the 3D view: every root canvas in order (UiLayout), each element
 // at its laid-out screen rect with its tinted colour: images (sprite or plain rect, fill amount,
-// preserved aspect) and texts (in their font, size scaled with the canvas and the objects'
-// scale, aligned and wrapped in their rect). Alpha fades come from the colours.
+// preserved aspect, rotation), polylines and texts (in their font, size scaled with the canvas and
+// the objects' scale, aligned and wrapped in their rect). Alpha fades come from the colours.
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl_gl/FontLibrary.h"
@@ -12,6 +12,7 @@
 namespace engine {
 class Image;
 class Text;
+class UiPolyline;
 struct UiElement;
 }  // namespace engine
 
@@ -26,6 +27,8 @@ class UiRenderer {
  private:
   void DrawImage(QuadBatch& batch, const Image& image, const UiElement& element);
   void DrawText(QuadBatch& batch, const Text& text, const UiElement& element, float canvasScale);
+  void DrawPolyline(QuadBatch& batch, const UiPolyline& line, const UiElement& element,
+                    float canvasScale);
 
   TextureCache& textures_;
   FontLibrary& fonts_;
