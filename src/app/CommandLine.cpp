@@ -18,7 +18,7 @@ const char* CommandLine::Usage() {
   return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
          "               [--content DIR] [--ads-config FILE] [--seed N] [--screenshot FILE]\n"
-         "               [--record FILE] [--replay FILE]\n"
+         "               [--record FILE] [--replay FILE] [--chaos]\n"
          "       busgame analytics [--data-dir DIR]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
@@ -90,6 +90,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--autopilot") {
       c.autopilot = true;
+    } else if (a == "--chaos") {
+      c.chaos = true;
     } else if (a == "--campaign") {
       c.campaign = true;
     } else if (a == "--mode") {
@@ -146,8 +148,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = "--mode and --level go together";
     return std::nullopt;
   }
-  if (!c.replay.empty() && c.autopilot) {
-    error = "--replay feeds the recorded inputs: not with --autopilot";
+  if (!c.replay.empty() && (c.autopilot || c.chaos)) {
+    error = "--replay feeds the recorded inputs: not with --autopilot or --chaos";
+    return std::nullopt;
+  }
+  if (c.chaos && (c.autopilot || c.campaign || c.mode == 0 || !c.scene.empty())) {
+    error = "--chaos plays one level: --chaos --mode M --level L, without --autopilot";
     return std::nullopt;
   }
   if (c.frames >= 0 && c.seconds >= 0) {

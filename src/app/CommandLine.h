@@ -20,6 +20,7 @@ struct CommandLine {
   std::string screenshot;
   std::string record;  // write every player input to this file (InputRecorder)
   std::string replay;  // feed the inputs of this recording (InputReplay)
+  bool chaos = false;  // the chaos player plays one level (headless)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;

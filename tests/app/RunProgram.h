@@ -15,4 +15,7 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 ProgramResult RunBusgame(const std::vector<std::string>& args);
 
+// The input lines of an input recording (its comments left out).
+std::vector<std::string> RecordedInputs(const std::string& path);
+
 }  // namespace app_test

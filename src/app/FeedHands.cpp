@@ -1,0 +1,92 @@
+#include "app/FeedHands.h"
+
+#include <algorithm>
+
+#include "platform/app/Screen.h"
+#include "platform/core/Object.h"
+#include "platform/input/InputFeed.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiHit.h"
+#include "platform/ui/UiLayout.h"
+
+namespace {
+
+engine::Key HotkeyOf(const engine::Button& button) {
+  return engine::KeyBindings::Current().Resolve(button.hotkey);
+}
+
+}  // namespace
+
+bool FeedHands::Topmost(const engine::Object& object) {
+  const auto* control = object.GetComponent<engine::Selectable>();
+  if (!control || !control->IsInteractable()) return false;
+  const auto rect = engine::UiLayout::ScreenRect(object, engine::Screen::size());
+  return rect && engine::UiHit(rect->center(), engine::Screen::size()).selectable == control;
+}
+
+bool FeedHands::CanPress(engine::Button& button) {
+  return Topmost(button.gameObject());
+}
+
+void FeedHands::PointerUp() {
+  if (!wheelAt_) return;
+  engine::InputFeed::PointerButton(*wheelAt_, 0, false);
+  wheelAt_.reset();
+}
+
+bool FeedHands::Tap(const engine::Object& object) {
+  const auto rect = engine::UiLayout::ScreenRect(object, engine::Screen::size());
+  if (!rect) return false;
+  PointerUp();
+  engine::InputFeed::PointerButton(rect->center(), 0, true);
+  engine::InputFeed::PointerButton(rect->center(), 0, false);
+  return true;
+}
+
+void FeedHands::Click(engine::Button& button) {
+  Tap(button.gameObject());
+}
+
+// A key still held from before the button dropped its hold (its input was switched off) must
+// go up first: the button is pressed again when it next goes down.
+void FeedHands::Hold(engine::Button& button, bool down) {
+  const engine::Key key = HotkeyOf(button);
+  if (key == engine::Key::None) return;
+  if (!down) {
+    keys_.LetGo(key);
+  } else if (keys_.held(key) && !button.isPressed()) {
+    keys_.LetGo(key);
+  } else {
+    keys_.Hold(key);
+  }
+}
+
+void FeedHands::Steer(engine::Slider& wheel, float value) {
+  steered_ = true;
+  const auto rect = engine::UiLayout::ScreenRect(wheel.gameObject(), engine::Screen::size());
+  if (!rect || !Topmost(wheel.gameObject())) {
+    PointerUp();
+    return;
+  }
+  const float span = wheel.maxValue - wheel.minValue;
+  const float t = span > 0 ? (value - wheel.minValue) / span : 0.5f;
+  const glm::vec2 at{rect->min.x + std::clamp(t, 0.0f, 1.0f) * rect->size().x, rect->center().y};
+  if (wheelAt_) {
+    if (*wheelAt_ != at) engine::InputFeed::PointerMove(at);
+  } else {
+    engine::InputFeed::PointerButton(at, 0, true);
+  }
+  wheelAt_ = at;
+}
+
+void FeedHands::LetGoOfEverything() {
+  keys_.LetGoAll();
+  PointerUp();
+}
+
+void FeedHands::EndFrame() {
+  if (!steered_) PointerUp();
+  steered_ = false;
+}
