@@ -16,6 +16,6 @@ void InputSystem::BeginFrame() {
   Input::BeginFrame();
 }
 
-BUSGAME_REGISTER_SYSTEM(InputSystem, 10)
+BUSGAME_REGISTER_SYSTEM(InputSystem, Input)
 
 }  // namespace engine
