@@ -63,13 +63,17 @@ void FeedHands::Hold(engine::Button& button, bool down) {
   }
 }
 
+// The wheel when it shows; else (the arrow buttons' scheme) the arrow keys, held while the
+// wanted steer is well to one side.
 void FeedHands::Steer(engine::Slider& wheel, float value) {
   steered_ = true;
   const auto rect = engine::UiLayout::ScreenRect(wheel.gameObject(), engine::Screen::size());
   if (!rect || !Topmost(wheel.gameObject())) {
     PointerUp();
+    SteerByArrows(value);
     return;
   }
+  SteerByArrows(0);
   const float span = wheel.maxValue - wheel.minValue;
   const float t = span > 0 ? (value - wheel.minValue) / span : 0.5f;
   const glm::vec2 at{rect->min.x + std::clamp(t, 0.0f, 1.0f) * rect->size().x, rect->center().y};
@@ -81,12 +85,30 @@ void FeedHands::Steer(engine::Slider& wheel, float value) {
   wheelAt_ = at;
 }
 
+void FeedHands::SteerByArrows(float value) {
+  const auto& bindings = engine::KeyBindings::Current();
+  const bool want[2] = {value<-kArrowSteer, value> kArrowSteer};
+  const engine::Key keys[2] = {bindings.KeyFor("left"), bindings.KeyFor("right")};
+  for (int i = 0; i < 2; ++i) {
+    if (want[i] == arrows_[i]) continue;
+    arrows_[i] = want[i];
+    if (want[i])
+      keys_.Hold(keys[i]);
+    else
+      keys_.LetGo(keys[i]);
+  }
+}
+
 void FeedHands::LetGoOfEverything() {
+  arrows_[0] = arrows_[1] = false;
   keys_.LetGoAll();
   PointerUp();
 }
 
 void FeedHands::EndFrame() {
-  if (!steered_) PointerUp();
+  if (!steered_) {
+    PointerUp();
+    SteerByArrows(0);
+  }
   steered_ = false;
 }

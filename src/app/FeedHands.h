@@ -2,7 +2,8 @@
 // FeedHands: a player's hands on the input feed, for the chaos player (and the level pilot it
 // reuses). Pedals and arrows are held with their hotkeys (KeyBindings), taps are the pointer going
 // down and up at a control's centre, the steering wheel is the pointer held on the wheel and
-// moved to the wanted value. There is one pointer: a tap lets go of the wheel, which is taken
+// moved to the wanted value (while the wheel is hidden, in the arrow buttons' scheme, the arrow
+// keys are held instead). There is one pointer: a tap lets go of the wheel, which is taken
 // again at the next Steer. Keys are counted per holder (KeyFeed), so the route driving and the
 // chaos player's own holds can hold the same key.
 #include <optional>
@@ -33,13 +34,17 @@ class FeedHands : public PilotHands {
   bool holding(engine::Key key) const { return keys_.held(key); }
   // Lets go of every key and of the pointer (the window does so when it loses the focus).
   void LetGoOfEverything();
-  // Once a frame, after the pilot: a wheel not steered this frame is let go.
+  // Once a frame, after the pilot: a wheel (or arrows) not steered this frame is let go.
   void EndFrame();
 
  private:
   void PointerUp();
+  void SteerByArrows(float value);
+
+  static constexpr float kArrowSteer = 0.15f;  // wanted steer beyond which an arrow is held
 
   engine::KeyFeed keys_;
   std::optional<glm::vec2> wheelAt_;  // where the pointer holds the wheel
   bool steered_ = false;              // Steer was called since the last EndFrame
+  bool arrows_[2] = {false, false};   // the left and right arrows held for steering
 };
