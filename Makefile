@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-d
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench durability ads-stress deps build-release build-debug format format-check build-plain deb package-check clean
+.PHONY: run test soak bench durability ads-stress deps build-release build-debug format format-check build-plain deb package-check clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -40,6 +40,14 @@ durability: build-release build-debug
 	BUSGAME_KILLS=$(KILLS) BUSGAME_KILL_SEED=$(SEED) \
 	  BUSGAME_DURABILITY_BINARY=$(CURDIR)/build/release/busgame \
 	  ./build/debug/test_app --gtest_filter='SaveDurability.*'
+
+# The chaos player (README) over SEEDS seeds from FIRST_SEED on each of the fifteen levels, JOBS
+# runs at a time; prints the broken runs and how many held. Their inputs stay in SOAK_DIR.
+SEEDS ?= 20
+FIRST_SEED ?= 1
+SOAK_DIR ?= build/soak
+soak: build-release
+	tools/soak.sh build/release/busgame $(FIRST_SEED) $(SEEDS) $(JOBS) $(SOAK_DIR)
 
 bench: build-release
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

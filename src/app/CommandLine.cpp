@@ -19,6 +19,7 @@ const char* CommandLine::Usage() {
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
          "               [--content DIR] [--ads-config FILE] [--reset-consent] [--seed N]\n"
          "               [--screenshot FILE] [--record FILE] [--replay FILE] [--render-scale P]\n"
+         "               [--chaos]\n"
          "       busgame analytics [--data-dir DIR] [--by session|day]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
@@ -111,6 +112,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--autopilot") {
       c.autopilot = true;
+    } else if (a == "--chaos") {
+      c.chaos = true;
     } else if (a == "--campaign") {
       c.campaign = true;
     } else if (a == "--reset-consent") {
@@ -171,8 +174,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = "--mode and --level go together";
     return std::nullopt;
   }
-  if (!c.replay.empty() && c.autopilot) {
-    error = "--replay feeds the recorded inputs: not with --autopilot";
+  if (!c.replay.empty() && (c.autopilot || c.chaos)) {
+    error = "--replay feeds the recorded inputs: not with --autopilot or --chaos";
+    return std::nullopt;
+  }
+  if (c.chaos && (c.autopilot || c.campaign || c.mode == 0 || !c.scene.empty())) {
+    error = "--chaos plays one level: --chaos --mode M --level L, without --autopilot";
     return std::nullopt;
   }
   if (c.frames >= 0 && c.seconds >= 0) {

@@ -7,6 +7,7 @@
 
 #include "app/AdsWatch.h"
 #include "app/Autopilot.h"
+#include "app/ChaosRun.h"
 #include "app/PilotRun.h"
 #include "app/SteppedPilot.h"
 #include "platform/adsdk/SandboxSettings.h"
@@ -132,10 +133,8 @@ bool GameApp::Setup(std::string& error) {
   else if (!PilotsOneLevel())
     autopilot_ = InstallAutopilot(*engine_, options_);
   if (!options_.record.empty()) {
-    std::string about = "busgame";
-    for (const std::string& a : options_.args) about += " " + a;
     try {
-      recorder_ = std::make_unique<engine::InputRecorder>(options_.record, about);
+      recorder_ = std::make_unique<engine::InputRecorder>(options_.record, About());
     } catch (const std::exception& e) {
       error = e.what();
       return false;
@@ -196,6 +195,16 @@ int GameApp::Run() {
     std::fprintf(stderr, "busgame: %s\n", error.c_str());
     return 1;
   }
+  if (options_.chaos) {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    return ChaosRun::Play(*engine_, kHeadlessStep,
+                          {.seed = options_.seed,
+                           .seconds = options_.seconds,
+                           .dataDir = engine::KeyValueStore::DataDir(options_.dataDir),
+                           .about = About()},
+                          [] { return g_stop != 0; });
+  }
   if (PilotsOneLevel()) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
@@ -209,8 +218,15 @@ int GameApp::Run() {
   return RunHeadless();
 }
 
+std::string GameApp::About() const {
+  std::string about = "busgame";
+  for (const std::string& a : options_.args) about += " " + a;
+  return about;
+}
+
 bool GameApp::Windowed() const {
   if (!options_.screenshot.empty()) return true;
+  if (options_.chaos) return false;
   return !options_.headless && !options_.autopilot && HasDisplay();
 }
 
@@ -219,7 +235,7 @@ bool GameApp::Windowed() const {
 // no recording is replayed.
 bool GameApp::PilotsOneLevel() const {
   if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
-  if (replay_) return false;
+  if (replay_ || options_.chaos) return false;
   return options_.autopilot || (!options_.headless && !HasDisplay());
 }
 

@@ -55,6 +55,8 @@ class GameApp {
   // In a window (or offscreen for --screenshot) rather than headless.
   bool Windowed() const;
   int RunWindowed();
+  // The command line, for recordings' headers.
+  std::string About() const;
   // Before each frame: the replay's inputs that are due.
   void BeforeFrame();
   // Frames the run lasts: --frames, else the replay's end (-1: no limit).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/SceneSearch.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "gameplay/Level_Manager.h"
@@ -38,45 +39,6 @@ bool IsStopTag(const std::string& tag) {
   return std::find(std::begin(kStopTags), std::end(kStopTags), tag) != std::end(kStopTags);
 }
 
-template <class F>
-void ForEachObject(Object& root, const F& f) {
-  f(root);
-  for (Object* c : root.children()) ForEachObject(*c, f);
-}
-
-bool Calls(const engine::BindingList& list, const std::string& op) {
-  for (const engine::Binding& b : list.bindings())
-    if (b.op && b.op->name == op) return true;
-  return false;
-}
-
-// The first button below root (inactive ones too) whose click or press calls op.
-engine::Button* FindButton(Object& root, const std::string& op) {
-  engine::Button* found = nullptr;
-  ForEachObject(root, [&](Object& o) {
-    if (found) return;
-    for (engine::Button* b : o.GetComponents<engine::Button>())
-      if (Calls(b->onClick, op) || Calls(b->onPress, op)) found = b;
-  });
-  return found;
-}
-
-engine::Button* FindButtonInScene(engine::Engine& engine, const std::string& op) {
-  for (Object* root : engine.roots())
-    if (engine::Button* b = FindButton(*root, op)) return b;
-  return nullptr;
-}
-
-engine::Slider* FindSlider(Object& root, const std::string& op) {
-  engine::Slider* found = nullptr;
-  ForEachObject(root, [&](Object& o) {
-    if (found) return;
-    for (engine::Slider* s : o.GetComponents<engine::Slider>())
-      if (Calls(s->onValueChanged, op)) found = s;
-  });
-  return found;
-}
-
 // A probe of the scene that treats a missing piece as "not so".
 bool Safe(const std::function<bool()>& probe) {
   try {
@@ -98,16 +60,33 @@ Object* Group() {
   return bus->PassengerPickUp[k].get();
 }
 
+// The autopilot's hands: the buttons' and the wheel's operations, called directly.
+class DirectHands : public PilotHands {
+ public:
+  bool CanPress(engine::Button& button) override { return button.IsInteractable(); }
+  void Click(engine::Button& button) override { button.Click(); }
+  void Hold(engine::Button& button, bool down) override {
+    if (down)
+      button.Press();
+    else
+      button.Release();
+  }
+  void Steer(engine::Slider& wheel, float value) override { wheel.SetValue(value); }
+};
+
 }  // namespace
 
 LevelPilot::LevelPilot(engine::Engine& engine, Options options)
-    : engine_(engine), options_(options) {}
+    : engine_(engine),
+      options_(options),
+      ownHands_(options.hands ? nullptr : std::make_unique<DirectHands>()),
+      hands_(options.hands ? options.hands : ownHands_.get()) {}
 
 LevelPilot::~LevelPilot() = default;
 
 void LevelPilot::Record(const std::string& what) {
   events_.push_back({engine::Time::time, what});
-  engine::Log::Info("Autopilot: " + what);
+  if (options_.logEvents) engine::Log::Info("Autopilot: " + what);
 }
 
 bool LevelPilot::Attach() {
@@ -211,7 +190,7 @@ void LevelPilot::Observe() {
 
 bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
                                 const std::string& event) {
-  if (!button || !button->IsInteractable()) {
+  if (!button || !hands_->CanPress(*button)) {
     shownSince = -1;
     return false;
   }
@@ -220,7 +199,7 @@ bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
   if (now - shownSince < options_.reactionSeconds) return false;
   shownSince = -1;
   Record(event);
-  button->Click();
+  hands_->Click(*button);
   return true;
 }
 
@@ -254,10 +233,10 @@ void LevelPilot::Step() {
 void LevelPilot::SetPedal(engine::Button* pedal, bool down, bool& held) {
   if (!pedal) return;
   if (down && !held) {
-    pedal->Press();
+    hands_->Hold(*pedal, true);
     held = true;
   } else if (!down && held) {
-    pedal->Release();
+    hands_->Hold(*pedal, false);
     held = false;
   }
 }
@@ -316,7 +295,7 @@ void LevelPilot::Drive() {
     brake = true;  // the brake pedal drives backwards once the bus stands
     steer = -steer;
   }
-  if (wheel_) wheel_->SetValue(steer);
+  if (wheel_) hands_->Steer(*wheel_, steer);
   SetPedal(brake_.get(), brake, brakeHeld_);
   SetPedal(gas_.get(), gas, gasHeld_);
 }

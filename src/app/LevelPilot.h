@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PilotHands.h"
 #include "app/RouteFollower.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -42,6 +43,8 @@ class LevelPilot {
     bool pressNext = false;        // press "Next" on the level-complete panel
     bool pressMenu = false;        // press "Menu" on the level-failed panel
     double reactionSeconds = 0.5;  // real seconds between a button showing and the press
+    PilotHands* hands = nullptr;   // how it works the controls; null: directly
+    bool logEvents = true;         // write the timeline's "Autopilot: ..." lines
   };
 
   explicit LevelPilot(engine::Engine& engine, Options options);
@@ -71,7 +74,7 @@ class LevelPilot {
   bool Attach();
   void Record(const std::string& what);
   void Observe();
-  // Presses a button once it has shown for the reaction time; true when pressed now.
+  // Presses a button once it can take a press for the reaction time; true when pressed now.
   bool PressWhenShown(engine::Button* button, double& shownSince, const std::string& event);
   void Drive();
   void ReleaseControls();
@@ -79,6 +82,8 @@ class LevelPilot {
 
   engine::Engine& engine_;
   Options options_;
+  std::unique_ptr<PilotHands> ownHands_;  // the direct hands, when none were given
+  PilotHands* hands_;
   Outcome outcome_ = Outcome::Playing;
   bool attached_ = false;
   bool leaving_ = false;

@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,25 +12,10 @@
 
 namespace {
 
+using app_test::RecordedInputs;
 using app_test::RunBusgame;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The recording's input lines, without its comments.
-std::vector<std::string> InputLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
-  return lines;
-}
 
 // A player who taps Return and the engine key now and then and drives off with the throttle.
 std::string PlayerRecording() {
@@ -63,7 +46,7 @@ TEST(InputReplayCli, AReplayGivesTheSameTimelineEveryTimeAndRecordsTheSameInputs
   EXPECT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(first.output, second.output);
   // The same inputs at the same frames, and the same end frame: the replay ran to its end.
-  EXPECT_EQ(InputLines(ReadAll(again)), InputLines(PlayerRecording()));
+  EXPECT_EQ(RecordedInputs(again), RecordedInputs(recording));
 
   // The inputs took effect: without them the level stands at its objective.
   TempContentDir data;

@@ -28,5 +28,7 @@ RunningProgram StartProgram(const std::string& program, const std::vector<std::s
 bool ReadLine(RunningProgram& running, std::string& line);
 // Reads the rest of its output and waits for it to end; exit code, or 128 + the signal.
 ProgramResult Finish(RunningProgram& running);
+// The input lines of an input recording (its comments left out).
+std::vector<std::string> RecordedInputs(const std::string& path);
 
 }  // namespace app_test

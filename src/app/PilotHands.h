@@ -1,0 +1,21 @@
+#pragma once
+// PilotHands: how the level pilot works the controls it decided to use. The autopilot's own
+// hands call the buttons and the wheel directly; the chaos player's hands (FeedHands) go through
+// the input feed like a player: hotkeys for the pedals, the pointer for taps and the wheel.
+namespace engine {
+class Button;
+class Slider;
+}  // namespace engine
+
+class PilotHands {
+ public:
+  virtual ~PilotHands() = default;
+  // Whether a press of the button would reach it now.
+  virtual bool CanPress(engine::Button& button) = 0;
+  // A tap: the button's click.
+  virtual void Click(engine::Button& button) = 0;
+  // Holds (down) or lets go of a pedal or arrow button.
+  virtual void Hold(engine::Button& button, bool down) = 0;
+  // Turns the steering wheel to value (-1 .. 1).
+  virtual void Steer(engine::Slider& wheel, float value) = 0;
+};

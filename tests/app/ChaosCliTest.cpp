@@ -1,0 +1,76 @@
+// `busgame --headless --chaos --seed N --mode M --level L`: the careless player on the real
+// content holds every invariant for a handful of seeds and levels (bounded by --seconds, so the
+// suite stays quick; `make soak` runs whole levels over many seeds), writes its inputs to
+// chaos-<seed>.inputs, and that file replayed from the same save gives the same timeline.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/RunProgram.h"
+#include "support/TempContentDir.h"
+
+namespace {
+
+using app_test::RecordedInputs;
+using app_test::RunBusgame;
+using testing::HasSubstr;
+using testing_support::TempContentDir;
+
+struct Seed {
+  int mode, level, seed;
+};
+
+class ChaosSeeds : public testing::TestWithParam<Seed> {};
+
+TEST_P(ChaosSeeds, HoldsEveryInvariant) {
+  const Seed p = GetParam();
+  TempContentDir data;
+  const auto r = RunBusgame({"--headless", "--chaos", "--seed", std::to_string(p.seed), "--mode",
+                             std::to_string(p.mode), "--level", std::to_string(p.level),
+                             "--seconds", "25", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("chaos seed " + std::to_string(p.seed) +
+                                  ": every invariant held for 25.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ChaosSeeds,
+                         testing::Values(Seed{1, 1, 1}, Seed{1, 3, 2}, Seed{2, 2, 3},
+                                         Seed{3, 4, 4}));
+
+// The game's lines of a run's output, without the chaos player's own.
+std::vector<std::string> Timeline(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("chaos seed ", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+TEST(ChaosCli, ItsInputsReplayedFromTheSameSaveGiveTheSameTimeline) {
+  TempContentDir played, replayed;
+  const auto chaos = RunBusgame({"--headless", "--chaos", "--seed", "11", "--mode", "1", "--level",
+                                 "2", "--seconds", "30", "--data-dir", played.path()});
+  ASSERT_EQ(chaos.exitCode, 0) << chaos.output;
+  const std::string inputs = played.path() + "/chaos-11.inputs";
+  const std::string again = replayed.path() + "/again.inputs";
+  const auto replay =
+      RunBusgame({"--headless", "--seed", "11", "--mode", "1", "--level", "2", "--replay", inputs,
+                  "--record", again, "--data-dir", replayed.path()});
+  EXPECT_EQ(replay.exitCode, 0) << replay.output;
+  EXPECT_FALSE(Timeline(chaos.output).empty());
+  EXPECT_EQ(Timeline(replay.output), Timeline(chaos.output));
+  // The same inputs at the same frames, to the same last frame.
+  EXPECT_GT(RecordedInputs(inputs).size(), 20u);
+  EXPECT_EQ(RecordedInputs(again), RecordedInputs(inputs));
+}
+
+TEST(ChaosCli, PlaysOneLevelOnly) {
+  const auto r = RunBusgame({"--headless", "--chaos", "--seed", "3"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_THAT(r.output, HasSubstr("--chaos plays one level"));
+}
+
+}  // namespace
