@@ -39,6 +39,8 @@ const char* CommandLine::Usage() {
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
+         "  --chaos            with --mode and --level: a seeded careless player plays the\n"
+         "                     level and checks the game's invariants every frame (headless)\n"
          "  --record FILE      write every player input, with its frame, to FILE\n"
          "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
          "                     content and save: the same run); ends at the recording's end\n"
