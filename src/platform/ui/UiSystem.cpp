@@ -86,6 +86,15 @@ void UiSystem::Keyboard() {
     ref->OnSubmit();
 }
 
+void UiSystem::SceneUnloading() {
+  std::vector<Ref<Button>> held;
+  for (Selectable* s : LiveList<Selectable>::All())
+    if (auto* b = dynamic_cast<Button*>(s); b && b->isPressed() && !b->gameObject().persistent())
+      held.emplace_back(b);
+  for (const Ref<Button>& ref : held)
+    if (Button* b = ref.get()) b->Release();
+}
+
 BUSGAME_REGISTER_SYSTEM(UiSystem, 50)
 
 }  // namespace engine
