@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/SceneButtons.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "gameplay/Level_Manager.h"
@@ -42,39 +43,6 @@ template <class F>
 void ForEachObject(Object& root, const F& f) {
   f(root);
   for (Object* c : root.children()) ForEachObject(*c, f);
-}
-
-bool Calls(const engine::BindingList& list, const std::string& op) {
-  for (const engine::Binding& b : list.bindings())
-    if (b.op && b.op->name == op) return true;
-  return false;
-}
-
-// The first button below root (inactive ones too) whose click or press calls op.
-engine::Button* FindButton(Object& root, const std::string& op) {
-  engine::Button* found = nullptr;
-  ForEachObject(root, [&](Object& o) {
-    if (found) return;
-    for (engine::Button* b : o.GetComponents<engine::Button>())
-      if (Calls(b->onClick, op) || Calls(b->onPress, op)) found = b;
-  });
-  return found;
-}
-
-engine::Button* FindButtonInScene(engine::Engine& engine, const std::string& op) {
-  for (Object* root : engine.roots())
-    if (engine::Button* b = FindButton(*root, op)) return b;
-  return nullptr;
-}
-
-engine::Slider* FindSlider(Object& root, const std::string& op) {
-  engine::Slider* found = nullptr;
-  ForEachObject(root, [&](Object& o) {
-    if (found) return;
-    for (engine::Slider* s : o.GetComponents<engine::Slider>())
-      if (Calls(s->onValueChanged, op)) found = s;
-  });
-  return found;
 }
 
 // A probe of the scene that treats a missing piece as "not so".
@@ -133,14 +101,14 @@ bool LevelPilot::Attach() {
   for (Object* w : route->children()) points.push_back(Ground(w->transform().position()));
   follower_ = std::make_unique<RouteFollower>(std::move(points));
 
-  close_ = FindButton(*game->ObjectivePanel, "DisableObjective");
-  engine_button_ = FindButtonInScene(engine_, "EngineStartCalling");
-  door_ = FindButtonInScene(engine_, "DoorOpen");
-  next_ = FindButton(*game->levelCompletePanel, "Next");
-  menu_ = FindButton(*game->levelFailPanel, "Menu");
-  gas_ = FindButton(*game->ControlBtns, "GasDown");
-  brake_ = FindButton(*game->ControlBtns, "BrakeDown");
-  wheel_ = FindSlider(*game->ControlBtns, "SetSteer");
+  close_ = SceneButtons::Find(*game->ObjectivePanel, "DisableObjective");
+  engine_button_ = SceneButtons::FindInScene(engine_, "EngineStartCalling");
+  door_ = SceneButtons::FindInScene(engine_, "DoorOpen");
+  next_ = SceneButtons::Find(*game->levelCompletePanel, "Next");
+  menu_ = SceneButtons::Find(*game->levelFailPanel, "Menu");
+  gas_ = SceneButtons::Find(*game->ControlBtns, "GasDown");
+  brake_ = SceneButtons::Find(*game->ControlBtns, "BrakeDown");
+  wheel_ = SceneButtons::FindSlider(*game->ControlBtns, "SetSteer");
   input_ = game->gameObject().GetComponent<engine::OnScreenInput>();
   coins_ = engine_.store().GetInt(SavedProgress::coins);
 
@@ -188,8 +156,7 @@ bool LevelPilot::Attach() {
   });
   watch("level complete", [gm] { return gm->levelCompletePanel->activeSelf(); });
   watch("level failed", [gm] { return gm->levelFailPanel->activeSelf(); });
-  // Start from what the first frame showed: the level flow's start-up shows the objective panel
-  // for one frame before the cut scene takes the screen.
+  // Start from what the screen shows once the level is placed (the cut scene has taken it).
   for (Watch& w : watches_) w.last = Safe(w.probe);
   attached_ = true;
   Record("mode " + std::to_string(mode) + " level " + std::to_string(L));
