@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-d
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-debug format clean
+.PHONY: run test bench deps build-release build-debug format format-check build-plain clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -37,6 +37,19 @@ bench: build-release
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# Fails on any file that `make format` would change.
+format-check:
+	@command -v clang-format >/dev/null || { [ "$$(id -u)" = 0 ] && apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang-format; }
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
+
+# The build a packager makes: a plain Release configure with the tests on and warnings not
+# turned into errors, then its tests.
+build-plain: deps
+	cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/plain -j $(JOBS)
+	ctest --test-dir build/plain -j $(JOBS) --output-on-failure
 
 clean:
 	rm -rf build
