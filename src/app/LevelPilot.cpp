@@ -220,6 +220,7 @@ void LevelPilot::Step() {
 
 void LevelPilot::SetPedal(engine::Button* pedal, bool down, bool& held) {
   if (!pedal) return;
+  held = held && pedal->isPressed();  // hiding the pedal ended its hold
   if (down && !held) {
     pedal->Press();
     held = true;

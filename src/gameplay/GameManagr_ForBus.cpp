@@ -110,10 +110,10 @@ void GameManagr_ForBus::LevelComplete() {
   StartSequence(loadComplete());
 }
 
-// A failure after the level has ended changes nothing, except that a caller that froze the game
-// to fail it (the level timer) gets the time scale back.
+// A failure after a completion changes nothing, except that a caller that froze the game to fail
+// it (the level timer) gets the time scale back. A hurdle hit again fails the level again.
 void GameManagr_ForBus::LevelFail() {
-  if (levelEnd_ != LevelEnd::None) {
+  if (levelEnd_ == LevelEnd::Complete) {
     engine::Time::timeScale = 1.0f;
     return;
   }
@@ -128,15 +128,13 @@ engine::Sequence GameManagr_ForBus::loadComplete() {
   co_await engine::WaitSeconds{0};
   levelCompletePanel->SetActive(true);
   ResultCamera->SetActive(true);
-  if (!unlockApplied_) {
-    unlockApplied_ = true;
-    if (practiceRun_)
-      engine::Log::Info("Practice run: mode " + std::to_string(playedMode_) + " level " +
-                        std::to_string(playedLevel_) +
-                        " is not open in the save; no progress or coins stored");
-    else
-      SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_);
-  }
+  // Once per level (a level ends once), for the level that was started.
+  if (practiceRun_)
+    engine::Log::Info("Practice run: mode " + std::to_string(playedMode_) + " level " +
+                      std::to_string(playedLevel_) +
+                      " is not open in the save; no progress or coins stored");
+  else
+    SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_);
   // The panel always counts to 2000, whatever the unlock rule paid.
   engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
 }

@@ -113,7 +113,6 @@ class GameManagr_ForBus : public engine::Behaviour {
   LevelEnd levelEnd_ = LevelEnd::None;
   bool leaving_ = false;  // Next, Restart or Menu started leaving the scene
   bool finalVolumeReached_ = false;
-  bool unlockApplied_ = false;
   // The level that was started; Next raises the selection state before the level is left.
   int playedMode_ = 0;
   int playedLevel_ = 0;
