@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-d
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-debug format format-check build-plain clean
+.PHONY: run test bench deps build-release build-debug format format-check build-plain deb package-check clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -50,6 +50,31 @@ build-plain: deps
 	cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/plain -j $(JOBS)
 	ctest --test-dir build/plain -j $(JOBS) --output-on-failure
+
+# The Debian package, built as a packager would: Release, installed under /usr.
+PKG_TOOLS := dpkg-dev file python3 desktop-file-utils appstream
+deb: deps
+	@missing=$$(for p in $(PKG_TOOLS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  [ "$$(id -u)" = 0 ] || { echo "Missing packages. Run:"; echo "  sudo apt-get install -y $$missing"; exit 1; }; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=OFF >/dev/null
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack -G DEB
+	@ls build/package/busgame_*.deb
+
+# Checks the package: its desktop entry and metainfo validate, and the game unpacked from it into
+# a scratch folder plays a level with the autopilot from there.
+package-check: deb
+	desktop-file-validate packaging/org.busgame.busgame.desktop
+	appstreamcli validate --no-net build/package/org.busgame.busgame.metainfo.xml
+	rm -rf build/package/root && dpkg-deb -x build/package/busgame_*.deb build/package/root
+	dpkg-deb -f build/package/busgame_*.deb Depends
+	cd /tmp && $(CURDIR)/build/package/root/usr/bin/busgame --version
+	cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY $(CURDIR)/build/package/root/usr/bin/busgame \
+	  --headless --autopilot --mode 1 --level 1 --data-dir $(CURDIR)/build/package/save >/dev/null
 
 clean:
 	rm -rf build

@@ -36,7 +36,16 @@ const char* CommandLine::Usage() {
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
-         "  --help             this text\n";
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+#ifndef BUSGAME_VERSION
+#define BUSGAME_VERSION "0"
+#endif
+
+const char* CommandLine::Version() {
+  return "busgame " BUSGAME_VERSION;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -70,6 +79,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autopilot") {

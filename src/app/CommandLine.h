@@ -21,8 +21,10 @@ struct CommandLine {
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;
+  bool version = false;
 
   // Parses argv; on a bad argument returns nullopt and sets error.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
   static const char* Usage();
+  static const char* Version();  // "busgame X.Y.Z"
 };

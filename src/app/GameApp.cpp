@@ -46,6 +46,14 @@ std::string GameApp::FindContentDir(const std::string& given) {
   namespace fs = std::filesystem;
   if (!given.empty()) return given;
   if (const char* env = std::getenv("BUSGAME_CONTENT"); env && *env) return env;
+  // An installed or unpacked tree: PREFIX/bin/busgame finds PREFIX/share/busgame, wherever the
+  // tree was put.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "busgame";
+    if (fs::is_regular_file(installed / "scenes" / "build.json", ec)) return installed.string();
+  }
   if (fs::is_directory(BUSGAME_DEFAULT_CONTENT_DIR)) return BUSGAME_DEFAULT_CONTENT_DIR;
   return "content";
 }
