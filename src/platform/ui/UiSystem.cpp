@@ -95,6 +95,6 @@ void UiSystem::SceneUnloading() {
     if (Button* b = ref.get()) b->Release();
 }
 
-BUSGAME_REGISTER_SYSTEM(UiSystem, 50)
+BUSGAME_REGISTER_SYSTEM(UiSystem, Ui)
 
 }  // namespace engine
