@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -11,6 +13,17 @@
 #include "platform/ui/Graphic.h"
 
 namespace engine {
+namespace {
+
+// States texts parsed before, by text: every passenger and bus of a scene, and every load of a
+// scene, plays the same few animation files.
+const std::vector<AnimClip>& ParsedStates(const std::string& text) {
+  static std::map<std::string, std::vector<AnimClip>, std::less<>> parsed;
+  if (auto it = parsed.find(text); it != parsed.end()) return it->second;
+  return parsed.emplace(text, AnimClip::ParseList(text)).first->second;
+}
+
+}  // namespace
 
 std::string Animator::Where() const {
   return "Animator on '" + gameObject().path() + "'";
@@ -24,7 +37,7 @@ void Animator::EnsureParsed() {
   current_ = -1;
   playing_ = false;
   try {
-    clips_ = AnimClip::ParseList(StatesText());
+    clips_ = ParsedStates(StatesText());
   } catch (const std::exception& e) {
     Log::Error("error: " + Where() + ": states: " + e.what());
   }

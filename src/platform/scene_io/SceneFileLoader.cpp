@@ -6,12 +6,14 @@
 #include "platform/scene_io/FieldWriter.h"
 #include "platform/scene_io/JsonDoc.h"
 #include "platform/scene_io/JsonValue.h"
+#include "platform/scene_io/ParsedSceneCache.h"
 #include "platform/scene_io/ParsedSceneFile.h"
 #include "platform/scene_io/SceneParser.h"
 #include "platform/scene_io/TextFile.h"
 
 namespace engine {
 
+using scene_io::ParsedSceneCache;
 using scene_io::ParsedSceneFile;
 using scene_io::SceneParser;
 using scene_io::TextFileStatus;
@@ -34,7 +36,19 @@ std::shared_ptr<const ParsedScene> SceneFileLoader::Parse(const std::string& nam
     case TextFileStatus::Unreadable:
       throw SceneLoadError(path + ": cannot read the file");
   }
-  return SceneParser(contentDir_, path).Parse(text, &name);
+  return ParseCached(path, name, std::move(text));
+}
+
+// A scene loaded before (a level restart) is rebuilt from its earlier parse while its files
+// read the same.
+std::shared_ptr<const ParsedScene> SceneFileLoader::ParseCached(const std::string& path,
+                                                                const std::string& name,
+                                                                std::string text) {
+  if (auto parsed = ParsedSceneCache::Find(path, text)) return parsed;
+  SceneParser parser(contentDir_, path);
+  std::shared_ptr<const ParsedScene> parsed = parser.Parse(text, &name);
+  ParsedSceneCache::Store(path, std::move(text), parser.prefabFiles(), parsed);
+  return parsed;
 }
 
 std::shared_ptr<const ParsedScene> SceneFileLoader::ParseText(const std::string& text,

@@ -7,9 +7,11 @@
 // interactable and enabled on an active object. A hold always ends: Release reaches a held button
 // whatever its state, and hiding, deactivating, disabling or destroying a held button delivers its
 // release at that moment (a later pointer or key release then finds nothing held).
+#include <cstdint>
 #include <string>
 
 #include "platform/core/BindingList.h"
+#include "platform/input/Key.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -21,6 +23,13 @@ class Button : public Selectable {
   BindingList onRelease;
   std::string hotkey;
 
+  Button();
+  ~Button() override;
+
+  // The key the hotkey means under the bindings in force, resolved again only when the hotkey
+  // or the bindings changed.
+  Key hotkeyKey();
+
   void Press();
   void Release();
   void Click();
@@ -29,6 +38,12 @@ class Button : public Selectable {
   void OnDisable() override;
 
   static void Describe(TypeInfo<Button>& t);
+
+ private:
+  std::string resolvedHotkey_;
+  std::uint64_t resolvedRevision_ = 0;
+  bool resolved_ = false;
+  Key hotkeyKey_ = Key::None;
 };
 
 }  // namespace engine
