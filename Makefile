@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-d
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-debug format format-check build-plain deb package-check clean
+.PHONY: run test bench durability deps build-release build-debug format format-check build-plain deb package-check clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -31,6 +31,15 @@ run: build-release
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+
+# The save under SIGKILL: the release game plays levels on one save and is killed at seeded random
+# moments, KILLS times (SEED picks the moments); then two copies of the game share one save.
+KILLS ?= 200
+SEED ?= 1
+durability: build-release build-debug
+	BUSGAME_KILLS=$(KILLS) BUSGAME_KILL_SEED=$(SEED) \
+	  BUSGAME_DURABILITY_BINARY=$(CURDIR)/build/release/busgame \
+	  ./build/debug/test_app --gtest_filter='SaveDurability.*'
 
 bench: build-release
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

@@ -827,6 +827,10 @@ class Scene:
         u["complete"] = self.result_panel(canvas, "LevelCompletePanel", "LEVEL COMPLETE", game,
                                           ("Next", "Restart", "Menu"), "coins")
         u["complete"].add("AudioSource", clip="coin", playOnAwake=True)
+        # A small line while progress can't be saved (empty while saves work).
+        notice = u["complete"].child(label("SaveNotice", "", rect((0.5, 0), (680, 30), (0, 145)),
+                                           size=18, color="#ffb0a0ff"))
+        notice.add("SaveNotice")
         u["fail"] = self.result_panel(canvas, "LevelFailPanel", "LEVEL FAILED", game,
                                       ("Restart", "Menu"), "coinsF")
         u["black"] = canvas.child(image("BlackImage", rect(stretch=True), color="#000000ff",

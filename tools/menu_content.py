@@ -615,6 +615,12 @@ def coins_bar():
     ])
 
 
+# A small line along the bottom while progress can't be saved (empty while saves work).
+def save_notice():
+    return obj("SaveNotice", [pin(0.5, 0, 0, 8, 1200, 30, 0.5, 0),
+                              text("", 20, "#ffb0a0ff", "MiddleCenter"), comp("SaveNotice")])
+
+
 def profile_panel():
     p = "/Canvas/Profile_Panel"
     d = p + "/Dialog"
@@ -698,6 +704,7 @@ def canvas():
         settings_panel(),
         exit_panel(),
         coins_bar(),
+        save_notice(),
         profile_panel(),
         loading_panel(),
         black_screen(),

@@ -20,6 +20,7 @@ constexpr double kTimeEpsilon = 1e-6;  // see Sequencer.cpp
 Engine::Engine() : previous_(g_current) {
   g_current = this;
   Time::Reset();
+  Log::ForgetRepeats();
 }
 
 Engine::~Engine() {

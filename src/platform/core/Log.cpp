@@ -1,10 +1,11 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
+#include "platform/core/LogFile.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -20,8 +21,46 @@ std::vector<SinkEntry>& Sinks() {
   return sinks;
 }
 
+// An identical error line is written at most once a second of real time.
+constexpr double kRepeatInterval = 1.0;
+constexpr std::size_t kMaxRepeatEntries = 512;
+
+struct Repeat {
+  double shownAt;  // Time::realtimeSinceStartup when the line was last written
+  long held;       // identical lines not written since
+};
+
+std::unordered_map<std::string, Repeat>& Repeats() {
+  static std::unordered_map<std::string, Repeat> repeats;
+  return repeats;
+}
+
+// False when text repeats an error written less than a second ago; otherwise text gets the count
+// of the repeats held back since it was last written.
+bool PassRepeat(std::string& text) {
+  auto& repeats = Repeats();
+  const double now = Time::realtimeSinceStartup;
+  if (repeats.size() >= kMaxRepeatEntries) {
+    for (auto it = repeats.begin(); it != repeats.end();)
+      it = now - it->second.shownAt >= kRepeatInterval - 1e-9 ? repeats.erase(it) : std::next(it);
+  }
+  auto [it, fresh] = repeats.try_emplace(text, Repeat{now, 0});
+  if (fresh) return true;
+  Repeat& r = it->second;
+  if (now >= r.shownAt && now - r.shownAt < kRepeatInterval - 1e-9) {
+    ++r.held;
+    return false;
+  }
+  if (r.held > 0)
+    text += " (repeated " + std::to_string(r.held) + (r.held == 1 ? " time" : " times") +
+            " in the last second)";
+  r = {now, 0};
+  return true;
+}
+
 void Write(LogLevel level, std::string_view text) {
   LogLine line{level, Time::time, std::string(text)};
+  if (level == LogLevel::Error && !PassRepeat(line.text)) return;
   // A sink may add or remove sinks while it runs: walk a copy.
   auto sinks = Sinks();
   for (auto& entry : sinks) entry.sink(line);
@@ -37,6 +76,10 @@ void Log::Warning(std::string_view text) {
 }
 void Log::Error(std::string_view text) {
   Write(LogLevel::Error, text);
+}
+
+void Log::ForgetRepeats() {
+  Repeats().clear();
 }
 
 int Log::AddSink(Sink sink) {
@@ -70,9 +113,9 @@ Log::Sink Log::StderrSink() {
 }
 
 Log::Sink Log::FileSink(const std::string& path) {
-  auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-  if (!*file) return {};
-  return [file](const LogLine& line) { *file << FormatLogLine(line) << '\n' << std::flush; };
+  std::shared_ptr<LogFile> file = LogFile::Open(path);
+  if (!file) return {};
+  return [file](const LogLine& line) { file->Append(FormatLogLine(line)); };
 }
 
 LogCapture::LogCapture() {

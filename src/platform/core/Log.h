@@ -1,6 +1,11 @@
 #pragma once
 // The engine log. The game's own lines go through Info exactly as written; engine errors caught
 // at callback boundaries go through Error with text that starts with "error: ".
+//
+// An error repeated every frame must not flood the log: an identical error line is written at
+// most once a second (Time::realtimeSinceStartup, so it holds at time scale 0 and is
+// deterministic under a fixed step); the next one written after that ends with
+// " (repeated N times in the last second)".
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +29,9 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
 
+  // Starts the repeat limit afresh (a new engine: its clock starts at 0 again).
+  static void ForgetRepeats();
+
   // Sinks receive every line; the returned id removes the sink again.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
@@ -31,6 +39,7 @@ class Log {
   // A sink that prints "[t=12.34] text" to stderr (headless and windowed runs).
   static Sink StderrSink();
   // A sink that appends "[t=12.34] text" lines to a file; empty when the file can't be opened.
+  // Lines that fail to be written (disk full) wait and go out once there is room (LogFile).
   static Sink FileSink(const std::string& path);
 };
 

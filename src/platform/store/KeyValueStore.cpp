@@ -32,6 +32,9 @@ constexpr int kSchemaVersion = 1;
 // Another process holding the lock counts as a failed write (retried later); never stall a frame
 // for long waiting on it.
 constexpr int kBusyTimeoutMs = 250;
+// At start the game waits longer: a backup or sync tool may hold the file for a moment, and a
+// store that could not read the file starts blind.
+constexpr int kOpenBusyTimeoutMs = 2500;
 
 // No declared type on value: BLOB affinity keeps "007" a string and 7 an int, exactly as written.
 constexpr const char* kCreateSchema =
@@ -80,41 +83,10 @@ FileState Failed(sqlite3* db, int rc, std::string* why) {
   return IsCorruption(rc) ? FileState::Invalid : FileState::Unreadable;
 }
 
-// Decides whether db is one of our stores and loads its rows. Only reads: nothing is written to a
-// file that may turn out to belong to someone else.
-FileState Examine(sqlite3* db, ValueMap* rows, std::string* why) {
-  int objects = 0, appId = 0, version = 0;
-  if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", &objects); rc != SQLITE_OK)
-    return Failed(db, rc, why);
-  if (int rc = QueryInt(db, "PRAGMA application_id", &appId); rc != SQLITE_OK)
-    return Failed(db, rc, why);
-  if (int rc = QueryInt(db, "PRAGMA user_version", &version); rc != SQLITE_OK)
-    return Failed(db, rc, why);
-  if (objects == 0 && appId == 0 && version == 0) return FileState::Fresh;
-  if (appId != kApplicationId) {
-    *why = "a SQLite database of another program (application id " + std::to_string(appId) + ")";
-    return FileState::Invalid;
-  }
-  if (version != kSchemaVersion) {
-    *why = "unknown save format version " + std::to_string(version);
-    return FileState::Invalid;
-  }
-
+// Reads every row of the kv table into rows.
+FileState ReadRows(sqlite3* db, ValueMap* rows, std::string* why) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return Failed(db, rc, why);
-  rc = sqlite3_step(stmt);
-  std::string verdict = rc == SQLITE_ROW
-                            ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
-                            : std::string();
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return Failed(db, rc, why);
-  if (verdict != "ok") {
-    *why = "integrity check failed: " + verdict;
-    return FileState::Invalid;
-  }
-
-  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     *why = std::string("unexpected tables: ") + sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
@@ -145,6 +117,85 @@ FileState Examine(sqlite3* db, ValueMap* rows, std::string* why) {
   if (result == FileState::Valid && rc != SQLITE_DONE) result = Failed(db, rc, why);
   sqlite3_finalize(stmt);
   return result;
+}
+
+// Decides whether db is one of our stores and loads its rows. Only reads: nothing is written to a
+// file that may turn out to belong to someone else.
+FileState ExamineInside(sqlite3* db, ValueMap* rows, std::string* why, int* dataVersion) {
+  int objects = 0, appId = 0, version = 0;
+  if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", &objects); rc != SQLITE_OK)
+    return Failed(db, rc, why);
+  if (int rc = QueryInt(db, "PRAGMA data_version", dataVersion); rc != SQLITE_OK)
+    return Failed(db, rc, why);
+  if (int rc = QueryInt(db, "PRAGMA application_id", &appId); rc != SQLITE_OK)
+    return Failed(db, rc, why);
+  if (int rc = QueryInt(db, "PRAGMA user_version", &version); rc != SQLITE_OK)
+    return Failed(db, rc, why);
+  if (objects == 0 && appId == 0 && version == 0) return FileState::Fresh;
+  if (appId != kApplicationId) {
+    *why = "a SQLite database of another program (application id " + std::to_string(appId) + ")";
+    return FileState::Invalid;
+  }
+  if (version != kSchemaVersion) {
+    *why = "unknown save format version " + std::to_string(version);
+    return FileState::Invalid;
+  }
+
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return Failed(db, rc, why);
+  rc = sqlite3_step(stmt);
+  std::string verdict = rc == SQLITE_ROW
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                            : std::string();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return Failed(db, rc, why);
+  if (verdict != "ok") {
+    *why = "integrity check failed: " + verdict;
+    return FileState::Invalid;
+  }
+  return ReadRows(db, rows, why);
+}
+
+// Examines db inside one read transaction, so the rows and *dataVersion (which tells later
+// whether someone else has written since) describe the same moment.
+// *errorCode is SQLite's code for what went wrong (a lock, an I/O error).
+FileState Examine(sqlite3* db, ValueMap* rows, std::string* why, int* dataVersion, int* errorCode) {
+  if (int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    *errorCode = sqlite3_extended_errcode(db);
+    return Failed(db, rc, why);
+  }
+  FileState state = ExamineInside(db, rows, why, dataVersion);
+  *errorCode = sqlite3_extended_errcode(db);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return state;
+}
+
+std::optional<Value> Lookup(const ValueMap& map, const std::string& key) {
+  auto found = map.find(key);
+  if (found == map.end()) return std::nullopt;
+  return found->second;
+}
+
+// "file:" URI for path with the given query ("mode=ro"); the characters a URI gives meaning to
+// are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool IsBusy(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 std::string Timestamp() {
@@ -206,8 +257,13 @@ struct KeyValueStore::Impl {
   Statement rollback{nullptr, &sqlite3_finalize};
 
   ValueMap values;               // every value, saved or not
+  ValueMap known;                // what the file held when this run last read or wrote it
   std::set<std::string> dirty;   // keys whose value (or absence) isn't on disk yet
   bool eraseAllPending = false;  // a DeleteAll not on disk yet (applied before dirty keys)
+  bool loaded = false;           // the file's rows have been read (known is meaningful)
+  bool memoryOnly = false;       // the file holds changes this run can't merge: never write it
+  std::string problem;           // why changes aren't reaching the file; "" while saving works
+  int dataVersion = 0;           // PRAGMA data_version when known was last brought up to date
   int batchDepth = 0;
   bool failureReported = false;  // an error line was written for the current run of failures
   bool simulateFailure = false;
@@ -218,6 +274,11 @@ struct KeyValueStore::Impl {
   ~Impl() {
     Flush();
     Disconnect();
+    if (!dirty.empty() || eraseAllPending) {
+      Log::Error("error: saves not written at exit: " + std::to_string(dirty.size()) +
+                 (dirty.size() == 1 ? " change" : " changes") + " of this run did not reach " +
+                 Quote(Name()) + " (" + problem + ")");
+    }
   }
 
   void Disconnect() {
@@ -231,26 +292,109 @@ struct KeyValueStore::Impl {
     db = nullptr;
   }
 
-  // Opens the database, moving an invalid file aside, and merges its rows under the values this
-  // session already holds. On failure db stays null and *error says why.
-  bool Connect(std::string* error) {
+  // Opens the database, moving an invalid file aside, and reconciles its rows with this run's
+  // changes. On failure db stays null and *error says why; a file that can be read but not
+  // written still has its rows read, so the saved progress shows.
+  bool Connect(std::string* error, int busyTimeoutMs) {
     ValueMap rows;
-    if (!OpenDatabase(&rows, error)) {
+    int rc = SQLITE_OK;
+    if (!OpenDatabase(&rows, error, busyTimeoutMs, &rc)) {
       Disconnect();
+      if (!path.empty()) *error = Explain(rc, *error);
+      if (!loaded && !path.empty() && !IsBusy(rc)) {
+        ValueMap seen;
+        if (ReadOnly(&seen, busyTimeoutMs) && !Reconcile(std::move(seen))) *error = problem;
+      }
       return false;
     }
-    if (!eraseAllPending) {
-      for (auto& [key, value] : rows)
-        if (!dirty.count(key)) values.insert_or_assign(key, std::move(value));
+    if (!Reconcile(std::move(rows))) {
+      Disconnect();
+      *error = problem;
+      return false;
     }
     return true;
   }
 
-  bool OpenDatabase(ValueMap* rows, std::string* error) {
+  // Turns a failed open into a reason a player can act on.
+  std::string Explain(int rc, const std::string& why) const {
+    if (IsBusy(rc)) return "the save file is in use by another program (" + why + ")";
+    std::string dir = fs::path(path).parent_path().string();
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+      return "the save file " + Quote(path) + " is read-only";
+    if (!dir.empty() && access(dir.c_str(), F_OK) == 0 && access(dir.c_str(), W_OK) != 0)
+      return "the data folder " + Quote(dir) + " is read-only";
+    return why;
+  }
+
+  // Reads the rows of a file that can't be opened for writing. A WAL file that is read-only or
+  // sits in a read-only folder needs its -shm, which can't be made there; immutable reading
+  // skips that, and is used only when no write-ahead log holds commits the main file lacks.
+  bool ReadOnly(ValueMap* rows, int busyTimeoutMs) const {
+    if (!fs::is_regular_file(path)) return false;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+      std::error_code ec;
+      const std::string wal = path + "-wal";
+      if (std::string(query) == "immutable=1" && fs::is_regular_file(wal, ec) &&
+          fs::file_size(wal, ec) > 0)
+        return false;
+      sqlite3* ro = nullptr;
+      std::string why;
+      int version = 0, code = 0;
+      FileState state = FileState::Unreadable;
+      if (sqlite3_open_v2(FileUri(path, query).c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                          nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(ro, busyTimeoutMs);
+        state = Examine(ro, rows, &why, &version, &code);
+      }
+      sqlite3_close_v2(ro);
+      if (state == FileState::Valid || state == FileState::Fresh) return true;
+      rows->clear();
+      if (state == FileState::Invalid) return false;  // the read-write open deals with it
+    }
+    return false;
+  }
+
+  // Brings the values up to date with rows just read from the file, and decides whether this
+  // run's unsaved changes may go on top of them. A change may not replace a value this run never
+  // saw: when the file holds, for a changed key, something other than what this run last read
+  // there (or, if it never read the file, anything but the same value), the run's changes stay in
+  // memory for the rest of the run and saving stops.
+  bool Reconcile(ValueMap rows) {
+    bool conflict = false;
+    if (eraseAllPending) {
+      conflict = loaded ? rows != known : !rows.empty();
+    } else {
+      for (const std::string& key : dirty) {
+        std::optional<Value> onDisk = Lookup(rows, key);
+        if (onDisk == Lookup(known, key)) continue;
+        if (!loaded && onDisk == Lookup(values, key)) continue;  // replaces nothing
+        conflict = true;
+        break;
+      }
+      // Keys this run left alone show what the file holds.
+      for (auto it = values.begin(); it != values.end();)
+        it = !dirty.count(it->first) && !rows.count(it->first) ? values.erase(it) : std::next(it);
+      for (auto& [key, value] : rows)
+        if (!dirty.count(key)) values.insert_or_assign(key, value);
+    }
+    if (conflict) {
+      memoryOnly = true;
+      problem = loaded ? "another copy of the game or another program changed the save during this "
+                         "run; this run's progress is kept in memory only"
+                       : "the save could not be read when the game started, and it holds progress "
+                         "this run never saw; this run's progress is kept in memory only";
+      Log::Error("error: saves not written to " + Quote(Name()) + ": " + problem);
+      failureReported = true;
+    }
+    known = std::move(rows);
+    loaded = true;
+    return !conflict;
+  }
+
+  bool OpenDatabase(ValueMap* rows, std::string* error, int busyTimeoutMs, int* rc) {
     if (path.empty()) {
-      if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-          SQLITE_OK)
-        return Fail(error, "cannot open an in-memory database");
+      *rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      if (*rc != SQLITE_OK) return Fail(error, "cannot open an in-memory database");
       return Initialise(error) && Prepare(error);
     }
 
@@ -259,19 +403,22 @@ struct KeyValueStore::Impl {
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec)
       return Fail(error, "cannot create directory " + Quote(parent.string()) + ": " + ec.message());
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Fail(error, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    *rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (*rc != SQLITE_OK) return Fail(error, db ? sqlite3_errmsg(db) : sqlite3_errstr(*rc));
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      *rc = SQLITE_READONLY;
+      return Fail(error, "the save file is read-only");
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     // Until the file is known to be ours, closing must not checkpoint (write) into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string why;
-    switch (Examine(db, rows, &why)) {
+    switch (Examine(db, rows, &why, &dataVersion, rc)) {
       case FileState::Unreadable:
         return Fail(error, why);
       case FileState::Invalid:
-        return ReplaceInvalid(why, rows, error);
+        return ReplaceInvalid(why, rows, error, busyTimeoutMs, rc);
       case FileState::Fresh:
         if (!EnableWal(error) || !Initialise(error)) return false;
         break;
@@ -279,11 +426,13 @@ struct KeyValueStore::Impl {
         if (!EnableWal(error)) return false;
         break;
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Prepare(error);
   }
 
-  bool ReplaceInvalid(const std::string& why, ValueMap* rows, std::string* error) {
+  bool ReplaceInvalid(const std::string& why, ValueMap* rows, std::string* error, int busyTimeoutMs,
+                      int* rc) {
     Disconnect();
     rows->clear();
     std::string moveError;
@@ -297,9 +446,8 @@ struct KeyValueStore::Impl {
                        "); moved it to " + Quote(target) + " and started a new one";
     Log::Error(line);
     std::fprintf(stderr, "%s\n", line.c_str());
-    return OpenDatabase(rows, error);
+    return OpenDatabase(rows, error, busyTimeoutMs, rc);
   }
-
   // WAL: a commit appends to the log, and synchronous=FULL syncs it before COMMIT returns, so a
   // returned write survives a crash of the process and of the machine.
   bool EnableWal(std::string* error) {
@@ -365,9 +513,27 @@ struct KeyValueStore::Impl {
                              SQLITE_TRANSIENT);
   }
 
-  // Writes every unsaved change in one transaction.
+  // Writes every unsaved change in one transaction. When someone else has committed since this
+  // run last looked, their rows are read first and reconciled (see Reconcile).
   bool WriteAll(std::string* error) {
     int rc = Run(begin.get());
+    if (rc == SQLITE_OK && !path.empty()) {
+      int version = 0;
+      rc = QueryInt(db, "PRAGMA data_version", &version);
+      if (rc == SQLITE_OK && version != dataVersion) {
+        ValueMap rows;
+        std::string why;
+        if (ReadRows(db, &rows, &why) != FileState::Valid) {
+          rc = SQLITE_ERROR;
+          *error = why;
+        } else if (!Reconcile(std::move(rows))) {
+          Run(rollback.get());
+          *error = problem;
+          return false;
+        }
+        dataVersion = version;
+      }
+    }
     if (rc == SQLITE_OK && eraseAllPending) rc = Run(eraseAll.get());
     for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
       auto found = values.find(*it);
@@ -386,29 +552,58 @@ struct KeyValueStore::Impl {
       if (rc == SQLITE_OK) rc = Run(upsert.get());
     }
     if (rc != SQLITE_OK) {
-      *error = sqlite3_errmsg(db);
+      if (error->empty()) *error = sqlite3_errmsg(db);
     } else if (simulateFailure) {
       rc = SQLITE_FULL;
       *error = std::string(sqlite3_errstr(SQLITE_FULL)) + " (simulated)";
     } else if ((rc = Run(commit.get())) != SQLITE_OK) {
       *error = sqlite3_errmsg(db);
     }
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+      if (eraseAllPending) known.clear();
+      for (const std::string& key : dirty) {
+        if (auto found = values.find(key); found != values.end())
+          known.insert_or_assign(key, found->second);
+        else
+          known.erase(key);
+      }
+      return true;
+    }
     // A failed statement may or may not have ended the transaction; never leave one open.
     if (!sqlite3_get_autocommit(db)) Run(rollback.get());
     return false;
   }
 
+  // Brings the values up to date when another program (a second copy of the game) has committed
+  // since this run last looked, so that a batch computes from what the file holds now.
+  void Refresh() {
+    if (!db || path.empty() || memoryOnly || batchDepth > 0) return;
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    int version = 0;
+    ValueMap rows;
+    std::string why;
+    const bool read = QueryInt(db, "PRAGMA data_version", &version) == SQLITE_OK &&
+                      version != dataVersion && ReadRows(db, &rows, &why) == FileState::Valid;
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!read) return;
+    dataVersion = version;
+    if (!Reconcile(std::move(rows))) Disconnect();
+  }
+
   // Saves every pending change; outside a batch this runs after each write.
   void Flush() {
-    if (batchDepth > 0 || (dirty.empty() && !eraseAllPending)) return;
+    if (batchDepth > 0 || memoryOnly || (dirty.empty() && !eraseAllPending)) return;
     std::string error;
-    if ((db || Connect(&error)) && WriteAll(&error)) {
+    if ((db || Connect(&error, kBusyTimeoutMs)) && WriteAll(&error)) {
       dirty.clear();
       eraseAllPending = false;
       failureReported = false;
+      problem.clear();
       return;
     }
+    if (memoryOnly) return;  // Reconcile said why
+    problem = error;
     if (failureReported) return;
     failureReported = true;
     Log::Error("error: could not save to " + Quote(Name()) + " (" + error +
@@ -418,7 +613,7 @@ struct KeyValueStore::Impl {
   void Put(const std::string& key, Value value) {
     auto found = values.find(key);
     // Rewriting the saved value changes nothing on disk: skip the transaction.
-    if (db && found != values.end() && found->second == value && !dirty.count(key)) return;
+    if (loaded && found != values.end() && found->second == value && !dirty.count(key)) return;
     values.insert_or_assign(key, std::move(value));
     dirty.insert(key);
     Flush();
@@ -432,10 +627,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
   auto impl = std::make_unique<Impl>();
   impl->path = path.empty() ? DefaultPath("") : path;
   std::string error;
-  if (!impl->Connect(&error)) {
+  if (!impl->Connect(&error, kOpenBusyTimeoutMs) && !impl->memoryOnly) {
     impl->failureReported = true;
-    Log::Error("error: cannot open save file " + Quote(impl->path) + " (" + error +
-               "); progress is kept for this session and saving is retried on the next write");
+    impl->problem = error;
+    Log::Error("error: cannot open save file " + Quote(impl->path) + " for writing (" + error +
+               (impl->loaded ? "); the saved progress is shown, this run's" : "); this run's") +
+               " progress is kept in memory and saving is retried on the next write");
   }
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
@@ -443,8 +640,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
   auto impl = std::make_unique<Impl>();
   std::string error;
-  if (!impl->Connect(&error)) {
+  if (!impl->Connect(&error, kBusyTimeoutMs)) {
     impl->failureReported = true;
+    impl->problem = error;
     Log::Error("error: cannot open an in-memory store (" + error + ")");
   }
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
@@ -488,8 +686,8 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-  // An absent key is absent on disk too, unless the file was never opened.
-  if (!impl_->values.erase(key) && impl_->db) return;
+  // An absent key is absent on disk too, unless the file was never read.
+  if (!impl_->values.erase(key) && impl_->loaded) return;
   impl_->dirty.insert(key);
   impl_->Flush();
 }
@@ -504,6 +702,7 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Batch(const std::function<void()>& body) {
   // Each level keeps what it started from, so a throwing inner batch undoes only its own writes.
   // Saves are small (hundreds of keys), so a copy is cheaper than tracking an undo log.
+  impl_->Refresh();
   ValueMap values = impl_->values;
   std::set<std::string> dirty = impl_->dirty;
   bool eraseAllPending = impl_->eraseAllPending;
@@ -523,6 +722,10 @@ void KeyValueStore::Batch(const std::function<void()>& body) {
 
 std::optional<std::string> KeyValueStore::MovedAsidePath() const {
   return impl_->movedAside;
+}
+
+std::string KeyValueStore::SaveStatus() const {
+  return impl_->problem.empty() ? std::string() : "saves not written: " + impl_->problem;
 }
 
 bool KeyValueStore::HasUnsavedChanges() const {

@@ -11,6 +11,14 @@
 // - A write that fails (disk full, read-only, can't open) keeps the value in memory for the
 //   session; one "error: " line is logged per run of failures, and the next write retries by
 //   flushing every value still unsaved. The file is never truncated or recreated on a failure.
+// - A file that can be read but not written is read (the saved progress shows) and this run's
+//   changes stay in memory. SaveStatus() says why for as long as saving doesn't work.
+// - A store never writes over a value it has not read. A file that couldn't be read at start is
+//   read when it becomes readable, before anything is written; when another program changed the
+//   file during the run, its rows are read before the next write. If a key this run changed
+//   holds something on disk this run never saw, nothing more is written this run: its changes
+//   stay in memory only, and SaveStatus() and the log say so.
+// - Changes still unsaved when the store closes are reported in the log.
 //
 // Single-threaded, like the rest of the engine.
 #include <functional>
@@ -22,8 +30,9 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Opens (or creates, with parent directories) the store at path. Never returns null: when the
-  // file can't be opened the store runs in memory and keeps retrying on each write.
+  // Opens (or creates, with parent directories) the store at path, waiting a moment for another
+  // program's lock. Never returns null: when the file can't be opened the store runs in memory
+  // and keeps retrying on each write.
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& path);
   // A store backed by an in-memory SQLite database; same semantics as a file store (tests).
   static std::unique_ptr<KeyValueStore> InMemory();
@@ -48,7 +57,9 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Runs body and commits every write made inside it in one transaction. A nested Batch joins the
+  // Runs body and commits every write made inside it in one transaction. An outermost batch first
+  // reads the file again if another program (a second copy of the game) has written it since, so
+  // its reads see what the file holds now. A nested Batch joins the
   // outer one (nothing is committed before the outermost body returns). When body throws, the
   // writes it made are undone, in memory too, and the exception propagates.
   void Batch(const std::function<void()>& body);
@@ -57,6 +68,8 @@ class KeyValueStore {
   std::optional<std::string> MovedAsidePath() const;
   // True while some value is held only in memory because a write failed.
   bool HasUnsavedChanges() const;
+  // "" while saving works; otherwise "saves not written: <why>", for the player to see.
+  std::string SaveStatus() const;
 
   // Test hook: while on, every commit fails as if the disk were full.
   void SimulateWriteFailure(bool fail);

@@ -120,7 +120,8 @@ TEST(ApplicationTest, FocusChangesReachTheListenersOncePerChange) {
     EXPECT_FALSE(Application::isFocused);
     Application::SetFocused(true);
     EXPECT_EQ(heard, (std::vector<std::string>{"blur", "focus"}));
-    EXPECT_EQ(world.log().Count("error: focus listener: no pause panel"), 2);
+    // The second change's error is identical and within the same second: the log holds it back.
+    EXPECT_EQ(world.log().Count("error: focus listener: no pause panel"), 1);
     Application::RemoveFocusListener(id);
     Application::SetFocused(false);
     EXPECT_EQ(heard.size(), 2u);

@@ -102,7 +102,8 @@ TEST(Ref, AnErrorInUpdateIsContainedAndTheGameGoesOn) {
   auto& f = w.Spawn<Faulty>("F");
   w.Frames(3);
   EXPECT_EQ(f.updates, 3);
-  EXPECT_EQ(w.log().Count("error: "), 3);
+  // One line: the log holds back an identical error within a second.
+  EXPECT_EQ(w.log().Count("error: "), 1);
 }
 
 TEST(Ref, HandlesFromAnEarlierWorldStayEmpty) {

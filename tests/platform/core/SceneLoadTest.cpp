@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -104,6 +105,56 @@ TEST(SceneLoad, AFailedLoadKeepsTheCurrentSceneAndLogsAnError) {
   w.Frames(1);
   EXPECT_TRUE(w.Has("/MenuRoot"));
   EXPECT_TRUE(w.log().Contains("build index 7"));
+}
+
+// A load that fails is dropped, not retried every frame, and a later load still works; an unknown
+// build index is one error, not a second one from loading a scene without a name.
+TEST(SceneLoad, AFailedLoadIsReportedOnceAndDropped) {
+  struct Case {
+    const char* name;
+    std::function<void()> load;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"by name", [] { engine::SceneManager::LoadScene("Broken"); }, "error: no scene Broken"},
+      {"async", [] { engine::SceneManager::LoadSceneAsync("Broken"); }, "error: no scene Broken"},
+      {"build index", [] { engine::SceneManager::LoadScene(7); }, "build index 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneWorld w;
+    w.engine().SetInlineAsyncParsing(true);
+    c.load();
+    w.Frames(150);  // beyond the log's once-a-second limit for repeats
+    EXPECT_TRUE(w.Has("/MenuRoot"));
+    EXPECT_EQ(w.log().Count(c.error), 1) << ::testing::PrintToString(w.log().Lines());
+    EXPECT_EQ(w.log().Count("error: "), 1) << ::testing::PrintToString(w.log().Lines());
+    engine::SceneManager::LoadScene("Game");
+    w.Frames(1);
+    EXPECT_TRUE(w.Has("/GameRoot"));
+  }
+}
+
+// Destroying an object from OnDestroy at the end of a frame: that destroy is done in the same end
+// of frame, before the next frame's updates.
+class DestroysAnother : public engine::Behaviour {
+ public:
+  engine::Object* other = nullptr;
+  void OnDestroy() override { engine::Destroy(*other); }
+};
+
+TEST(SceneLoad, ADestroyRequestedInOnDestroyIsDoneAtTheSameEndOfFrame) {
+  SceneWorld w;
+  auto& first = w.Create("First");
+  auto& second = w.Create("Second");
+  auto& third = w.Create("Third");
+  w.Add<DestroysAnother>(first).other = &second;
+  w.Add<DestroysAnother>(second).other = &third;
+  engine::Destroy(first);
+  w.Frames(1);
+  EXPECT_FALSE(w.Has("/First"));
+  EXPECT_FALSE(w.Has("/Second"));
+  EXPECT_FALSE(w.Has("/Third"));
 }
 
 TEST(SceneLoad, AsynchronousLoadWaitsForTheActivationSwitch) {

@@ -90,6 +90,25 @@ TEST(Sequence, TimeScaleZeroHoldsScaledWaitsAndFixedStepsButNotRealtimeWaits) {
   EXPECT_THAT(r.steps, ElementsAre("game:begin", "real:begin", "real:end", "game:end"));
 }
 
+// A real-time wait counts on the real clock from where it started, whatever the scaled clock did
+// before (paused: behind the real one; fast: ahead of it) and does during the wait.
+TEST(Sequence, ARealtimeWaitAtTimeScaleZeroWaitsItsFullLength) {
+  for (float before : {0.0f, 2.0f}) {
+    SCOPED_TRACE(before);
+    World w;  // 1/60 s frames
+    auto& r = w.Spawn<Runner>("R");
+    Time::timeScale = before;
+    w.Frames(60);
+    ASSERT_NE(Time::time, Time::realtimeSinceStartup);
+    Time::timeScale = 0;
+    r.StartSequence(r.Real(1.0));
+    w.Frames(59);
+    EXPECT_THAT(r.steps, ElementsAre("real:begin")) << "resumed before its full length";
+    w.Frames(1);
+    EXPECT_THAT(r.steps, ElementsAre("real:begin", "real:end"));
+  }
+}
+
 TEST(Sequence, DueSequencesResumeInTheOrderTheyStartedWaiting) {
   World w;
   auto& r = w.Spawn<Runner>("R");

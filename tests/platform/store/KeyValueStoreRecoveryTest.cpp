@@ -133,6 +133,47 @@ TEST_P(KeyValueStoreCorruptTest, IsMovedAsideIntactReportedOnceAndReplaced) {
   EXPECT_EQ(StoreTestDir::ReadBytes(aside), original);
 }
 
+// A damaged save with its write-ahead log and shared-memory file beside it: all three move aside
+// together. A log left at the old name would be replayed into the new, empty save.
+TEST(KeyValueStoreCorrupt, TheWalAndShmGoAsideWithTheirFile) {
+  StoreTestDir dir;
+  const std::string path = dir.Path("save.sqlite3");
+  {
+    // The files of a running game: its last commit still in the log, not yet in the main file.
+    const std::string live = dir.Path("live.sqlite3");
+    MakeStore(live);
+    auto store = KeyValueStore::OpenFile(live);
+    store->SetInt("old1", 1);
+    for (const char* companion : {"", "-wal", "-shm"})
+      fs::copy_file(live + companion, path + companion);
+  }
+  // Pages of the main file damaged (the log can't stand in for all of them).
+  std::string damaged = StoreTestDir::ReadBytes(path);
+  ASSERT_GT(damaged.size(), 6 * 4096u);
+  for (size_t page = 2; page < 6; ++page)
+    for (size_t i = page * 4096; i < page * 4096 + 200; ++i) damaged[i] = char(0xA5);
+  StoreTestDir::WriteBytes(path, damaged);
+  const std::string wal = StoreTestDir::ReadBytes(path + "-wal");
+  ASSERT_FALSE(wal.empty());
+
+  LogCapture log;
+  ::testing::internal::CaptureStderr();
+  auto store = KeyValueStore::OpenFile(path);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(store->MovedAsidePath());
+  const std::string aside = *store->MovedAsidePath();
+  EXPECT_TRUE(StoreTestDir::ReadBytes(aside) == damaged);
+  EXPECT_TRUE(StoreTestDir::ReadBytes(aside + "-wal") == wal);
+  EXPECT_TRUE(fs::exists(aside + "-shm"));  // its index of the log (SQLite may have rebuilt it)
+  EXPECT_FALSE(store->HasKey("old1"));
+  store->SetInt("new", 1);
+  store.reset();
+  auto reopened = KeyValueStore::OpenFile(path);
+  EXPECT_FALSE(reopened->MovedAsidePath());
+  EXPECT_EQ(reopened->GetInt("new"), 1);
+  EXPECT_FALSE(reopened->HasKey("old1"));
+}
+
 TEST(KeyValueStoreCorrupt, ASecondCorruptFileNeverOverwritesTheFirst) {
   StoreTestDir dir;
   const std::string path = dir.Path("save.sqlite3");

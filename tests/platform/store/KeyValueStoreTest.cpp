@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/store/StoreTestDir.h"
 
 namespace engine {
@@ -265,10 +266,14 @@ TEST_P(KeyValueStoreTest, FailedWritesStayInMemoryLogOnceAndLandOnRetry) {
   EXPECT_FALSE(store->HasUnsavedChanges());
   EXPECT_EQ(log.Count("error: "), 1);
 
-  // A later failure is a new problem and is reported again.
+  // A later failure is a new problem and is reported again (a second later: the log holds back
+  // an identical error line within a second).
+  const double realtime = Time::realtimeSinceStartup;
+  Time::realtimeSinceStartup += 1.0;
   store->SimulateWriteFailure(true);
   store->SetInt("again", 1);
   EXPECT_EQ(log.Count("error: "), 2);
+  Time::realtimeSinceStartup = realtime;
   store->SimulateWriteFailure(false);
   store->SetInt("again", 2);
 
