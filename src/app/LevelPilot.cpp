@@ -167,8 +167,7 @@ bool LevelPilot::Attach() {
   });
   watch("level complete", [gm] { return gm->levelCompletePanel->activeSelf(); });
   watch("level failed", [gm] { return gm->levelFailPanel->activeSelf(); });
-  // Start from what the first frame showed: the level flow's start-up shows the objective panel
-  // for one frame before the cut scene takes the screen.
+  // Start from what the screen shows once the level is placed (the cut scene has taken it).
   for (Watch& w : watches_) w.last = Safe(w.probe);
   attached_ = true;
   Record("mode " + std::to_string(mode) + " level " + std::to_string(L));
@@ -232,6 +231,7 @@ void LevelPilot::Step() {
 
 void LevelPilot::SetPedal(engine::Button* pedal, bool down, bool& held) {
   if (!pedal) return;
+  held = held && pedal->isPressed();  // hiding the pedal ended its hold
   if (down && !held) {
     hands_->Hold(*pedal, true);
     held = true;

@@ -1,11 +1,15 @@
 #include "gameplay/GameManagr_ForBus.h"
 
+#include <string>
+#include <utility>
+
 #include "ads/AdsController.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -27,6 +31,9 @@ void GameManagr_ForBus::Start() {
   engine::MobileControls::mode = engine::MobileControls::Mode::SteeringWheel;
   SteeringBG->SetActive(true);
   DoorBtnPressCounter = 0;
+  playedMode_ = Menu_Manager::mode;
+  playedLevel_ = Menu_Manager::levelNo;
+  practiceRun_ = !SavedProgress::IsOpen(engine().store(), playedMode_, playedLevel_);
   ObjectivePanel->SetActive(true);
   Morv_Music->RequireComponent<engine::MusicPlayer>().volume = 0.2f;
   if (AdsController* ads = AdsController::Instance.get()) {
@@ -47,38 +54,64 @@ void GameManagr_ForBus::ControlDisable() {
   ControlBtns->SetActive(false);
 }
 
+bool GameManagr_ForBus::BeginLeaving() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
+// A second press while the scene is being left (a double tap, or Restart after Next) does
+// nothing: the level is left once, to where the first press chose.
 void GameManagr_ForBus::Restart() {
+  if (!BeginLeaving()) return;
   engine::Time::timeScale = 1.0f;
   StartSequence(Restart_Delay());
 }
 
 void GameManagr_ForBus::Menu() {
+  if (!BeginLeaving()) return;
   engine::Time::timeScale = 1.0f;
   StartSequence(Menu_Delay());
 }
 
 void GameManagr_ForBus::Next() {
+  if (leaving_) return;
   engine::Time::timeScale = 1.0f;
   if (Menu_Manager::levelNo <= 4) {
+    BeginLeaving();
     Menu_Manager::levelNo += 1;
     StartSequence(Restart_Delay());
   } else if (Menu_Manager::levelNo == 5) {
+    BeginLeaving();
     StartSequence(Menu_Delay());
   }
 }
 
-// A level ends once: a completion after a failure changes nothing; a repeated completion shows
-// the panel again and the unlock rule pays nothing the second time.
+void GameManagr_ForBus::StartRouteSequence(engine::Sequence sequence) {
+  StartSequence(std::move(sequence));
+}
+
+void GameManagr_ForBus::FinalVolumeReached() {
+  finalVolumeReached_ = true;
+}
+
+bool GameManagr_ForBus::TimeLimitApplies() const {
+  return !finalVolumeReached_ && levelEnd_ == LevelEnd::None;
+}
+
+// A level ends once: a completion after a failure, or a second completion (each alighting
+// passenger reports one), changes nothing. A level that ends while paused closes the pause.
 void GameManagr_ForBus::LevelComplete() {
-  if (levelEnd_ == LevelEnd::Failed) return;
+  if (levelEnd_ != LevelEnd::None) return;
   levelEnd_ = LevelEnd::Complete;
+  EndPause();
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
   StartSequence(loadComplete());
 }
 
 // A failure after a completion changes nothing, except that a caller that froze the game to fail
-// it (the level timer) gets the time scale back.
+// it (the level timer) gets the time scale back. A hurdle hit again fails the level again.
 void GameManagr_ForBus::LevelFail() {
   if (levelEnd_ == LevelEnd::Complete) {
     engine::Time::timeScale = 1.0f;
@@ -86,6 +119,7 @@ void GameManagr_ForBus::LevelFail() {
   }
   if (levelEnd_ == LevelEnd::None) failReason_.clear();
   levelEnd_ = LevelEnd::Failed;
+  EndPause();
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
   StartSequence(loadFail());
@@ -103,12 +137,15 @@ engine::Sequence GameManagr_ForBus::loadComplete() {
   co_await engine::WaitSeconds{0};
   levelCompletePanel->SetActive(true);
   ResultCamera->SetActive(true);
-  SavedProgress::UnlockLevel(engine().store(), Menu_Manager::mode, Menu_Manager::levelNo);
-  // The panel always counts to 2000, whatever the unlock rule paid, once per level end.
-  if (!coinsCounted_) {
-    coinsCounted_ = true;
-    engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
-  }
+  // Once per level (a level ends once), for the level that was started.
+  if (practiceRun_)
+    engine::Log::Info("Practice run: mode " + std::to_string(playedMode_) + " level " +
+                      std::to_string(playedLevel_) +
+                      " is not open in the save; no progress or coins stored");
+  else
+    SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_);
+  // The panel always counts to 2000, whatever the unlock rule paid.
+  engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
 }
 
 engine::Sequence GameManagr_ForBus::loadFail() {

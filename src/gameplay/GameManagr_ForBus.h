@@ -3,8 +3,13 @@
 // driving controls on and off, shows the complete and failed panels with their coin counters,
 // applies the unlock rule on completion and leaves the scene (restart, next level, menu) through
 // the advertising calls. It also holds the pause panel and cockpit controls and the door
-// sequence. A level ends once: the first of LevelComplete and LevelFail decides how; beyond
-// that the level's state is which panel shows and which timed sequence runs.
+// sequence. A level ends once: the first of LevelComplete and LevelFail decides how, the unlock
+// rule runs at most once, for the mode and level that were started, and a level that the save
+// had not opened is a practice run that stores nothing. A level is left once: while leaving,
+// Next, Restart and Menu do nothing. At most one of the pause, complete and failed panels is up:
+// the pause is unavailable once the level has ended, and a level that ends while paused closes
+// the pause first. Beyond that the level's state is which panel shows and which timed sequence
+// runs.
 //
 // Lives on the same object as the vehicle package's on-screen input and dashboard display.
 #include <string>
@@ -85,6 +90,17 @@ class GameManagr_ForBus : public engine::Behaviour {
   // Door and boarding.
   void DoorOpen();
 
+  // Runs a sequence of the level's route (a bus controller's entry or exit, a walker's arrival)
+  // on this controller, whose object no pause deactivates: the pause deactivates the bus, and the
+  // engine ends every sequence of a deactivated object. The behaviour whose sequence it is must
+  // live as long as the scene (the bus controller and the walkers do).
+  void StartRouteSequence(engine::Sequence sequence);
+  // The bus reached the level's final volume ("Complete___" or the "Drop" stop): from now on the
+  // time limit no longer fails the level.
+  void FinalVolumeReached();
+  // False once the final volume is reached or the level has ended.
+  bool TimeLimitApplies() const;
+
   void Start() override;
   // While enabled, losing the window's focus during driving opens the pause panel.
   void OnEnable() override;
@@ -99,9 +115,18 @@ class GameManagr_ForBus : public engine::Behaviour {
   // How this level ended: the first of LevelComplete and LevelFail decides.
   enum class LevelEnd { None, Complete, Failed };
   LevelEnd levelEnd_ = LevelEnd::None;
-  // Each alighting passenger completes the level again: the coin counter starts only once.
-  bool coinsCounted_ = false;
   std::string failReason_;  // what the failed panel says, from the failure that ended the level
+  bool leaving_ = false;  // Next, Restart or Menu started leaving the scene
+  bool finalVolumeReached_ = false;
+  // The level that was started; Next raises the selection state before the level is left.
+  int playedMode_ = 0;
+  int playedLevel_ = 0;
+  bool practiceRun_ = false;  // the save had not opened this level when it started
+
+  // The first Next, Restart or Menu of a level: true, and from now on false.
+  bool BeginLeaving();
+  // Hides the pause panel and gives the bus back.
+  void EndPause();
 
   engine::Sequence loadComplete();
   engine::Sequence loadFail();

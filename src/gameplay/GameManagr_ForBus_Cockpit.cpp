@@ -60,13 +60,17 @@ void DescribeCockpit(engine::TypeInfo<GameManagr_ForBus>& t) {
 BUSGAME_REGISTER_MORE(GameManagr_ForBus, DescribeCockpit)
 
 // The panel shows one frame later; the time scale stays as it is, so the rest of the scene and
-// game-time waits go on while the bus object is inactive.
+// game-time waits go on while the bus object is inactive (the route's sequences run on this
+// controller, so the pause ends none of them). Once the level has ended, or while it is being
+// left, there is no pause: its result panel or the loading countdown is the one modal.
 void GameManagr_ForBus::Pause() {
+  if (levelEnd_ != LevelEnd::None || leaving_) return;
   StartSequence(loadPaused());
 }
 
 engine::Sequence GameManagr_ForBus::loadPaused() {
   co_await engine::WaitSeconds{0};
+  if (levelEnd_ != LevelEnd::None || leaving_) co_return;  // ended in the frame between
   pausePanel->SetActive(true);
   Bus().SetActive(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
@@ -91,6 +95,11 @@ void GameManagr_ForBus::OnDisable() {
 
 void GameManagr_ForBus::Resume() {
   engine::Time::timeScale = 1.0f;
+  EndPause();
+}
+
+void GameManagr_ForBus::EndPause() {
+  if (!pausePanel->activeSelf()) return;
   pausePanel->SetActive(false);
   Bus().SetActive(true);
 }

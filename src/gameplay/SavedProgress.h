@@ -19,10 +19,16 @@ class SavedProgress {
   static constexpr const char* AdsRemoved = "AdsRemoved";  // 1: no banners, no interstitials
 
   static constexpr int CompletionReward = 1500;
+  static constexpr int MaxProgress = 5;  // all five levels of a mode open
+
+  // Whether the save has opened levelNo of mode: levels 1 to max(v, 1) are open. Modes other
+  // than 1 to 3 have no progress and count as open (the unlock rule touches nothing there).
+  static bool IsOpen(const engine::KeyValueStore& store, int mode, int levelNo);
 
   // Progress value v of a mode: 0 or 1 = only level 1 open; n + 1 = levels 1 to n done.
   // On completing levelNo of mode: when v < levelNo + 1 and v <= 4, pays 1500 coins and stores
-  // levelNo + 1, both in one store batch so a crash cannot pay twice or lose the payment.
+  // levelNo + 1, both in one store batch so a crash cannot pay twice or lose the payment. It never
+  // stores more than MaxProgress: a level above 4 pays and stores nothing.
   // Logs "Mode <mode>" for modes 1 to 3; any other mode touches nothing.
   static void UnlockLevel(engine::KeyValueStore& store, int mode, int levelNo);
 };

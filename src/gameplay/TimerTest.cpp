@@ -63,7 +63,9 @@ void TimerTest::Update() {
   levelTime->text = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);
   if (!(timer > 0) && isTimer) {
     isTimer = false;
-    loadFail();
+    // A level whose bus has reached its final volume, or that has ended, no longer fails on time.
+    const GameManagr_ForBus* level = GameManagr_ForBus::Instance.get();
+    if (!level || level->TimeLimitApplies()) loadFail();
   }
 }
 

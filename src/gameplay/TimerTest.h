@@ -1,7 +1,8 @@
 #pragma once
 // The level's countdown: a time limit by level number, shown as minutes and seconds, that fails
-// the level once when it runs out. It keeps counting through pauses, cut scenes and result
-// panels, and below zero after it fired.
+// the level once when it runs out, unless the bus has already reached the level's final volume or
+// the level has ended. It keeps counting through pauses, cut scenes and result panels, and below
+// zero after it ran out.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -141,7 +142,7 @@ void Bus_ContollerScript::OnTriggerEnter(engine::Collider& other) {
   if (tag == "CheckPoint") {
     CheckPoint(volume);
   } else if (tag == "MidCutScene") {
-    StartSequence(MidCutScene(volume));
+    Run(MidCutScene(volume));
   } else if (tag == "Zoo_Door") {
     volume.RequireComponent<engine::Animator>().Play("ZooDoorOpen");
   } else if (tag == "Comfortable") {
@@ -154,22 +155,26 @@ void Bus_ContollerScript::OnTriggerEnter(engine::Collider& other) {
     PilotMsgVoice->Play();
     volume.SetActive(false);
   } else if (tag == "StreetLight") {
-    StartSequence(StreetLight(volume));
+    Run(StreetLight(volume));
   } else if (tag == "Pickup") {
-    StartSequence(Pickup(volume));
+    Run(Pickup(volume));
   } else if (tag == "Drop") {
     Drop(volume);
   } else if (tag == "Complete___") {
-    StartSequence(Complete(volume));
+    Run(Complete(volume));
   } else if (tag == "hurdle") {
-    StartSequence(Hurdle());
+    Run(Hurdle());
   } else if (tag == "Passenger") {
-    StartSequence(Passenger(volume));
+    Run(Passenger(volume));
   }
 }
 
 void Bus_ContollerScript::OnTriggerExit(engine::Collider& other) {
-  StartSequence(LeaveVolume(other.gameObject()));
+  Run(LeaveVolume(other.gameObject()));
+}
+
+void Bus_ContollerScript::Run(Sequence sequence) {
+  Level().StartRouteSequence(std::move(sequence));
 }
 
 void Bus_ContollerScript::CheckPoint(Object& volume) {
@@ -252,8 +257,10 @@ Sequence Bus_ContollerScript::Pickup(Ref<Object> volume) {
   Level().DoorButton->SetActive(true);
 }
 
-// An alighting stop: the door button shows at once and the controls stay enabled but hidden.
+// An alighting stop, the level's last: the door button shows at once and the controls stay
+// enabled but hidden.
 void Bus_ContollerScript::Drop(Object& volume) {
+  Level().FinalVolumeReached();
   SetMusicVolume(0.0f);
   AskingServicesMessage->Play();
   PassengerCam2->SetActive(true);
@@ -267,6 +274,7 @@ void Bus_ContollerScript::Drop(Object& volume) {
 }
 
 Sequence Bus_ContollerScript::Complete(Ref<Object> volume) {
+  Level().FinalVolumeReached();
   SetMusicVolume(0.0f);
   PassengerCam2->SetActive(true);
   Level().ControlBtns->SetActive(false);

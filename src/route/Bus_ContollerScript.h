@@ -7,8 +7,10 @@
 // It is also the scene's registry of bus-side references (the bus, its door, cameras, voices and
 // passenger groups), reached by the other behaviours through Instance.
 //
-// Every sequence belongs to this behaviour: deactivating its object (the pause deactivates the
-// bus) ends the sequences running then, and they are not resumed.
+// This behaviour sits on the bus, which the pause deactivates, and the engine ends the sequences
+// of a deactivated object. So its entry and exit sequences run on the level flow controller
+// (GameManagr_ForBus::StartRouteSequence): a pause, or the automatic pause on focus loss, never
+// ends or loses a running route sequence.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
@@ -73,6 +75,8 @@ class Bus_ContollerScript : public engine::Behaviour {
   void SetBusFrozen(bool frozen);
   void StopBusEngine();
   void SetDrivingCamera(bool on);
+  // Starts a route sequence where no pause ends it.
+  void Run(engine::Sequence sequence);
   void SetMusicVolume(float volume);
   void SetBlackScreen(bool on);
   void ShowMessage(int index, bool on);

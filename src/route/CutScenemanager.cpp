@@ -39,7 +39,15 @@ std::vector<double> Shots(int mode, int levelNo) {
   return {};
 }
 
+bool HasCutScene(int mode) {
+  return mode >= 1 && mode <= 3;
+}
+
 }  // namespace
+
+void CutScenemanager::Awake() {
+  if (GameManagr_ForBus::Instance && HasCutScene(Menu_Manager::mode)) TakeScreen();
+}
 
 void CutScenemanager::Start() {
   StartSequence(CutScenes());
@@ -48,7 +56,7 @@ void CutScenemanager::Start() {
 engine::Sequence CutScenemanager::CutScenes() {
   const int mode = Menu_Manager::mode;
   const int levelNo = Menu_Manager::levelNo;
-  if (mode < 1 || mode > 3) co_return;
+  if (!HasCutScene(mode)) co_return;
   TakeScreen();
   const std::vector<double> shots = Shots(mode, levelNo);
   if (shots.empty()) co_return;  // mode 3 outside levels 1 to 5: the screen stays taken

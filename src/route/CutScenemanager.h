@@ -12,6 +12,11 @@
 
 class CutScenemanager : public engine::Behaviour {
  public:
+  // The level setup activates the chosen level's cut scenes in a call scheduled for the first
+  // frame, after every start-up, so Start comes one frame later: the screen is taken here, at
+  // the activation, and the first frame draws neither the objective panel nor the driving view.
+  // A sequencer active before the level flow has started takes the screen at Start only.
+  void Awake() override;
   void Start() override;
 
   static void Describe(engine::TypeInfo<CutScenemanager>& t);

@@ -1,5 +1,6 @@
 #include "route/PassengerWalker.h"
 
+#include "gameplay/GameManagr_ForBus.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -49,5 +50,7 @@ void PassengerWalker::Arrive() {
   me.SetPosition(Passenger_Point->transform().position());
   me.SetRotation(Passenger_Point->transform().rotation());
   gameObject().RequireComponent<engine::Animator>().Play(ArrivalState());
-  StartSequence(DisableCutScene());
+  // On the level flow controller, which no pause ends: seated and alighting passengers ride in
+  // the bus, which the pause deactivates.
+  GameManagr_ForBus::Instance->StartRouteSequence(DisableCutScene());
 }

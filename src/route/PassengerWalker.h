@@ -33,7 +33,7 @@ class PassengerWalker : public engine::Behaviour {
 
   // The animation state of the final pose.
   virtual const char* ArrivalState() const = 0;
-  // What the arrival sets off; runs as this behaviour's sequence.
+  // What the arrival sets off; runs on the level flow controller, so that no pause ends it.
   virtual engine::Sequence DisableCutScene() = 0;
 
  private:

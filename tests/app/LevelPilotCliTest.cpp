@@ -15,6 +15,8 @@ using app_test::RunBusgame;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
 
+// A locked level started directly is a practice run: it plays to its end but stores and pays
+// nothing, and one line says so.
 TEST(LevelPilotCli, PlaysALockedLevelOfTheRealContentAndExitsZeroWhenItCompletes) {
   TempContentDir data;  // a fresh save: only level 1 of each mode is open
   auto r = RunBusgame(
@@ -23,8 +25,11 @@ TEST(LevelPilotCli, PlaysALockedLevelOfTheRealContentAndExitsZeroWhenItCompletes
   for (const char* line :
        {"] Autopilot: mode 3 level 3\n", "] Autopilot: cut scene\n",
         "] Autopilot: engine started\n", "] Autopilot: stop Pickup\n", "] Autopilot: boarding\n",
-        "] Autopilot: level complete\n", "] Autopilot: paid 1500 coins\n", "] Mode 3\n"})
+        "] Autopilot: level complete\n",
+        "] Practice run: mode 3 level 3 is not open in the save; no progress or coins stored\n"})
     EXPECT_THAT(r.output, HasSubstr(line));
+  EXPECT_THAT(r.output, testing::Not(HasSubstr("paid")));
+  EXPECT_THAT(r.output, testing::Not(HasSubstr("] Mode 3")));
   EXPECT_THAT(r.output, HasSubstr("Autopilot: mode 3 level 3 complete after"));
   EXPECT_THAT(r.output, testing::Not(HasSubstr("error: ")));
 }

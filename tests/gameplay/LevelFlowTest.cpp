@@ -228,7 +228,7 @@ TEST(LevelComplete, ShowsThePanelAndPaysOnceWhenCalledTwice) {
   w.Frames(1);
   EXPECT_EQ(w.store().GetInt("coins"), 1500);
   EXPECT_EQ(w.store().GetInt("levels1"), 4);
-  EXPECT_EQ(w.log().Count("Mode 2"), 2);
+  EXPECT_EQ(w.log().Count("Mode 2"), 1) << "the level ends once: the unlock rule runs once";
 
   w.RunFor(2.1);
   EXPECT_EQ(w.Text("/Canvas/LevelCompletePanel/TotalCoins"), "2,000");

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockRule,
                                          UnlockCase{"ModeAtFivePaysNothing", 3, 3, 5, 700, 5, 700},
                                          UnlockCase{"Level4Opens5", 2, 4, 4, 0, 5, 1500},
                                          UnlockCase{"Level5PaysNothing", 1, 5, 5, 0, 5, 0},
+                                         UnlockCase{"NeverStoresSix", 1, 5, 4, 0, 4, 0},
                                          UnlockCase{"BalanceNearTheTopSaturates", 1, 1,
                                                     std::nullopt, INT_MAX - 10, 2, INT_MAX}),
                          [](const testing::TestParamInfo<UnlockCase>& i) {

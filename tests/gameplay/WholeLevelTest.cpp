@@ -173,6 +173,8 @@ TEST(WholeLevel, Mode2Level3FromTheOpeningCutSceneToThePaidCompletion) {
   EXPECT_NEAR(l.Until("mid shot=0") - mid, 14, 1e-6);
   EXPECT_TRUE(
       InFrame(l, mid + 14, {"black=0", "driving camera=1", "controls shown=1", "frozen=0"}));
+  EXPECT_FALSE(l.ButtonAt("/Canvas/ControlBtns/GasPedal").isPressed()) << "hiding ended the hold";
+  l.ButtonAt("/Canvas/ControlBtns/GasPedal").Press();  // the player accelerates again
 
   // 4. "Pickup": the bus stops, its engine off; the door button 1 s later. The first press
   // boards the group; 5 s after the first passenger sits, driving comes back.

@@ -194,7 +194,7 @@ TEST(Alighting, TheFirstArrivalCompletesTheLevelOneFrameLaterAndPaysOnce) {
   const double arrived = Time::time;
   EXPECT_TRUE(s.scene.controller->FinishParticles->activeSelf());
   EXPECT_TRUE(s.scene.level->Music->gameObject().activeSelf());  // mode 2
-  s.scene.RunFor(5);  // the other three arrive later and complete it again
+  s.scene.RunFor(5);  // the other three arrive later; the level has already ended
 
   const double step = s.w.step();
   auto& timeline = s.scene.timeline;
@@ -205,7 +205,7 @@ TEST(Alighting, TheFirstArrivalCompletesTheLevelOneFrameLaterAndPaysOnce) {
   for (int i = 1; i < 4; ++i)
     EXPECT_GT(timeline.FirstTime("figure " + std::to_string(i) + "=Idle"), arrived) << i;
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(s.stops.drop(7, i).enabled()) << i;
-  EXPECT_EQ(s.w.log().Count("Mode 2"), 4);
+  EXPECT_EQ(s.w.log().Count("Mode 2"), 1) << "the level ends once: the unlock rule runs once";
   EXPECT_EQ(s.w.store().GetInt("coins"), 1500);
   EXPECT_EQ(s.w.store().GetInt("levels1"), 4);
   EXPECT_EQ(s.w.log().Count("error: "), 0);

@@ -352,9 +352,9 @@ TEST(RouteEvents, HurdleFiresOnEveryEntry) {
   EXPECT_TRUE(scene.level->levelFailPanel->activeSelf());
 }
 
-// The pause deactivates the bus; a bus controller on the bus loses the sequences then waiting,
-// and resuming does not bring them back.
-TEST(RouteEvents, PauseEndsTheWaitingSequencesOfAControllerOnTheBus) {
+// The pause deactivates the bus, which carries the bus controller; its route sequences run on the
+// level flow controller, so a pause and resume keep the stop's 1-s wait and the light's 5-s wait.
+TEST(RouteEvents, PauseKeepsTheWaitingSequencesOfAControllerOnTheBus) {
   World world;
   RouteScene scene(world, 2, 3);
   scene.Start();
@@ -362,19 +362,20 @@ TEST(RouteEvents, PauseEndsTheWaitingSequencesOfAControllerOnTheBus) {
   Object& stop = scene.AddStop("Pickup", {0, 0, 60}, {0, 0, 62}, 0);
   scene.DriveInto(light);
   scene.DriveInto(stop);
-  ASSERT_EQ(scene.controller->runningSequences(), 2);
+  const int running = scene.level->runningSequences();
+  ASSERT_GE(running, 2);
 
   scene.level->Pause();
   scene.RunFor(0.5);
   EXPECT_FALSE(scene.bus->activeSelf());
   EXPECT_EQ(engine::Time::timeScale, 1.0f);
-  EXPECT_EQ(scene.controller->runningSequences(), 0);
+  EXPECT_EQ(scene.level->runningSequences(), running);
   scene.level->Resume();
   scene.RunFor(6.0);
 
   EXPECT_TRUE(scene.bus->activeSelf());
-  EXPECT_FALSE(scene.level->DoorButton->activeSelf());  // the stop's 1-s wait never ended
-  EXPECT_TRUE(light.activeSelf());                      // nor the light's 5-s wait
+  EXPECT_TRUE(scene.level->DoorButton->activeSelf());  // the stop's 1-s wait ended
+  EXPECT_FALSE(light.activeSelf());                    // and the light's 5-s wait
 }
 
 TEST(RouteEvents, StartUpPublishesTheController) {

@@ -71,7 +71,8 @@ std::vector<std::string> Expected(engine::Object& level, int mode, int L) {
     e.insert(e.end(), {"stop Drop", "door 2", "alighting"});
   else
     e.push_back("stop Complete___");
-  e.insert(e.end(), {"level complete", "paid 1500 coins"});
+  e.push_back("level complete");
+  if (L < 5) e.push_back("paid 1500 coins");  // the unlock rule pays nothing for level 5
   return e;
 }
 
@@ -101,6 +102,9 @@ class EveryLevel : public testing::TestWithParam<LevelCase> {};
 TEST_P(EveryLevel, CompletesWithTheAutopilotWithItsEventsInOrder) {
   const auto [mode, L] = GetParam();
   World world;
+  // The level is the mode's furthest open level, as the menu would have let the player choose.
+  const char* key = mode == 1 ? "levels" : mode == 2 ? "levels1" : "levels2";
+  if (L > 1) world.store().SetInt(key, L);
   scenarios::LoadLevel(world, mode, L);
   LevelPilot pilot(world.engine());
   const double start = engine::Time::time;
@@ -155,9 +159,8 @@ TEST_P(EveryLevel, CompletesWithTheAutopilotWithItsEventsInOrder) {
   // The result as the player sees it, and the progress stored for the mode.
   GameManagr_ForBus& game = *GameManagr_ForBus::Instance;
   EXPECT_TRUE(game.levelCompletePanel->activeSelf());
-  const char* key = mode == 1 ? "levels" : mode == 2 ? "levels1" : "levels2";
-  EXPECT_EQ(world.store().GetInt(key), L + 1);
-  EXPECT_EQ(world.store().GetInt("coins"), 1500);
+  EXPECT_EQ(world.store().GetInt(key), L < 5 ? L + 1 : 5);
+  EXPECT_EQ(world.store().GetInt("coins"), L < 5 ? 1500 : 0);
   EXPECT_EQ(scenarios::Problems(world.log()), std::vector<std::string>{});
 }
 

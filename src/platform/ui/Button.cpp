@@ -30,9 +30,14 @@ void Button::Press() {
 }
 
 void Button::Release() {
-  if (!isActiveAndEnabled() || !(interactable || pressed_)) return;
+  if (!pressed_ && !IsInteractable()) return;
   pressed_ = false;
   onRelease.Invoke();
+}
+
+void Button::OnDisable() {
+  if (pressed_) Release();
+  Selectable::OnDisable();
 }
 
 void Button::Click() {

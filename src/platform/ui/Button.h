@@ -4,8 +4,9 @@
 // hotkey does the same with its key: an action of the key bindings ("throttle", "horn", see
 // KeyBindings) or a key name ("Space", "Escape"); Return on the focused button clicks it. Tests and
 // the autopilot call the three operations directly. Press and Click do nothing unless the button is
-// interactable and enabled on an active object. Release also reaches a button made non-interactable
-// while it was held, so a hold always ends.
+// interactable and enabled on an active object. A hold always ends: Release reaches a held button
+// whatever its state, and hiding, deactivating, disabling or destroying a held button delivers its
+// release at that moment (a later pointer or key release then finds nothing held).
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,8 @@ class Button : public Selectable {
   void Release();
   void Click();
   void OnSubmit() override { Click(); }
+  // A held button that stops being active and enabled releases its hold.
+  void OnDisable() override;
 
   static void Describe(TypeInfo<Button>& t);
 

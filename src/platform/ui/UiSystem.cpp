@@ -87,6 +87,14 @@ void UiSystem::Keyboard() {
     ref->OnSubmit();
 }
 
+void UiSystem::SceneUnloading() {
+  std::vector<Ref<Button>> held;
+  for (Button* b : LiveList<Button>::All())
+    if (b->isPressed() && !b->gameObject().persistent()) held.emplace_back(b);
+  for (const Ref<Button>& ref : held)
+    if (Button* b = ref.get()) b->Release();
+}
+
 BUSGAME_REGISTER_SYSTEM(UiSystem, Ui)
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 //     ends its edit); a focused Button is left alone when a hotkey button took that Return
 //   typed text and Backspace go to the focused InputField
 // Tab and the arrow keys are left to game code (focus navigation) and driving.
+// Before a scene is unloaded, its held buttons get their Release while the whole scene still
+// exists, so the release bindings run against live targets rather than half-destroyed ones.
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
 
@@ -21,6 +23,7 @@ class UiSystem : public System {
  public:
   explicit UiSystem(Engine& engine);
   void EarlyUpdate() override;
+  void SceneUnloading() override;
 
  private:
   void Pointer();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "support/World.h"
 
@@ -82,6 +83,42 @@ TEST_F(ButtonTest, ReleaseEndsAHoldEvenAfterInteractableWasCleared) {
   EXPECT_FALSE(button.isPressed());
   button.Release();  // nothing held any more, and not interactable
   EXPECT_EQ(rec.events.size(), 2u);
+}
+
+// Hiding, deactivating, disabling or destroying a held button ends its hold at that moment: the
+// release comes once, and the later pointer or key release finds nothing held.
+TEST(ButtonHold, EndsWhenTheButtonStopsBeingUsable) {
+  struct Case {
+    const char* name;
+    void (*take)(testing_support::World&, Object& panel, Button&);
+  };
+  const Case cases[] = {
+      {"panel hidden", [](testing_support::World&, Object& p, Button&) { p.SetActive(false); }},
+      {"object deactivated",
+       [](testing_support::World&, Object&, Button& b) { b.gameObject().SetActive(false); }},
+      {"disabled", [](testing_support::World&, Object&, Button& b) { b.SetEnabled(false); }},
+      {"destroyed",
+       [](testing_support::World& w, Object&, Button& b) {
+         Destroy(b.gameObject());
+         w.Frames(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::World w;
+    Object& panel = w.Create("Panel");
+    Button& b = w.Create("Pedal", &panel).AddComponent<Button>();
+    Recorded r;
+    r.Listen(b);
+    b.Press();
+    c.take(w, panel, b);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"press", "release"}));
+    if (std::string(c.name) != "destroyed") {
+      EXPECT_FALSE(b.isPressed());
+      b.Release();  // the finger lifts later
+      EXPECT_EQ(r.events.size(), 2u);
+    }
+  }
 }
 
 // A failing binding is logged and the others still run.

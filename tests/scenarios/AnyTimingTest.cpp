@@ -1,0 +1,420 @@
+// The real gameplay scene played at untidy moments, as a careless player would: controls held
+// into a mid-route cut scene, pauses in the frames around a trigger volume or a result panel,
+// double taps on the result panel's buttons, a late passenger completing the level after Next, a
+// direct start of a level the save has not opened, the time limit running out at the finish,
+// the cockpit's pause on a result panel and the first frames before the opening cut scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/LevelPilot.h"
+#include "app/SceneSearch.h"
+#include "frontend/Menu_Manager.h"
+#include "gameplay/Bus_Load.h"
+#include "gameplay/GameManagr_ForBus.h"
+#include "gameplay/Level_Manager.h"
+#include "gameplay/TimerTest.h"
+#include "platform/app/Application.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/OnScreenInput.h"
+#include "route/Bus_ContollerScript.h"
+#include "scenarios/GameScene.h"
+#include "support/World.h"
+
+namespace {
+
+using engine::Object;
+using testing_support::World;
+
+GameManagr_ForBus& Game() {
+  return *GameManagr_ForBus::Instance;
+}
+
+Object& Bus() {
+  return *Bus_ContollerScript::Instance->Player;
+}
+
+engine::Rigidbody& BusBody() {
+  return Bus().RequireComponent<engine::Rigidbody>();
+}
+
+engine::OnScreenInput& Input() {
+  return Game().gameObject().RequireComponent<engine::OnScreenInput>();
+}
+
+engine::Object& LevelObject(int mode, int level) {
+  Level_Manager& lm = *Level_Manager::Instance;
+  auto& levels = mode == 1 ? lm.levels : mode == 2 ? lm.levelsTwo : lm.levelsThree;
+  return *levels[level - 1];
+}
+
+Object* FirstTagged(Object& root, const std::string& tag) {
+  if (root.tag() == tag) return &root;
+  for (Object* c : root.children())
+    if (Object* f = FirstTagged(*c, tag)) return f;
+  return nullptr;
+}
+
+int ModalPanels() {
+  GameManagr_ForBus& g = Game();
+  return int(g.pausePanel->activeSelf()) + int(g.levelCompletePanel->activeSelf()) +
+         int(g.levelFailPanel->activeSelf());
+}
+
+// A level of the real scene with the bus handed to the player: the autopilot sat through the
+// opening cut scene, closed the objective panel and pressed the engine button; then it lets go
+// of everything and the test takes over.
+struct AtTheWheel {
+  AtTheWheel(int mode, int level) : mode(mode), level(level) {
+    scenarios::LoadLevel(world, mode, level);
+    LevelPilot pilot(world.engine());
+    const bool driving = world.RunUntil(
+        [&] {
+          pilot.Step();
+          return !pilot.events().empty() && pilot.events().back().what == "driving";
+        },
+        60);
+    EXPECT_TRUE(driving) << scenarios::Show(pilot.events());
+    for (const char* op : {"GasDown", "BrakeDown"})
+      if (engine::Button* b = FindButton(*Game().ControlBtns, op)) b->Release();
+    if (engine::Slider* wheel = FindSlider(*Game().ControlBtns, "SetSteer"))
+      wheel->SetValue(0);
+    BusBody().isKinematic = true;  // held still where the autopilot left it
+    world.Frames(1);
+  }
+
+  Object& Volume(const std::string& tag) {
+    Object* v = FirstTagged(LevelObject(mode, level), tag);
+    EXPECT_NE(v, nullptr) << tag;
+    return *v;
+  }
+
+  // The bus put into the volume: the next fixed step reports the entry.
+  void PutInto(Object& volume) {
+    BusBody().isKinematic = true;
+    Bus().transform().SetPosition(volume.transform().position());
+    Bus().transform().SetRotation(volume.transform().rotation());
+  }
+
+  engine::Button& ControlButton(const std::string& op) {
+    engine::Button* b = FindButton(*Game().ControlBtns, op);
+    EXPECT_NE(b, nullptr) << op;
+    return *b;
+  }
+
+  World world;
+  int mode, level;
+};
+
+// Pedals and arrows held into a mid-route cut scene and let go during it: the hold ends when
+// the controls hide, so afterwards nothing drives the bus.
+TEST(HeldControls, EndWhenAMidRouteCutSceneHidesThem) {
+  struct Case {
+    const char* op;
+    bool arrows;  // the arrow-button scheme
+    std::function<bool()> held;
+  };
+  const Case cases[] = {
+      {"GasDown", false, [] { return Input().gasHeld(); }},
+      {"BrakeDown", false, [] { return Input().brakeHeld(); }},
+      {"LeftDown", true, [] { return Input().leftHeld(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    AtTheWheel level(2, 4);  // its cut scene: 4 s of black screen
+    if (c.arrows) Game().Buttons_Arrow();
+    engine::Button& control = level.ControlButton(c.op);
+    control.Press();
+    ASSERT_TRUE(c.held());
+    level.PutInto(level.Volume("MidCutScene"));
+    ASSERT_TRUE(level.world.RunUntil([] { return Game().BlackImage->activeSelf(); }, 2));
+    EXPECT_FALSE(c.held()) << "the hidden control still drives the bus";
+    level.world.RunFor(1);
+    control.Release();  // the finger lifts during the scene
+    ASSERT_TRUE(level.world.RunUntil([] { return Game().ControlBtns->activeSelf(); }, 10));
+    level.world.RunFor(3);
+    const auto& car = Bus().RequireComponent<engine::CarController>();
+    EXPECT_FALSE(c.held());
+    EXPECT_EQ(car.throttle, 0.0f);
+    EXPECT_EQ(car.steer, 0.0f);
+    EXPECT_LT(glm::length(BusBody().velocity()), 1.0f) << "the bus drives off by itself";
+  }
+}
+
+// What the player sees and can do, compared between a run with a pause and one without.
+struct Seen {
+  bool doorButton, controls, black, frozen, complete, failed, volume, input;
+  std::string camera;
+  bool operator==(const Seen&) const = default;
+};
+void PrintTo(const Seen& s, std::ostream* os) {
+  *os << "door " << s.doorButton << " controls " << s.controls << " black " << s.black << " frozen "
+      << s.frozen << " complete " << s.complete << " failed " << s.failed << " volume " << s.volume
+      << " input " << s.input << " camera " << s.camera;
+}
+
+Seen Look(Object& volume) {
+  GameManagr_ForBus& g = Game();
+  const engine::Camera* camera = engine::Camera::Active();
+  return Seen{g.DoorButton->activeSelf(),
+              g.ControlBtns->activeSelf(),
+              g.BlackImage->activeSelf(),
+              BusBody().isKinematic,
+              g.levelCompletePanel->activeSelf(),
+              g.levelFailPanel->activeSelf(),
+              volume.activeSelf(),
+              Input().enabled(),
+              camera ? camera->gameObject().path() : "none"};
+}
+
+enum class Anchor { Entry, Panel };
+struct PauseCase {
+  const char* what;
+  int mode, level;
+  const char* tag;
+  Anchor anchor;
+  int frame;       // the frame of the Pause press, relative to the entry's or the panel's
+  double seconds;  // from the entry to the comparison
+};
+void PrintTo(const PauseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+// From the frame the bus is put into the volume, `seconds` of play; pausing for half a second
+// at frame `pauseAt` (counted from the frame of the entry; none when nullopt), resuming, and
+// checking that at most one modal panel shows in every frame. Returns what shows at the end and,
+// through panelFrame, the frame at which a result panel first showed (-1: none).
+Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
+  AtTheWheel level(c.mode, c.level);
+  Object& volume = level.Volume(c.tag);
+  const double end = engine::Time::time + c.seconds;
+  level.PutInto(volume);
+  panelFrame = -1;
+  bool paused = false;
+  double resumeAt = 0;
+  for (int frame = 0; engine::Time::time < end - 1e-9; ++frame) {
+    if (pauseAt && frame == *pauseAt) {
+      Game().Pause();
+      paused = true;
+      resumeAt = engine::Time::time + 0.5;
+    }
+    level.world.Frames(1);
+    EXPECT_LE(ModalPanels(), 1) << "frame " << frame;
+    if (panelFrame < 0 &&
+        (Game().levelCompletePanel->activeSelf() || Game().levelFailPanel->activeSelf()))
+      panelFrame = frame;
+    if (paused && engine::Time::time >= resumeAt - 1e-9) {
+      if (Game().pausePanel->activeSelf()) Game().Resume();
+      paused = false;
+    }
+  }
+  return Look(volume);
+}
+
+class PauseAtAnyMoment : public testing::TestWithParam<PauseCase> {};
+
+// A pause and resume around the moment the bus enters a route volume, or just before the result
+// panel, leave the level exactly where it would have been without the pause.
+TEST_P(PauseAtAnyMoment, LeavesTheLevelAsWithoutThePause) {
+  const PauseCase& c = GetParam();
+  int panel = -1;
+  const Seen without = PlayThrough(c, nullptr, panel);
+  int pauseAt = c.frame;
+  if (c.anchor == Anchor::Panel) {
+    ASSERT_GE(panel, 0) << "no result panel without the pause";
+    pauseAt += panel;
+  }
+  int ignored = -1;
+  const Seen with = PlayThrough(c, &pauseAt, ignored);
+  EXPECT_EQ(with, without);
+}
+
+// Frame 0 of an entry is the frame whose fixed step reports it: a Pause pressed before it
+// (frame -1) shows its panel in the frame of the entry, after the entry.
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, PauseAtAnyMoment,
+    testing::Values(PauseCase{"PickupBefore", 2, 5, "Pickup", Anchor::Entry, -1, 3},
+                    PauseCase{"PickupAt", 2, 5, "Pickup", Anchor::Entry, 0, 3},
+                    PauseCase{"DropAt", 2, 4, "Drop", Anchor::Entry, 0, 2},
+                    PauseCase{"CompleteAt", 2, 5, "Complete___", Anchor::Entry, 0, 4},
+                    PauseCase{"CompleteOneBeforeThePanel", 2, 5, "Complete___", Anchor::Panel, -1,
+                              4},
+                    PauseCase{"HurdleAt", 2, 5, "hurdle", Anchor::Entry, 0, 3.5},
+                    PauseCase{"MidCutSceneAt", 2, 4, "MidCutScene", Anchor::Entry, 0, 6},
+                    PauseCase{"StreetLightAt", 2, 5, "StreetLight", Anchor::Entry, 0, 6}),
+    [](const testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.what); });
+
+// The losing of the window's focus pauses as the pause button does; it keeps the stop's wait.
+TEST(FocusLoss, AtAStopKeepsTheStopGoing) {
+  AtTheWheel level(2, 5);
+  Object& stop = level.Volume("Pickup");
+  BusBody().isKinematic = false;
+  Game().ControlActive();
+  engine::Application::SetFocused(false);
+  level.PutInto(stop);
+  level.world.Frames(2);
+  engine::Application::SetFocused(true);
+  ASSERT_TRUE(Game().pausePanel->activeSelf());
+  Game().Resume();
+  level.world.RunFor(1.5);
+  EXPECT_TRUE(Game().DoorButton->activeSelf());
+}
+
+// A level's result panel on the real scene, one frame after LevelComplete.
+struct Finished {
+  // `saved`: keys stored before the scene loads.
+  Finished(int mode, int level, const std::vector<std::pair<const char*, int>>& saved = {}) {
+    for (const auto& [key, value] : saved) world.store().SetInt(key, value);
+    scenarios::LoadLevel(world, mode, level);
+    world.Frames(2);
+  }
+  void Complete() {
+    Game().LevelComplete();
+    world.Frames(1);
+  }
+  // Frames until the gameplay scene has been replaced (reloaded or the menu), at most 10 s of
+  // real time.
+  bool RunUntilLeft() {
+    const GameManagr_ForBus* before = GameManagr_ForBus::Instance.get();
+    return world.RunUntil([&] { return GameManagr_ForBus::Instance.get() != before; }, 10);
+  }
+  World world;
+};
+
+// A second tap on the result panel while the level is being left does nothing: the level is left
+// once, to where the first tap chose.
+TEST(LeavingALevel, HappensOnceWhateverIsTappedAgain) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* scene;
+    int levelNo;
+  };
+  const Case cases[] = {
+      {"Next", "Next", "Bus_GameScene", 3},
+      {"Next", "Restart", "Bus_GameScene", 3},
+      {"Next", "Menu", "Bus_GameScene", 3},
+      {"Restart", "Next", "Bus_GameScene", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    Finished level(2, 2, {{"AdsRemoved", 1}});  // no countdown panel covers the buttons
+    level.Complete();
+    Object& panel = *Game().levelCompletePanel;
+    engine::Button* first = FindButton(panel, c.first);
+    engine::Button* second = FindButton(panel, c.second);
+    ASSERT_TRUE(first && second);
+    first->Click();
+    level.world.Frames(2);
+    second->Click();
+    ASSERT_TRUE(level.RunUntilLeft());
+    level.world.Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, c.scene);
+    EXPECT_EQ(Menu_Manager::levelNo, c.levelNo);
+  }
+}
+
+// Each alighting passenger reports the level complete; one arriving after Next raised the level
+// number must not pay for or open the next level.
+TEST(LevelEnd, AppliesTheUnlockRuleOnceForTheLevelPlayed) {
+  Finished level(2, 3, {{"levels1", 3}});
+  level.Complete();
+  ASSERT_EQ(level.world.store().GetInt("levels1"), 4);
+  ASSERT_EQ(level.world.store().GetInt("coins"), 1500);
+  Game().Next();
+  ASSERT_EQ(Menu_Manager::levelNo, 4);
+  Game().LevelComplete();  // a late passenger arrives
+  level.world.Frames(2);
+  EXPECT_EQ(level.world.store().GetInt("levels1"), 4);
+  EXPECT_EQ(level.world.store().GetInt("coins"), 1500);
+  EXPECT_EQ(level.world.log().Count("Mode 2"), 1);
+}
+
+// A level started directly (--mode/--level) that the save has not opened plays as a practice
+// run: it ends with its panel but stores and pays nothing, and says so once. An open level still
+// follows the unlock rule.
+TEST(LevelEnd, OfALevelTheSaveHasNotOpenedIsAPracticeRun) {
+  struct Case {
+    int level;
+    int stored;  // "levels" before; 0 = absent
+    int progressAfter, coinsAfter;
+    bool practice;
+  };
+  for (const Case c : {Case{5, 0, 0, 0, true}, Case{3, 2, 2, 0, true}, Case{5, 4, 4, 0, true},
+                       Case{4, 4, 5, 1500, false}, Case{5, 5, 5, 0, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " stored " + std::to_string(c.stored));
+    World world;
+    if (c.stored) world.store().SetInt("levels", c.stored);
+    scenarios::LoadLevel(world, 1, c.level);
+    world.Frames(2);
+    Game().LevelComplete();
+    world.Frames(2);
+    EXPECT_TRUE(Game().levelCompletePanel->activeSelf());
+    EXPECT_EQ(world.store().GetInt("levels"), c.progressAfter);
+    EXPECT_EQ(world.store().GetInt("coins"), c.coinsAfter);
+    EXPECT_EQ(world.log().Count("Practice run"), c.practice ? 1 : 0);
+  }
+}
+
+// The time limit running out during the 3-s wait at the finish does not fail a level whose bus
+// has arrived: it completes.
+TEST(TimeLimit, NoLongerFailsALevelWhoseBusReachedTheFinish) {
+  AtTheWheel level(2, 5);
+  level.world.store().SetInt("levels1", 5);
+  TimerTest::Instance->timer = 1.0f;  // a slow drive: one second left
+  level.PutInto(level.Volume("Complete___"));
+  level.world.RunFor(4);
+  EXPECT_TRUE(Game().levelCompletePanel->activeSelf());
+  EXPECT_FALSE(Game().levelFailPanel->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+// Escape (the cockpit's pause hotkey) on the failed panel: no pause panel comes up behind it.
+TEST(ResultPanels, TheCockpitPauseIsGoneOnceTheLevelHasEnded) {
+  for (bool failed : {true, false}) {
+    SCOPED_TRACE(failed ? "failed" : "complete");
+    Finished level(2, 1);
+    Game().ControlActive();  // the time limit fails a level with the controls up
+    failed ? Game().LevelFail() : Game().LevelComplete();
+    level.world.Frames(1);
+    engine::Button* pause = FindButtonInScene(level.world.engine(), "Pause");
+    ASSERT_NE(pause, nullptr);
+    pause->Press();
+    pause->Release();
+    pause->Click();
+    Game().Pause();
+    level.world.Frames(2);
+    EXPECT_FALSE(Game().pausePanel->activeSelf());
+    EXPECT_EQ(ModalPanels(), 1);
+  }
+}
+
+// From the first frame until the opening cut scene gives the screen back, neither the objective
+// panel nor the driving view shows.
+TEST(OpeningCutScene, TakesTheScreenFromTheFirstFrame) {
+  for (const auto& [mode, level] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 2}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+    World world;
+    scenarios::LoadLevel(world, mode, level);
+    for (int frame = 0; frame < 3; ++frame) {
+      world.Frames(1);
+      EXPECT_FALSE(Game().ObjectivePanel->activeSelf()) << "frame " << frame;
+      EXPECT_FALSE(Bus_Load::Instance->DrivingCamera().enabled()) << "frame " << frame;
+    }
+  }
+}
+
+}  // namespace
