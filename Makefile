@@ -2,13 +2,18 @@
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 \
             libbullet-dev nlohmann-json3-dev libglm-dev libsqlite3-dev libimgui-dev libstb-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+# `make fuzz` alone needs clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: run test bench deps build-release build-debug format clean
+.PHONY: run test bench deps fuzz-deps build-release build-debug fuzz format clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs the missing ones of the packages in $(1) (as root), else prints the apt-get line.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -17,6 +22,13 @@ deps:
 	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y $$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 build-release: deps
 	cmake --preset release -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=ON >/dev/null
@@ -31,6 +43,13 @@ run: build-release
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (FUZZ_TARGETS: a
+# subset, e.g. "SceneParse KeyBindings"), printing executions and any crash with its input.
+fuzz: fuzz-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build-release
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

@@ -3,7 +3,14 @@
 #include <charconv>
 #include <regex>
 
+#include "platform/core/QuotedText.h"
+
 namespace {
+
+// The longest run the command line takes: about eleven and a half days of game time. Anything
+// longer (1e308, inf) is a slip, and a run that never ends is the worst way to find it.
+constexpr double kMaxRunSeconds = 1e6;
+constexpr long kMaxRunFrames = 60'000'000;  // kMaxRunSeconds at 60 frames a second
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -60,7 +67,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     long n = 0;
     if (!ParseNumber(*v, n) || n < lo || n > hi) {
       error = flag + " wants a whole number from " + std::to_string(lo) + " to " +
-              std::to_string(hi) + ", not '" + *v + "'";
+              std::to_string(hi) + ", not " + engine::QuotedText(*v);
       return false;
     }
     out = static_cast<std::remove_reference_t<decltype(out)>>(n);
@@ -83,7 +90,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (a == "--bus") {
       if (!integer(a, c.bus, 1, 3)) return std::nullopt;
     } else if (a == "--frames") {
-      if (!integer(a, c.frames, 0, 1L << 40)) return std::nullopt;
+      if (!integer(a, c.frames, 0, kMaxRunFrames)) return std::nullopt;
     } else if (a == "--seed") {
       long s = 0;
       if (!integer(a, s, 0, 1L << 62)) return std::nullopt;
@@ -93,8 +100,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value(a);
       if (!v) return std::nullopt;
       double s = 0;
-      if (!ParseNumber(*v, s) || s < 0) {
-        error = "--seconds wants a number of seconds, not '" + *v + "'";
+      // from_chars reads "nan" and "inf" as numbers; the comparison fails on NaN.
+      if (!ParseNumber(*v, s) || !(s >= 0 && s <= kMaxRunSeconds)) {
+        error = "--seconds wants a number of seconds from 0 to " +
+                std::to_string(static_cast<long>(kMaxRunSeconds)) + ", not " +
+                engine::QuotedText(*v);
         return std::nullopt;
       }
       c.seconds = s;
@@ -103,7 +113,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!v) return std::nullopt;
       static const std::regex word("[A-Za-z0-9_]+");
       if (!std::regex_match(*v, word)) {
-        error = "--scene wants a scene name (letters, digits, _), not '" + *v + "'";
+        error = "--scene wants a scene name (letters, digits, _), not " + engine::QuotedText(*v);
         return std::nullopt;
       }
       c.scene = *v;
@@ -120,7 +130,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
        : a == "--ads-config" ? c.adsConfig
                              : c.screenshot) = *v;
     } else {
-      error = "unknown argument '" + a + "'";
+      error = "unknown argument " + engine::QuotedText(a);
       return std::nullopt;
     }
   }
