@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
-.PHONY: run test bench deps fuzz-deps build-release build-debug fuzz format clean
+.PHONY: run test bench deps fuzz-deps build-release build-debug fuzz format format-check \
+        build-plain clean
 
 # Installs the missing ones of the packages in $(1) (as root), else prints the apt-get line.
 define install_missing
@@ -56,6 +57,19 @@ bench: build-release
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# Fails on any file that `make format` would change.
+format-check:
+	@command -v clang-format >/dev/null || { [ "$$(id -u)" = 0 ] && apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang-format; }
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
+
+# The build a packager makes: a plain Release configure with the tests on and warnings not
+# turned into errors, then its tests.
+build-plain: deps
+	cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/plain -j $(JOBS)
+	ctest --test-dir build/plain -j $(JOBS) --output-on-failure
 
 clean:
 	rm -rf build

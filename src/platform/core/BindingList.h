@@ -22,7 +22,7 @@ struct Binding {
 
 class BindingList {
  public:
-  void Add(Binding binding) { bindings_.push_back(std::move(binding)); }
+  void Add(const Binding& binding) { bindings_.push_back(binding); }
   // Code listeners (tests, the autopilot, platform widgets) run after the scene bindings.
   void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   void Invoke() const { Invoke(OpArg{}); }
