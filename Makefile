@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
 .PHONY: run test bench deps fuzz-deps build-release build-debug fuzz format format-check \
-        build-plain clean
+        build-plain deb package-check clean
 
 # Installs the missing ones of the packages in $(1) (as root), else prints the apt-get line.
 define install_missing
@@ -70,6 +70,27 @@ build-plain: deps
 	cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/plain -j $(JOBS)
 	ctest --test-dir build/plain -j $(JOBS) --output-on-failure
+
+# The Debian package, built as a packager would: Release, installed under /usr.
+PKG_TOOLS := dpkg-dev file python3 desktop-file-utils appstream
+deb: deps
+	$(call install_missing,$(PKG_TOOLS))
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=OFF >/dev/null
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack -G DEB
+	@ls build/package/busgame_*.deb
+
+# Checks the package: its desktop entry and metainfo validate, and the game unpacked from it into
+# a scratch folder plays a level with the autopilot from there.
+package-check: deb
+	desktop-file-validate packaging/org.busgame.busgame.desktop
+	appstreamcli validate --no-net build/package/org.busgame.busgame.metainfo.xml
+	rm -rf build/package/root && dpkg-deb -x build/package/busgame_*.deb build/package/root
+	dpkg-deb -f build/package/busgame_*.deb Depends
+	cd /tmp && $(CURDIR)/build/package/root/usr/bin/busgame --version
+	cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY $(CURDIR)/build/package/root/usr/bin/busgame \
+	  --headless --autopilot --mode 1 --level 1 --data-dir $(CURDIR)/build/package/save >/dev/null
 
 clean:
 	rm -rf build

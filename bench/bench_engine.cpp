@@ -22,9 +22,9 @@ void BM_UpdateDispatch(benchmark::State& state) {
   e.Frame(1.0 / 60);  // Starts
   for (auto _ : state) e.Frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_behaviour"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 

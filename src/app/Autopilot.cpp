@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -164,8 +164,8 @@ bool Autopilot::TapNow(const std::string& path) const {
   if (!o) return false;
   const auto rect = engine::UiLayout::ScreenRect(*o, engine::Screen::size());
   if (!rect) return false;
-  engine::Input::FeedPointer(rect->center(), 0, true);
-  engine::Input::FeedPointer(rect->center(), 0, false);
+  engine::InputFeed::PointerButton(rect->center(), 0, true);
+  engine::InputFeed::PointerButton(rect->center(), 0, false);
   return true;
 }
 
@@ -200,7 +200,7 @@ void Autopilot::PlayLevelFromMenu(int mode, int level, int bus) {
 void Autopilot::Profile() {
   ThenTap(kNameInput);
   Then("type the name", [] {
-    engine::Input::FeedText(kPlayerName);
+    engine::InputFeed::Text(kPlayerName);
     return true;
   });
   ThenWait("the typed name", [this] {

@@ -25,6 +25,7 @@ const char* CommandLine::Usage() {
   return "usage: busgame [--headless] [--mode M --level L [--bus C]] [--autopilot] [--campaign]\n"
          "               [--scene NAME] [--frames N | --seconds S] [--data-dir DIR]\n"
          "               [--content DIR] [--ads-config FILE] [--seed N] [--screenshot FILE]\n"
+         "               [--record FILE] [--replay FILE]\n"
          "       busgame analytics [--data-dir DIR]\n"
          "\n"
          "  --headless         run without a window (the default when there is no display)\n"
@@ -43,12 +44,25 @@ const char* CommandLine::Usage() {
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
-         "  --help             this text\n";
+         "  --record FILE      write every player input, with its frame, to FILE\n"
+         "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
+         "                     content and save: the same run); ends at the recording's end\n"
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+#ifndef BUSGAME_VERSION
+#define BUSGAME_VERSION "0"
+#endif
+
+const char* CommandLine::Version() {
+  return "busgame " BUSGAME_VERSION;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
   CommandLine c;
+  c.args = args;
   std::size_t k = 0;
   if (k < args.size() && args[k] == "analytics") {
     c.command = "analytics";
@@ -77,6 +91,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autopilot") {
@@ -118,7 +134,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
       c.scene = *v;
     } else if (a == "--data-dir" || a == "--content" || a == "--ads-config" ||
-               a == "--screenshot") {
+               a == "--screenshot" || a == "--record" || a == "--replay") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (v->empty()) {
@@ -128,6 +144,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       (a == "--data-dir"     ? c.dataDir
        : a == "--content"    ? c.contentDir
        : a == "--ads-config" ? c.adsConfig
+       : a == "--record"     ? c.record
+       : a == "--replay"     ? c.replay
                              : c.screenshot) = *v;
     } else {
       error = "unknown argument " + engine::QuotedText(a);
@@ -136,6 +154,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if ((c.mode != 0) != (c.level != 0)) {
     error = "--mode and --level go together";
+    return std::nullopt;
+  }
+  if (!c.replay.empty() && c.autopilot) {
+    error = "--replay feeds the recorded inputs: not with --autopilot";
     return std::nullopt;
   }
   if (c.frames >= 0 && c.seconds >= 0) {

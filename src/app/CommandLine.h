@@ -18,11 +18,16 @@ struct CommandLine {
   std::string contentDir;
   std::string adsConfig;
   std::string screenshot;
+  std::string record;  // write every player input to this file (InputRecorder)
+  std::string replay;  // feed the inputs of this recording (InputReplay)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool help = false;
+  bool version = false;
+  std::vector<std::string> args;  // as given, for the recording's header
 
   // Parses argv; on a bad argument returns nullopt and sets error.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
   static const char* Usage();
+  static const char* Version();  // "busgame X.Y.Z"
 };

@@ -17,6 +17,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -36,7 +38,8 @@ void OnSignal(int) {
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-  engine_.reset();  // behaviours may still write to the store and the log
+  recorder_.reset();  // its end line counts the frames the engine ran
+  engine_.reset();    // behaviours may still write to the store and the log
   store_.reset();
   if (fileSink_) engine::Log::RemoveSink(fileSink_);
   if (stderrSink_) engine::Log::RemoveSink(stderrSink_);
@@ -46,6 +49,14 @@ std::string GameApp::FindContentDir(const std::string& given) {
   namespace fs = std::filesystem;
   if (!given.empty()) return given;
   if (const char* env = std::getenv("BUSGAME_CONTENT"); env && *env) return env;
+  // An installed or unpacked tree: PREFIX/bin/busgame finds PREFIX/share/busgame, wherever the
+  // tree was put.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "busgame";
+    if (fs::is_regular_file(installed / "scenes" / "build.json", ec)) return installed.string();
+  }
   if (fs::is_directory(BUSGAME_DEFAULT_CONTENT_DIR)) return BUSGAME_DEFAULT_CONTENT_DIR;
   return "content";
 }
@@ -64,6 +75,14 @@ bool GameApp::Setup(std::string& error) {
   const std::string content = FindContentDir(options_.contentDir);
   if (!fs::is_directory(content)) {
     error = "the content folder '" + content + "' does not exist (use --content DIR)";
+    return false;
+  }
+  try {
+    if (!options_.replay.empty())
+      replay_ =
+          std::make_unique<engine::InputReplay>(engine::InputReplay::LoadFile(options_.replay));
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
   engine::Random::InitState(options_.seed);
@@ -107,6 +126,16 @@ bool GameApp::Setup(std::string& error) {
     return false;
   }
   if (!PilotsOneLevel()) autopilot_ = InstallAutopilot(*engine_, options_);
+  if (!options_.record.empty()) {
+    std::string about = "busgame";
+    for (const std::string& a : options_.args) about += " " + a;
+    try {
+      recorder_ = std::make_unique<engine::InputRecorder>(options_.record, about);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+  }
   return true;
 }
 
@@ -173,9 +202,11 @@ bool GameApp::Windowed() const {
 }
 
 // The autopilot plays one level, started directly: asked for with --autopilot (without
-// --campaign or --scene), or when there is no display to open a window on (make run there).
+// --campaign or --scene), or when there is no display to open a window on (make run there) and
+// no recording is replayed.
 bool GameApp::PilotsOneLevel() const {
   if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
+  if (replay_) return false;
   return options_.autopilot || (!options_.headless && !HasDisplay());
 }
 
@@ -190,20 +221,32 @@ int GameApp::RunWindowed() {
   o.contentDir = engine_->contentDir();
   o.dataDir = engine::KeyValueStore::DataDir(options_.dataDir);
   o.screenshot = options_.screenshot;
-  o.frames = options_.frames;
+  o.frames = FrameLimit();
   o.seconds = options_.seconds;
+  o.beforeFrame = [this] { BeforeFrame(); };
   return engine::sdl_gl::WindowLoop(o).Run(*engine_);
+}
+
+void GameApp::BeforeFrame() {
+  if (replay_) replay_->FeedDue(engine::Time::frameCount);
+}
+
+long GameApp::FrameLimit() const {
+  if (options_.frames >= 0 || options_.seconds >= 0 || !replay_) return options_.frames;
+  return static_cast<long>(replay_->endFrame());
 }
 
 int GameApp::RunHeadless() {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
   double seconds = options_.seconds;
+  const long frames = FrameLimit();
   // The autopilot ends its own run.
-  if (options_.frames < 0 && seconds < 0 && !autopilot_) seconds = kDefaultHeadlessSeconds;
+  if (frames < 0 && seconds < 0 && !autopilot_) seconds = kDefaultHeadlessSeconds;
   for (long frame = 0; !g_stop && !engine::Application::quitRequested(); ++frame) {
-    if (options_.frames >= 0 && frame >= options_.frames) break;
+    if (frames >= 0 && frame >= frames) break;
     if (seconds >= 0 && engine::Time::time >= seconds - 1e-9) break;
+    BeforeFrame();
     engine_->Frame(kHeadlessStep);
   }
   return autopilot_ ? autopilot_->exitCode() : 0;

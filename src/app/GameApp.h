@@ -4,6 +4,10 @@
 // WAYLAND_DISPLAY) and neither --headless nor --autopilot is given, or offscreen for
 // --screenshot; otherwise headless, a fixed step as fast as the machine goes. Both end when the
 // game quits.
+//
+// --record writes every player input of the run (InputRecorder); --replay feeds a recording's
+// inputs before each frame (InputReplay) and, without --frames or --seconds, ends the run at
+// the recording's last frame.
 #include <memory>
 #include <string>
 
@@ -13,6 +17,8 @@ class Autopilot;
 
 namespace engine {
 class Engine;
+class InputRecorder;
+class InputReplay;
 class KeyValueStore;
 }  // namespace engine
 
@@ -47,10 +53,16 @@ class GameApp {
   // In a window (or offscreen for --screenshot) rather than headless.
   bool Windowed() const;
   int RunWindowed();
+  // Before each frame: the replay's inputs that are due.
+  void BeforeFrame();
+  // Frames the run lasts: --frames, else the replay's end (-1: no limit).
+  long FrameLimit() const;
 
   CommandLine options_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
   Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
+  std::unique_ptr<engine::InputRecorder> recorder_;
+  std::unique_ptr<engine::InputReplay> replay_;
 };

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     std::fputs(CommandLine::Usage(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts(CommandLine::Version());
+    return 0;
+  }
   GameApp app(std::move(*options));
   return app.Run();
 }

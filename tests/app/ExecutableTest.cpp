@@ -9,6 +9,7 @@
 namespace {
 
 using app_test::RunBusgame;
+using app_test::RunProgram;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
 
@@ -103,6 +104,25 @@ TEST(CliArguments, BadArgumentsPrintUsageAndExitTwo) {
   auto help = RunBusgame({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.output, HasSubstr("usage: busgame"));
+  auto version = RunBusgame({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_THAT(version.output, testing::MatchesRegex("busgame [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+// An installed (or unpacked) tree, PREFIX/bin/busgame with PREFIX/share/busgame, runs from
+// wherever it was put, with no --content and no build tree to fall back on for this scene.
+TEST_F(Cli, AnInstalledTreeFindsItsContentBesideItsOwnFolder) {
+  namespace fs = std::filesystem;
+  content.Write("share/busgame/scenes/build.json", R"({"scenes": ["Installed"]})");
+  content.Write("share/busgame/scenes/Installed.json", R"({"scene": "Installed", "objects": [
+      {"name": "T", "components": [{"type": "TimelineDemo", "fields": {"lines":
+      ["from the installed tree"]}}]}]})");
+  const fs::path exe = fs::path(content.path()) / "bin" / "busgame";
+  fs::create_directories(exe.parent_path());
+  fs::copy_file(BUSGAME_BINARY, exe);
+  auto r = RunProgram(exe.string(), {"--headless", "--frames", "5", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("] from the installed tree\n"));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(RouteFollower, FollowsRightAndLeftTurnsCloselyAndStopsAtTheEnd) {
     SCOPED_TRACE(c.name);
     const auto route = Route(c.corners, 12);
     const Drive d = Simulate(route, {}, c.corners[1]);
-    EXPECT_LT(d.worstOffset, 1.2f);  // a 2.5 m bus in a 5.5 m lane has 1.5 m either side
+    EXPECT_LT(d.worstOffset, 1.2f);    // a 2.5 m bus in a 5.5 m lane has 1.5 m either side
     EXPECT_GT(d.fastest, 9.0f);        // near cruise on the straights
     EXPECT_LT(d.slowestInTurn, 6.0f);  // slowed for the 90-degree corner
     EXPECT_LT(d.endGap, 12.0f);        // stopped at the end, not beyond it

@@ -343,6 +343,6 @@ void AdNetwork::Raise(AppState state) {
   });
 }
 
-BUSGAME_REGISTER_SYSTEM(AdNetwork, 60)
+BUSGAME_REGISTER_SYSTEM(AdNetwork, AdNetwork)
 
 }  // namespace engine::ads

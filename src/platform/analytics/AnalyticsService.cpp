@@ -84,6 +84,6 @@ void AnalyticsService::Append(const AnalyticsEvent& event) {
   }
 }
 
-BUSGAME_REGISTER_SYSTEM(AnalyticsService, 62)
+BUSGAME_REGISTER_SYSTEM(AnalyticsService, Analytics)
 
 }  // namespace engine::analytics

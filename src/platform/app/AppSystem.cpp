@@ -12,6 +12,6 @@ AppSystem::AppSystem(Engine&) {
   SystemInfo::ResetSystemMemorySize();
 }
 
-BUSGAME_REGISTER_SYSTEM(AppSystem, 5)
+BUSGAME_REGISTER_SYSTEM(AppSystem, App)
 
 }  // namespace engine

@@ -8,6 +8,6 @@ AudioSystem::AudioSystem(Engine&) {
   AudioListener::Reset();
 }
 
-BUSGAME_REGISTER_SYSTEM(AudioSystem, 40)
+BUSGAME_REGISTER_SYSTEM(AudioSystem, Audio)
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/Behaviour.h"
@@ -564,10 +565,6 @@ void Engine::SwitchScene(const ParsedScene& parsed) {
   for (System* s : systems_) s->SceneLoaded();
 }
 
-void Engine::RemoveSystem(System* system) {
-  std::erase(systems_, system);
-}
-
 System& Engine::OwnSystem(std::unique_ptr<System> system) {
   System& s = *system;
   ownedSystems_.push_back(std::move(system));
@@ -578,7 +575,7 @@ System& Engine::OwnSystem(std::unique_ptr<System> system) {
 namespace {
 
 struct SystemFactory {
-  int order;
+  SystemOrder order;
   SystemRegistry::Factory make;
 };
 
@@ -589,16 +586,18 @@ std::vector<SystemFactory>& systemFactories() {
 
 }  // namespace
 
-bool SystemRegistry::Register(int order, Factory factory) {
+bool SystemRegistry::Register(SystemOrder order, Factory factory) {
+  for (const SystemFactory& f : systemFactories())
+    if (f.order == order)
+      throw std::logic_error("two systems registered at one place of the order");
   systemFactories().push_back({order, std::move(factory)});
   return true;
 }
 
 void SystemRegistry::InstallAll(Engine& engine) {
   auto f = systemFactories();
-  std::stable_sort(f.begin(), f.end(), [](const SystemFactory& a, const SystemFactory& b) {
-    return a.order < b.order;
-  });
+  std::sort(f.begin(), f.end(),
+            [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
   for (auto& entry : f) engine.OwnSystem(entry.make(engine));
 }
 

@@ -11,6 +11,7 @@
 //   6. timed sequences whose wait is over resume, in the order they started waiting
 //   7. LateUpdate (camera follow), then systems' Render
 //   8. end of frame: deferred destroys, then a pending scene load
+// Within a step, the systems run in the order of the SystemOrder table (System.h).
 // Callbacks may activate objects or start sequences at any point; changes to a list being
 // walked take effect from the next walk. Every callback, sequence step, scheduled call and
 // binding is an error boundary: an exception becomes one "error: " log line and ends only that
@@ -85,8 +86,6 @@ class Engine {
   void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
   const std::string& contentDir() const { return contentDir_; }
 
-  void AddSystem(System* system) { systems_.push_back(system); }
-  void RemoveSystem(System* system);
   // Adds a system that the engine owns and deletes after every object is gone.
   System& OwnSystem(std::unique_ptr<System> system);
   template <class T>

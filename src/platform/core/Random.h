@@ -1,7 +1,7 @@
 #pragma once
-// The game's randomness: one seeded generator (PCG32) for the whole process, so a run with the
-// same seed draws the same numbers. The executable seeds it from --seed; the test World resets
-// it to a fixed seed. Main thread only, like everything that draws from it.
+// The game's randomness: one seeded generator (a PCG32 RandomStream) for the whole process, so a
+// run with the same seed draws the same numbers. The executable seeds it from --seed; the test
+// World resets it to a fixed seed. Main thread only, like everything that draws from it.
 #include <cstdint>
 
 namespace engine {

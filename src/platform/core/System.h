@@ -24,13 +24,32 @@ class System {
   virtual void SceneLoaded() {}
 };
 
+// The order of the platform systems within every frame step (BeginFrame, EarlyUpdate, FixedStep,
+// Render, the scene hooks), in one table: each system's place is its line here, and no two share
+// one. Application events and input come first, so the frame sees this frame's window events and
+// keys; the renderer draws before the mixer and physics run their Render hooks; the UI after
+// physics; the ad network before the tweens, then consent and analytics, whose events follow the
+// ad events of the same frame.
+enum class SystemOrder {
+  App,
+  Input,
+  Render,
+  Audio,
+  Physics,
+  Ui,
+  AdNetwork,
+  Tween,
+  Consent,
+  Analytics,
+};
+
 // Packages that every engine needs, headless or windowed (physics, audio mixing state, input
 // state, the ad sandbox), register a factory here next to their system class; InstallAll gives
-// a new engine one of each, in order of `order` (lower first).
+// a new engine one of each, in the order of SystemOrder.
 class SystemRegistry {
  public:
   using Factory = std::function<std::unique_ptr<System>(Engine&)>;
-  static bool Register(int order, Factory factory);
+  static bool Register(SystemOrder order, Factory factory);
   static void InstallAll(Engine& engine);
 };
 
@@ -38,4 +57,4 @@ class SystemRegistry {
 
 #define BUSGAME_REGISTER_SYSTEM(T, order)                                    \
   static const bool busgame_system_##T = ::engine::SystemRegistry::Register( \
-      order, [](::engine::Engine& e) { return std::make_unique<T>(e); });
+      ::engine::SystemOrder::order, [](::engine::Engine& e) { return std::make_unique<T>(e); });

@@ -1,8 +1,8 @@
 #pragma once
 // MeshCollider: the shape of the object's mesh, as its bounding box: the unit cube around the
-// object's origin (every primitive of the object's MeshRenderer, and model files, are drawn at
-// unit size), scaled by the object's world scale. A "plane" is the unit square at y = 0, so its
-// collider is the unit box just below it: a floor that nothing falls through.
+// object's origin (every primitive of the object's MeshRenderer is drawn at unit size), scaled by
+// the object's world scale. A "plane" is the unit square at y = 0, so its collider is the unit box
+// just below it: a floor that nothing falls through.
 //
 // A non-convex mesh cannot be part of a dynamic body: on a Rigidbody that is not kinematic it
 // takes no part until `convex` is set (as the knocked-over street light does when it falls).

@@ -20,6 +20,6 @@ void PhysicsWorld::FixedStep(double dt) {
   backend_->Step(static_cast<float>(dt));
 }
 
-BUSGAME_REGISTER_SYSTEM(PhysicsWorld, 50)
+BUSGAME_REGISTER_SYSTEM(PhysicsWorld, Physics)
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // MeshRenderer: draws a mesh at its object with a shared material. mesh is a primitive
-// ("box", "cylinder", "sphere", "plane", "capsule"; unit size, scaled by the Transform) or a
-// model file under content/models ("bus.obj"). material names a MaterialLibrary entry; color
-// tints this renderer only.
+// ("box", "cylinder", "sphere", "plane", "capsule"; unit size, scaled by the Transform). No
+// model files are loaded: any other name draws as the unit box (the game's content is built of
+// primitives only, and a content test holds it to that). material names a MaterialLibrary
+// entry; color tints this renderer only.
 #include <string>
 #include <vector>
 

@@ -10,6 +10,6 @@ RenderSystem::RenderSystem(Engine&) {
   RenderSettings::Reset();
 }
 
-BUSGAME_REGISTER_SYSTEM(RenderSystem, 30)
+BUSGAME_REGISTER_SYSTEM(RenderSystem, Render)
 
 }  // namespace engine

@@ -50,6 +50,6 @@ void TweenSystem::EarlyUpdate() {
   for (auto& fn : done) Engine::Guard("CountText onDone", fn);
 }
 
-BUSGAME_REGISTER_SYSTEM(TweenSystem, 60)
+BUSGAME_REGISTER_SYSTEM(TweenSystem, Tween)
 
 }  // namespace engine

@@ -86,6 +86,6 @@ void UiSystem::Keyboard() {
     ref->OnSubmit();
 }
 
-BUSGAME_REGISTER_SYSTEM(UiSystem, 50)
+BUSGAME_REGISTER_SYSTEM(UiSystem, Ui)
 
 }  // namespace engine

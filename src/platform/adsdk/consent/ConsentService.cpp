@@ -106,6 +106,6 @@ void ConsentService::Reset() {
   userConsent_.reset();
 }
 
-BUSGAME_REGISTER_SYSTEM(ConsentService, 61)
+BUSGAME_REGISTER_SYSTEM(ConsentService, Consent)
 
 }  // namespace engine::consent

@@ -22,8 +22,8 @@ bool ReadWav(const std::string& path, Clip& clip, std::string& error) {
     return false;
   }
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) <
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1,
+                        format.freq) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
     return false;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/input/KeyBindings.h"
 
 namespace engine::sdl_gl {
@@ -101,7 +101,7 @@ void GamepadInput::DeviceRemoved(int instanceId, KeyFeed& keys) {
 
 void GamepadInput::Update(KeyFeed& keys, const std::function<bool(Key)>& takePress) {
   const GamepadState state = pads_.empty() ? GamepadState{} : Read(pads_.front());
-  Input::FeedGamepad(state);
+  InputFeed::Gamepad(state);
   const KeyBindings& bindings = KeyBindings::Current();
   for (int i = 0; i < kControls; ++i) {
     const auto control = static_cast<GamepadControl>(i);
@@ -126,7 +126,7 @@ void GamepadInput::LetGoAll(KeyFeed& keys) {
     fed_[i] = Key::None;
     held_[i] = false;
   }
-  Input::FeedGamepad(GamepadState{});
+  InputFeed::Gamepad(GamepadState{});
 }
 
 }  // namespace engine::sdl_gl

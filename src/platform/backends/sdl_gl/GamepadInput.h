@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/backends/sdl_gl/KeyFeed.h"
 #include "platform/input/GamepadControl.h"
+#include "platform/input/KeyFeed.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 

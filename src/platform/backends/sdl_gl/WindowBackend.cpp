@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -18,7 +19,6 @@
 #include "platform/backends/sdl_gl/FontLibrary.h"
 #include "platform/backends/sdl_gl/GamepadInput.h"
 #include "platform/backends/sdl_gl/GlApi.h"
-#include "platform/backends/sdl_gl/KeyFeed.h"
 #include "platform/backends/sdl_gl/KeyFromSdl.h"
 #include "platform/backends/sdl_gl/QuadBatch.h"
 #include "platform/backends/sdl_gl/RenderTarget.h"
@@ -28,7 +28,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
+#include "platform/input/KeyFeed.h"
 #include "platform/render/Camera.h"
 
 namespace engine::sdl_gl {
@@ -155,25 +156,28 @@ struct WindowBackend::Impl {
     pointer = p;
     overlay.PointerMoved(p);
     if (down && button == 0 && overlay.PointerDown(p, drawable)) {
-      Input::FeedPointer(p);
+      InputFeed::PointerMove(p);
       return;
     }
-    Input::FeedPointer(p, button, down);
+    if (down == pointerDown[button]) {
+      InputFeed::PointerMove(p);
+      return;
+    }
+    pointerDown[button] = down;
+    InputFeed::PointerButton(p, button, down);
   }
 
   void LetGoOfEverything() {
     for (Key k : keyboardHeld) keys.LetGo(k);
     keyboardHeld.clear();
     gamepads.LetGoAll(keys);
-    for (int b = 0; b < 3; ++b) Input::FeedPointer(pointer, b, false);
+    for (int b = 0; b < 3; ++b)
+      if (pointerDown[b]) PointerButton(pointer, b, false);
   }
 
   void FocusChanged(bool focused) {
     if (!focused) LetGoOfEverything();
-    Application::SetFocused(focused);
-    if (Network())
-      ads::AppStateEventNotifier::Raise(focused ? ads::AppState::Foreground
-                                                : ads::AppState::Background);
+    InputFeed::Focus(focused);
   }
 
   void WindowEvent(const SDL_WindowEvent& e) {
@@ -210,13 +214,13 @@ struct WindowBackend::Impl {
           KeyEvent(e.key);
           break;
         case SDL_TEXTINPUT:
-          if (!overlay.Modal()) Input::FeedText(e.text.text);
+          if (!overlay.Modal()) InputFeed::Text(e.text.text);
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;
           pointer = Pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
           overlay.PointerMoved(pointer);
-          Input::FeedPointer(pointer);
+          InputFeed::PointerMove(pointer);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -263,7 +267,7 @@ struct WindowBackend::Impl {
         PointerButton(p, 0, false);
       } else {
         pointer = p;
-        Input::FeedPointer(p);
+        InputFeed::PointerMove(p);
       }
     }
   }
@@ -354,6 +358,7 @@ struct WindowBackend::Impl {
   glm::ivec2 drawable{1};
   glm::vec2 pointScale{1};
   glm::vec2 pointer{0};
+  std::array<bool, 3> pointerDown{};  // pointer buttons fed down and not yet up
   bool vsync = false;
   bool screenshotPending = false;
   FrameStats stats;

@@ -44,6 +44,7 @@ int WindowLoop::RunScreenshot(Engine& engine) {
   bool drawn = false;
   for (long frame = 0; !LimitReached(frame, frames, options_.seconds); ++frame) {
     if (!window.PollEvents() || Application::quitRequested()) break;
+    if (options_.beforeFrame) options_.beforeFrame();
     engine.Frame(kScreenshotStep);
     window.Render();
     drawn = true;
@@ -86,6 +87,7 @@ int WindowLoop::RunInteractive(Engine& engine) {
     if (!window.PollEvents() || Application::quitRequested()) break;
     const double dt = std::clamp(start - last, 0.0, kLongestFrame);
     last = start;
+    if (options_.beforeFrame) options_.beforeFrame();
     engine.Frame(dt);
     if (Application::quitRequested()) break;
     window.Render();

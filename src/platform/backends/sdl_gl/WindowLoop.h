@@ -14,6 +14,7 @@
 //
 // Key bindings come from bindingsPath (KeyBindings::LoadFile); when that file is missing the
 // defaults are written there, for the player to edit.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,8 @@ struct WindowLoopOptions {
   long frames = -1;          // stop after this many frames (-1: no limit)
   double seconds = -1;       // stop after this much game time (-1: no limit)
   int width = 1280, height = 720;
+  // Called after the window's events and before each frame of the engine (an input replay).
+  std::function<void()> beforeFrame;
 };
 
 class WindowLoop {
