@@ -10,14 +10,14 @@ build=$1
 seconds=$2
 shift 2
 src=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-$(cd "$build" && ls fuzz_* | sed 's/^fuzz_//')}
+targets=${*:-$(cd "$build" && for f in fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && echo "${f#fuzz_}"; done)}
 failed=0
 for name in $targets; do
   seeds=$(echo "$name" | sed 's/^SceneBuild$/SceneParse/')
   work=$build/corpus/$name
   crashes=$build/crashes/$name
-  log=$build/fuzz_$name.log
-  mkdir -p "$work" "$crashes"
+  log=$build/logs/$name.log
+  mkdir -p "$work" "$crashes" "$build/logs"
   before=$(ls "$crashes" | wc -l)
   "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 \
     -rss_limit_mb=4096 -max_len=65536 -dict="$src/$seeds.dict" -artifact_prefix="$crashes/" \
