@@ -5,14 +5,19 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 
+// Registered, as every behaviour of the game is: the engine then walks it only in the step
+// whose callback it has (an unregistered class is walked in all three).
 class Counter : public engine::Behaviour {
  public:
   long updates = 0;
   void Update() override { ++updates; }
+  static void Describe(engine::TypeInfo<Counter>&) {}
 };
+BUSGAME_REGISTER(Counter)
 
 // A frame of an engine whose only work is the Update of N behaviours (reported per behaviour).
 void BM_UpdateDispatch(benchmark::State& state) {
@@ -39,7 +44,9 @@ class Waiter : public engine::Behaviour {
       ++resumed;
     }
   }
+  static void Describe(engine::TypeInfo<Waiter>&) {}
 };
+BUSGAME_REGISTER(Waiter)
 
 // A frame with N suspended sequences of which 1% are due (reported per resumed sequence).
 void BM_SequencesOnePercentDue(benchmark::State& state) {

@@ -3,6 +3,11 @@
 traffic car, their materials and textures, the fifteen routes and a preview scene.
 
     python3 tools/make_world.py          (from anywhere; writes below <repo>/content)
+    python3 tools/make_world.py --copies 2 --content DIR
+                                         a bigger world for measuring: the town holds that many
+                                         copies of its static content (everything but its
+                                         traffic), the extra ones 1000 m apart to the west where
+                                         no route goes; written below DIR (a copy of content/)
 
 Standard library only and deterministic: the same script writes the same bytes, so the output is
 committed and the game never runs Python. Re-run it after changing it and commit both.
@@ -129,6 +134,7 @@ routes.json:
   Mode 3 level 2 begins at its pickup stop (distance 0, start = stop marker).
 """
 
+import argparse
 import json
 import math
 import os
@@ -1088,7 +1094,10 @@ def block_buildings(rng, x0, x1, z0, z1, centre_dist):
 PARKS = {(1, 4), (3, 2), (4, 5), (0, 1), (5, 3)}
 
 
-def town(shelters, loops):
+COPY_SPACING = 1000.0
+
+
+def town(shelters, loops, copies=1):
     rng = random.Random(8)
     lo, hi = ORIGIN, ORIGIN + SPACING * (GRID - 1)
     span = hi - lo + 2 * ROAD_HALF
@@ -1232,7 +1241,7 @@ def town(shelters, loops):
         "speed": 8}}], children=[O("Lanes", children=lanes), O("Cars", children=cars)])
 
     ground = part("Ground", "Grass", (0, -0.55, 0), (900, 1, 900), solid=True, shadows=False)
-    return O("Town", children=[
+    static = [
         ground,
         O("Roads", children=roads),
         O("LaneMarks", children=marks),
@@ -1244,8 +1253,10 @@ def town(shelters, loops):
                                    for g in range(3)]),
         O("Shelters", children=stops),
         O("Trees", children=border),
-        traffic,
-    ])
+    ]
+    extra = [O("TownCopy%d" % k, pos=(-COPY_SPACING * k, 0, 0), children=static)
+             for k in range(1, copies)]
+    return O("Town", children=static + [traffic] + extra)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1638,6 +1649,16 @@ def preview(levels):
 
 
 def main():
+    global CONTENT
+    args = argparse.ArgumentParser(description="Writes the game's world content.")
+    args.add_argument("--copies", type=int, default=1,
+                      help="copies of the town's static content (default 1, the game's world)")
+    args.add_argument("--content", default=CONTENT,
+                      help="the content folder to write below (default <repo>/content)")
+    opts = args.parse_args()
+    if opts.copies < 1:
+        args.error("--copies wants 1 or more")
+    CONTENT = opts.content
     mats = materials()
     n_mat = write_materials(mats)
     write_textures()
@@ -1652,7 +1673,7 @@ def main():
 
     levels, shelters, used = town_routes()
     loops = traffic_loops(used)
-    t = town(shelters, loops)
+    t = town(shelters, loops, opts.copies)
     counts["town (own objects)"] = write_prefab("prefabs/town.json", t)
     track = Track()
     off_levels, off_stops = offroad_routes(track)

@@ -3,8 +3,9 @@
 #include "platform/core/Transform.h"
 
 void ButtonAnimation::Awake() {
-  initial_size_x = transform().localScale.x;
-  initial_size_y = transform().localScale.y;
+  const glm::vec3 scale = transform().localScale;
+  initial_size_x = scale.x;
+  initial_size_y = scale.y;
 }
 
 void ButtonAnimation::Go() {
@@ -24,11 +25,11 @@ void ButtonAnimation::Go_Release() {
 
 void ButtonAnimation::FixedUpdate() {
   if (!GO) return;
-  glm::vec3& scale = transform().localScale;
+  const glm::vec3 scale = transform().localScale;
   if (scale.y < initial_size_y) {
-    scale = {scale.x * speed, scale.y * speed, 1.0f};
+    transform().localScale = {scale.x * speed, scale.y * speed, 1.0f};
   } else {
-    scale = {initial_size_x, initial_size_y, 1.0f};
+    transform().localScale = {initial_size_x, initial_size_y, 1.0f};
     GO = false;
   }
 }

@@ -65,7 +65,7 @@ TEST_P(LevelSetup, ActivatesTheModeAndLevelPlacesTheBusAndSetsTheLighting) {
     EXPECT_NEAR(glm::distance(p, expected), 0.0f, 1e-4f);
     EXPECT_NEAR(bus.transform().eulerAngles().y, LevelScene::MarkerYaw(c.level), 1e-3f);
     Object& points = at("/Bus" + std::to_string(c.placedBus) + "/SitDropPoints");
-    EXPECT_NEAR(glm::length(points.transform().localPosition), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(points.transform().localPosition.get()), 0.0f, 1e-5f);
   }
   auto& rig = *at("/CameraRig").GetComponent<engine::CameraRig>();
   EXPECT_FLOAT_EQ(rig.distance, c.distance);

@@ -1,6 +1,8 @@
 #include "platform/anim/Animator.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
@@ -11,6 +13,17 @@
 #include "platform/ui/Graphic.h"
 
 namespace engine {
+namespace {
+
+// States texts parsed before, by text: every passenger and bus of a scene, and every load of a
+// scene, plays the same few animation files.
+const std::vector<AnimClip>& ParsedStates(const std::string& text) {
+  static std::map<std::string, std::vector<AnimClip>, std::less<>> parsed;
+  if (auto it = parsed.find(text); it != parsed.end()) return it->second;
+  return parsed.emplace(text, AnimClip::ParseList(text)).first->second;
+}
+
+}  // namespace
 
 std::string Animator::Where() const {
   return "Animator on '" + gameObject().path() + "'";
@@ -33,7 +46,7 @@ void Animator::EnsureParsed() {
 // The states JSON itself, or the content file it names (named in any fault of it).
 std::vector<AnimClip> Animator::ParseStates() const {
   const std::size_t first = states.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || states[first] == '[') return AnimClip::ParseList(states);
+  if (first == std::string::npos || states[first] == '[') return ParsedStates(states);
   if (states[0] == '/' || states.find("..") != std::string::npos)
     throw std::runtime_error(QuotedText(states) +
                              " is neither JSON nor a file in the content folder");
@@ -41,7 +54,7 @@ std::vector<AnimClip> Animator::ParseStates() const {
   const BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
   if (!read.ok()) throw std::runtime_error("cannot read " + path + ": " + read.why);
   try {
-    return AnimClip::ParseList(read.text);
+    return ParsedStates(read.text);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path + ": " + e.what());
   }

@@ -25,8 +25,7 @@ Engine::Engine() : previous_(g_current) {
 Engine::~Engine() {
   pending_.reset();
   for (System* s : systems_) s->SceneUnloading();
-  std::vector<Object*> roots = roots_;
-  for (Object* r : roots) DestroyNow(*r);
+  DestroyRoots(/*keepPersistent=*/false);
   systems_.clear();
   ownedSystems_.clear();
   g_current = previous_;
@@ -298,6 +297,30 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::DestroyNow(Object& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  DestroySubtree(object);
+}
+
+// The roots go at once: each is destroyed as DestroyNow would, and the list of roots is
+// filtered once at the end instead of searched for each (a scene has thousands of roots). Only
+// the entries there were before are filtered: a root made by a callback meanwhile comes after
+// them (and may have the address of one destroyed before it).
+void Engine::DestroyRoots(bool keepPersistent) {
+  std::vector<Object*> gone;
+  for (Object* r : roots_)
+    if (!keepPersistent || !r->persistent_) gone.push_back(r);
+  const std::size_t before = roots_.size();
+  for (Object* r : gone) DestroySubtree(*r);
+  std::sort(gone.begin(), gone.end());
+  const auto end = roots_.begin() + static_cast<std::ptrdiff_t>(std::min(before, roots_.size()));
+  roots_.erase(
+      std::remove_if(roots_.begin(), end,
+                     [&](Object* r) { return std::binary_search(gone.begin(), gone.end(), r); }),
+      end);
+}
+
+void Engine::DestroySubtree(Object& object) {
   std::vector<Object*> subtree;  // pre-order
   std::vector<Object*> stack{&object};
   while (!stack.empty()) {
@@ -323,8 +346,6 @@ void Engine::DestroyNow(Object& object) {
   }
   behavioursDirty_ = true;
 
-  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
   std::erase(builtRoots_, &object);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     Object* o = *it;
@@ -369,6 +390,14 @@ void Engine::CompactBehaviours() {
   }
 }
 
+std::vector<HandleId> Engine::TakeMoved() {
+  std::vector<HandleId> moved;
+  moved.swap(moved_);
+  for (HandleId id : moved)
+    if (auto* o = static_cast<Object*>(Entity::Resolve(id))) o->transform().Unlisted();
+  return moved;
+}
+
 int Engine::behaviourCount() const {
   return static_cast<int>(std::count_if(behaviours_.begin(), behaviours_.end(),
                                         [](const Behaviour* b) { return b != nullptr; }));
@@ -380,6 +409,7 @@ void Engine::Schedule(Behaviour& owner, std::function<void()> fn, double delay) 
 }
 
 void Engine::CancelScheduled(Behaviour& owner) {
+  if (scheduled_.empty()) return;
   std::vector<Scheduled> keep;
   while (!scheduled_.empty()) {
     if (!(scheduled_.top().owner == owner.handle())) keep.push_back(scheduled_.top());
@@ -550,9 +580,7 @@ std::shared_ptr<AsyncLoad> Engine::RequestLoadAsync(const std::string& name) {
 
 void Engine::SwitchScene(const ParsedScene& parsed) {
   for (System* s : systems_) s->SceneUnloading();
-  std::vector<Object*> roots = roots_;
-  for (Object* r : roots)
-    if (!r->persistent_) DestroyNow(*r);
+  DestroyRoots(/*keepPersistent=*/true);
   CompactBehaviours();
   scene_ = {parsed.name, BuildIndexOf(parsed.name)};
   BeginSceneBuild();

@@ -95,6 +95,12 @@ class Engine {
     return nullptr;
   }
 
+  // Watched transforms (Transform::Watch) whose world pose changed since the last call, in the
+  // order they first changed; each one's pose is brought up to date and it can be listed again.
+  // Handles of objects: an object destroyed meanwhile reads as empty.
+  std::vector<HandleId> TakeMoved();
+  void NoteMoved(Object& object) { moved_.push_back(object.handle()); }
+
   Sequencer& sequencer() { return sequencer_; }
   int behaviourCount() const;
 
@@ -137,6 +143,8 @@ class Engine {
   void Walk(const char* callback, std::vector<Behaviour*>& list, F&& call);
   void EndOfFrame();
   void DestroyNow(Object& object);
+  void DestroySubtree(Object& object);  // DestroyNow but for taking it out of its siblings
+  void DestroyRoots(bool keepPersistent);
   void DestroyComponentNow(Component& component);
   void Teardown(Behaviour& b);
   void SwitchScene(const ParsedScene& parsed);
@@ -157,6 +165,7 @@ class Engine {
   std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;
   std::uint64_t scheduleOrder_ = 1;
   std::vector<HandleId> destroyObjects_, destroyComponents_;
+  std::vector<HandleId> moved_;
   Sequencer sequencer_;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<System>> ownedSystems_;  // destroyed after the objects

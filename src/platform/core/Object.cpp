@@ -46,6 +46,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   const glm::quat rot = transform_.rotation();
   const glm::vec3 scale = transform_.lossyScale();
   engine_.Reparent(*this, parent);
+  transform_.Changed();
   if (keepWorld) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -35,30 +36,76 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
   return deg;
 }
 
+namespace {
+
+std::uint64_t g_changeClock = 0;
+
+}  // namespace
+
+std::uint64_t Transform::ChangeClock() {
+  return g_changeClock;
+}
+
+void Transform::Changed() {
+  Mark(++g_changeClock);
+}
+
+// Descendants of a transform that is already out of date are out of date too (and listed if
+// watched), so the walk stops there.
+void Transform::Mark(std::uint64_t stamp) {
+  stamp_ = stamp;
+  if (dirty_) return;
+  dirty_ = true;
+  if (watchers_ > 0 && !listed_) {
+    listed_ = true;
+    owner_.engine().NoteMoved(owner_);
+  }
+  for (Object* c : owner_.children()) {
+    Transform& t = c->transform();
+    if (!t.dirty_) t.Mark(stamp);
+  }
+}
+
+void Transform::Watch() {
+  ++watchers_;
+  world();  // out of date while not listed would miss a change
+}
+
+void Transform::Unwatch() {
+  if (watchers_ > 0) --watchers_;
+}
+
+void Transform::Unlisted() {
+  listed_ = false;
+  world();
+}
+
+const Transform::Pose& Transform::world() const {
+  if (!dirty_) return world_;
+  if (Object* p = owner_.parent()) {
+    const Pose& pw = p->transform().world();
+    world_.position = pw.position + pw.rotation * (pw.scale * localPosition.value_);
+    world_.rotation = pw.rotation * localRotation.value_;
+    world_.scale = pw.scale * localScale.value_;
+  } else {
+    world_ = {localPosition.value_, localRotation.value_, localScale.value_};
+  }
+  dirty_ = false;
+  return world_;
+}
+
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  if (Object* p = owner_.parent()) return p->transform().localToWorld() * local;
-  return local;
+  const Pose& w = world();
+  glm::mat4 m = glm::mat4_cast(w.rotation);
+  m[0] *= w.scale.x;
+  m[1] *= w.scale.y;
+  m[2] *= w.scale.z;
+  m[3] = glm::vec4(w.position, 1.0f);
+  return m;
 }
 
 glm::mat4 Transform::worldToLocal() const {
   return glm::inverse(localToWorld());
-}
-
-glm::vec3 Transform::position() const {
-  if (Object* p = owner_.parent()) return p->transform().TransformPoint(localPosition);
-  return localPosition;
-}
-
-glm::quat Transform::rotation() const {
-  if (Object* p = owner_.parent()) return p->transform().rotation() * localRotation;
-  return localRotation;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  if (Object* p = owner_.parent()) return p->transform().lossyScale() * localScale;
-  return localScale;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -91,8 +138,8 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 }
 
 void Transform::Rotate(const glm::vec3& axis, float degrees) {
-  localRotation =
-      glm::normalize(localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+  localRotation = glm::normalize(localRotation.get() *
+                                 glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& upHint) {
@@ -116,11 +163,13 @@ glm::vec3 Transform::up() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  const Pose& w = world();
+  return w.position + w.rotation * (w.scale * local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+  const Pose& w = this->world();
+  return (glm::inverse(w.rotation) * (world - w.position)) / w.scale;
 }
 
 }  // namespace engine

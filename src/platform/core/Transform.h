@@ -1,24 +1,72 @@
 #pragma once
-// The pose of an Object: local position, rotation and scale relative to its parent. World
-// getters and setters go through the parent chain.
+// The pose of an Object: local position, rotation and scale relative to its parent, and the world
+// pose they give, kept cached.
+//
+// Change tracking: every write of a local field (or a world setter, or a new parent) marks the
+// transform and its descendants changed and gives them a change stamp from one process-wide
+// clock. World getters recompose only what changed since it was last read, from the parent's
+// cached pose: position, rotation and scale composed with quaternions and vectors (a scale
+// acts before the child's rotation, as the physics takes it; no shear). A system asks what moved
+// since its last look by comparing changeStamp() with the clock it read then, after reading the
+// pose of everything whose stamp was newer; or it watches transforms and takes the engine's list
+// of watched ones that moved (Engine::TakeMoved).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
 class Object;
+class Transform;
+
+// A local field of a Transform: reads as its value; each write marks the transform changed.
+template <class T>
+class TransformField {
+ public:
+  TransformField(const TransformField&) = delete;
+  TransformField& operator=(const TransformField& other) { return *this = other.value_; }
+  TransformField& operator=(const T& value);
+  TransformField& operator+=(const T& v) { return *this = value_ + v; }
+  TransformField& operator-=(const T& v) { return *this = value_ - v; }
+  TransformField& operator*=(const T& v) { return *this = value_ * v; }
+
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+
+  friend bool operator==(const TransformField& a, const T& b) { return a.value_ == b; }
+
+ private:
+  friend class Transform;
+  TransformField(Transform& owner, const T& value) : owner_(owner), value_(value) {}
+
+  Transform& owner_;
+  T value_;
+};
 
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  TransformField<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
+  TransformField<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  TransformField<glm::vec3> localScale{*this, glm::vec3(1.0f)};
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  // A world pose: a point p of the object's space is at position + rotation * (scale * p).
+  struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose&) const = default;
+  };
+  // The cached world pose, recomposed first if the transform or an ancestor changed.
+  const Pose& world() const;
+
+  glm::vec3 position() const { return world().position; }
+  glm::quat rotation() const { return world().rotation; }
+  glm::vec3 lossyScale() const { return world().scale; }
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
   // Euler angles in degrees (x, then y, then z as a Y-X-Z rotation like most editors show).
@@ -36,16 +84,48 @@ class Transform {
   glm::vec3 right() const;    // world +X
   glm::vec3 up() const;       // world +Y
 
+  // The world pose as a matrix (for drawing), and its inverse.
   glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
+  // The change clock's reading when this transform's world pose last changed.
+  std::uint64_t changeStamp() const { return stamp_; }
+  // The change clock: every change of any transform advances it.
+  static std::uint64_t ChangeClock();
+  // Marks this transform and its descendants changed (a local field was written or the parent
+  // changed). Game code never needs it: the fields and setters call it.
+  void Changed();
+
+  // Watched transforms are put on their engine's list of moved transforms once when they
+  // change, until the list is taken (Engine::TakeMoved). Counted: each watcher unwatches once.
+  void Watch();
+  void Unwatch();
+  bool watched() const { return watchers_ > 0; }
+  // The engine's list of moved transforms took this one: its pose is read and it can be listed
+  // again at its next change.
+  void Unlisted();
+
   Object& object() const { return owner_; }
 
  private:
+  void Mark(std::uint64_t stamp);
+
   Object& owner_;
+  mutable Pose world_;
+  mutable bool dirty_ = true;  // world_ is out of date; then every descendant's is too
+  bool listed_ = false;        // on the engine's moved list
+  std::uint32_t watchers_ = 0;
+  std::uint64_t stamp_ = 0;
 };
+
+template <class T>
+TransformField<T>& TransformField<T>::operator=(const T& value) {
+  value_ = value;
+  owner_.Changed();
+  return *this;
+}
 
 // Editor-style Euler angles (degrees) <-> quaternion: yaw about Y, pitch about X, roll about Z.
 glm::quat EulerDegrees(const glm::vec3& degrees);

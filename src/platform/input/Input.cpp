@@ -45,6 +45,9 @@ bool Input::GetKeyUp(Key key) {
 bool Input::anyKeyDown() {
   return state().keysDown.any() || state().mouseDown.any();
 }
+bool Input::anyKeyDownOrUp() {
+  return state().keysDown.any() || state().keysUp.any();
+}
 const std::string& Input::inputString() {
   return state().text;
 }

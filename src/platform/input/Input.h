@@ -31,6 +31,8 @@ class Input {
   static bool GetKeyDown(std::string_view name) { return GetKeyDown(KeyFromName(name)); }
   static bool GetKeyUp(std::string_view name) { return GetKeyUp(KeyFromName(name)); }
   static bool anyKeyDown();
+  // Whether any key went down or up this frame.
+  static bool anyKeyDownOrUp();
   // Text typed since the previous frame (UTF-8), for text entry fields.
   static const std::string& inputString();
 

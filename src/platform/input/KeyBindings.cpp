@@ -198,8 +198,19 @@ const KeyBindings& KeyBindings::Current() {
   return current();
 }
 
+namespace {
+
+std::uint64_t g_revision = 0;
+
+}  // namespace
+
 void KeyBindings::SetCurrent(KeyBindings bindings) {
   current() = std::move(bindings);
+  ++g_revision;
+}
+
+std::uint64_t KeyBindings::revision() {
+  return g_revision;
 }
 
 }  // namespace engine

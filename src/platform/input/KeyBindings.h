@@ -15,6 +15,7 @@
 // the defaults, with one log line saying why, when the file is missing or broken (not JSON, an
 // unknown action, key or control); SaveFile writes every binding, so a saved file reads back
 // the same.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ class KeyBindings {
   // loads the player's file.
   static const KeyBindings& Current();
   static void SetCurrent(KeyBindings bindings);
+  // Changes with every SetCurrent: what was resolved with an older revision is resolved again.
+  static std::uint64_t revision();
 
   bool operator==(const KeyBindings&) const = default;
 

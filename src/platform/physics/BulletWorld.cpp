@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -49,43 +50,22 @@ Pose LocalPose(const Object& o) {
   return {t.localPosition, t.localRotation, t.localScale};
 }
 
+const Pose& WorldPose(const Object& o) {
+  return o.transform().world();
+}
+
 Pose Compose(const Pose& parent, const Pose& child) {
   return {parent.position + parent.rotation * (parent.scale * child.position),
           parent.rotation * child.rotation, parent.scale * child.scale};
 }
 
-// The pose of `o` in the space of `ancestor` (the world when null), from local fields only, so
-// that the same transforms always give the same pose bit for bit.
-Pose PoseUnder(const Object& o, const Object* ancestor) {
-  if (&o == ancestor) return {};
+// The pose of `o` in the space of `ancestor` (a body's object), from local fields only.
+Pose PoseUnder(const Object& o, const Object& ancestor) {
+  if (&o == &ancestor) return {};
   Pose p = LocalPose(o);
-  for (const Object* a = o.parent(); a && a != ancestor; a = a->parent())
+  for (const Object* a = o.parent(); a && a != &ancestor; a = a->parent())
     p = Compose(LocalPose(*a), p);
   return p;
-}
-
-// True when the chain from o up to its root is the one recorded, with the same local fields, so
-// that PoseUnder(o, nullptr) would give the recorded pose again. Most colliders never move:
-// comparing the chain is much cheaper than composing it at every step.
-bool SameChain(const Object& o, const std::vector<BulletWorld::Link>& chain) {
-  std::size_t i = 0;
-  for (const Object* a = &o; a; a = a->parent(), ++i) {
-    if (i == chain.size() || chain[i].object != a) return false;
-    // Bit for bit: the same bits give the same pose (a changed sign of zero just recomputes).
-    const Transform& t = a->transform();
-    const Pose& l = chain[i].local;
-    if (std::memcmp(&t.localPosition, &l.position, sizeof l.position) != 0 ||
-        std::memcmp(&t.localRotation, &l.rotation, sizeof l.rotation) != 0 ||
-        std::memcmp(&t.localScale, &l.scale, sizeof l.scale) != 0)
-      return false;
-  }
-  return i == chain.size();
-}
-
-std::vector<BulletWorld::Link> ChainOf(const Object& o) {
-  std::vector<BulletWorld::Link> chain;
-  for (const Object* a = &o; a; a = a->parent()) chain.push_back({a, LocalPose(*a)});
-  return chain;
 }
 
 // A box whose margin fits inside it, however thin.
@@ -107,14 +87,76 @@ btScalar Damping(float drag, float dt) {
   return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
 }
 
-// The world steps bodies' bounding boxes only: static colliders and triggers move only when
-// game code moves them, and Step updates their boxes then.
+// Bullet's island manager walks every collision object of the world twice a step, static
+// colliders and triggers too, although only bodies take part in islands. This one walks the
+// bodies only, in the order of the world's object array as Bullet does, so it makes the same
+// islands with the same numbers.
+class BodyIslands final : public btSimulationIslandManager {
+ public:
+  explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    order_.clear();
+    for (int i = 0; i < bodies_.size(); ++i) order_.push_back(bodies_[i]);
+    std::sort(order_.begin(), order_.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    int index = 0;
+    for (btCollisionObject* o : order_) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : order_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const btAlignedObjectArray<btRigidBody*>& bodies_;
+  std::vector<btCollisionObject*> order_;  // the bodies by world array index, for this step
+};
+
+// The world steps bodies only: static colliders and triggers move only when game code moves
+// them, and Step updates their boxes then; islands and kinematic states are the bodies' alone.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world owns its island manager and frees it as Bullet allocates it.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager =
+        new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
+  }
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  }
+  // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
+  // of bodies holds every kinematic one.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
   }
 };
 
@@ -132,12 +174,6 @@ class PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-// A handle of unknown type (pending work).
-template <class T>
-T* Resolve(HandleId id) {
-  return dynamic_cast<T*>(Entity::Resolve(id));
-}
-
 // A handle that a record keeps: serials are never reused, so it names that very component.
 template <class T>
 T* Get(HandleId id) {
@@ -146,8 +182,9 @@ T* Get(HandleId id) {
 
 }  // namespace
 
-BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+BulletWorld::BulletWorld(Engine& engine)
+    : engine_(engine),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostCallback_(std::make_unique<btGhostPairCallback>()),
@@ -158,35 +195,48 @@ BulletWorld::BulletWorld()
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // Only active objects get their bounds updated by the step (StepWorld narrows it to bodies).
+  world_->setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() {
   while (!bodies_.all().empty()) RemoveBody(*bodies_.all().front());
-  for (auto& solo : solos_.all()) world_->removeCollisionObject(solo->object.get());
+  for (auto* list : {&statics_, &triggers_})
+    for (auto& solo : list->all()) world_->removeCollisionObject(solo->collision.get());
   world_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Membership.
 
-void BulletWorld::Enlist(const Entity& component) {
-  pending_.push_back(component.handle());
+void BulletWorld::Enlist(const Collider& collider) {
+  pendingColliders_.push_back(collider.handle());
+}
+
+void BulletWorld::Enlist(const Rigidbody& body) {
+  pendingBodies_.push_back(body.handle());
+}
+
+BulletWorld::Solo* BulletWorld::FindSolo(std::uint64_t colliderSerial) const {
+  if (Solo* s = statics_.Find(colliderSerial)) return s;
+  return triggers_.Find(colliderSerial);
 }
 
 bool BulletWorld::InWorld(HandleId collider) const {
-  return solos_.Find(collider.serial) || partOf_.count(collider.serial);
+  return FindSolo(collider.serial) || partOf_.count(collider.serial);
 }
 
 void BulletWorld::SettlePending() {
-  if (pending_.empty()) return;
-  std::vector<HandleId> pending;
-  pending.swap(pending_);
+  if (pendingBodies_.empty() && pendingColliders_.empty()) return;
+  std::vector<HandleId> bodies, colliders;
+  bodies.swap(pendingBodies_);
+  colliders.swap(pendingColliders_);
   // Bodies first: each takes in its own colliders.
-  for (HandleId id : pending)
-    if (auto* rb = Resolve<Rigidbody>(id))
+  for (HandleId id : bodies)
+    if (auto* rb = Get<Rigidbody>(id))
       if (rb->isActiveAndEnabled() && !bodies_.Find(id.serial)) AddBody(*rb);
-  for (HandleId id : pending)
-    if (auto* c = Resolve<Collider>(id))
+  for (HandleId id : colliders)
+    if (auto* c = Get<Collider>(id))
       if (c->isActiveAndEnabled() && !InWorld(id)) Place(*c);
 }
 
@@ -197,7 +247,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
   body.serial = nextSerial_++;
   body.id = nextBodyId_++;
   body.compound = std::make_unique<btCompoundShape>(false, 1);
-  body.pose = PoseUnder(rb.gameObject(), nullptr);
+  body.pose = WorldPose(rb.gameObject());
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.compound.get());
   info.m_startWorldTransform = ToBt(body.pose.rotation, body.pose.position);
   body.rb = std::make_unique<btRigidBody>(info);
@@ -246,41 +296,57 @@ void BulletWorld::Place(Collider& collider) {
 void BulletWorld::AddSolo(Collider& collider, Body* body) {
   auto s = std::make_unique<Solo>();
   Solo& solo = *s;
+  Object& object = collider.gameObject();
   solo.collider = collider.handle();
-  solo.pose = PoseUnder(collider.gameObject(), nullptr);
-  solo.chain = ChainOf(collider.gameObject());
+  solo.object = object.handle();
+  object.transform().Watch();
+  byObject_[object.serial()].push_back(&solo);
+  solo.pose = WorldPose(object);
   solo.key = KeyOf(collider, Pose{{}, {}, solo.pose.scale});
   solo.shape = MakeBox(solo.key.size, solo.pose.scale);
   if (collider.isTrigger) {
     auto ghost = std::make_unique<btPairCachingGhostObject>();
     ghost->setCollisionFlags(ghost->getCollisionFlags() |
                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    solo.object = std::move(ghost);
+    solo.collision = std::move(ghost);
     solo.group = body ? kBodyTrigger : kStaticTrigger;
     solo.mask = body ? kAllButRays : (kBody | kBodyTrigger);
   } else {
-    solo.object = std::make_unique<btCollisionObject>();
+    solo.collision = std::make_unique<btCollisionObject>();
     solo.group = kStatic;
     solo.mask = kBody | kBodyTrigger | kRays;
   }
   if (body) solo.body = body->rigidbody;
-  solo.object->setCollisionShape(solo.shape.get());
-  solo.object->setWorldTransform(
+  solo.collision->setCollisionShape(solo.shape.get());
+  solo.collision->setWorldTransform(
       ToBt(solo.pose.rotation,
            solo.pose.position + solo.pose.rotation * (solo.key.center * solo.pose.scale)));
-  solo.object->setUserPointer(&solo);
-  solo.object->setUserIndex(kSoloKind);
-  solo.object->setUserIndex2(body ? body->id : 0);
-  world_->addCollisionObject(solo.object.get(), solo.group, solo.mask);
-  solos_.Add(collider.serial(), std::move(s));
+  solo.collision->setUserPointer(&solo);
+  solo.collision->setUserIndex(kSoloKind);
+  solo.collision->setUserIndex2(body ? body->id : 0);
+  world_->addCollisionObject(solo.collision.get(), solo.group, solo.mask);
+  SoloList(collider.isTrigger).Add(collider.serial(), std::move(s));
+}
+
+void BulletWorld::RemoveSolo(Solo& solo) {
+  world_->removeCollisionObject(solo.collision.get());
+  if (auto* o = Get<Object>(solo.object)) o->transform().Unwatch();
+  if (auto it = byObject_.find(solo.object.serial); it != byObject_.end()) {
+    std::erase(it->second, &solo);
+    if (it->second.empty()) byObject_.erase(it);
+  }
+  const HandleId collider = solo.collider;
+  SoloList(solo.key.trigger).Erase(collider.serial);  // frees solo
+  Forget(collider);
 }
 
 void BulletWorld::Withdraw(Collider& collider) {
   const std::uint64_t serial = collider.serial();
-  if (Solo* solo = solos_.Find(serial)) {
-    world_->removeCollisionObject(solo->object.get());
-    solos_.Erase(serial);
-  } else if (auto part = partOf_.find(serial); part != partOf_.end()) {
+  if (Solo* solo = FindSolo(serial)) {
+    RemoveSolo(*solo);
+    return;
+  }
+  if (auto part = partOf_.find(serial); part != partOf_.end()) {
     Body& body = *bodies_.Find(part->second);
     const auto at = std::find(body.parts.begin(), body.parts.end(), collider.handle());
     body.partKeys.erase(body.partKeys.begin() + (at - body.parts.begin()));
@@ -303,16 +369,14 @@ void BulletWorld::RemoveBody(Body& body) {
   for (HandleId part : body.parts) {
     partOf_.erase(part.serial);
     Forget(part);
-    pending_.push_back(part);
+    pendingColliders_.push_back(part);
   }
-  std::vector<HandleId> riders;
-  for (auto& solo : solos_.all())
-    if (solo->body == body.rigidbody) riders.push_back(solo->collider);
-  for (HandleId rider : riders) {
-    world_->removeCollisionObject(solos_.Find(rider.serial)->object.get());
-    solos_.Erase(rider.serial);
-    Forget(rider);
-    pending_.push_back(rider);
+  std::vector<Solo*> riders;
+  for (auto& solo : triggers_.all())
+    if (solo->body == body.rigidbody) riders.push_back(solo.get());
+  for (Solo* rider : riders) {
+    pendingColliders_.push_back(rider->collider);
+    RemoveSolo(*rider);
   }
   bodies_.Erase(body.rigidbody.serial);
 }
@@ -330,7 +394,7 @@ BulletWorld::ShapeKey BulletWorld::KeyOf(const Collider& collider, const Pose& f
 
 BulletWorld::Pose BulletWorld::PartFrame(const Collider& collider, const Object& bodyObject,
                                          const Pose& bodyPose) const {
-  const Pose rel = PoseUnder(collider.gameObject(), &bodyObject);
+  const Pose rel = PoseUnder(collider.gameObject(), bodyObject);
   return {bodyPose.scale * rel.position, rel.rotation, bodyPose.scale * rel.scale};
 }
 
@@ -393,7 +457,7 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
 
 void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace) {
   const Object& object = rb.gameObject();
-  const Pose pose = PoseUnder(object, nullptr);
+  const Pose pose = WorldPose(object);
   if (rb.isKinematic != body.kinematic) body.shapeDirty = true;  // which parts take part
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     const auto* c = Get<Collider>(body.parts[i]);
@@ -446,12 +510,10 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
 }
 
 bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
-  const bool moved = !SameChain(collider.gameObject(), solo.chain);
-  const Pose pose = moved ? PoseUnder(collider.gameObject(), nullptr) : solo.pose;
-  if (moved) solo.chain = ChainOf(collider.gameObject());
+  const Pose pose = WorldPose(collider.gameObject());
   const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
   if (key.trigger != solo.key.trigger) return false;
-  btCollisionObject& o = *solo.object;
+  btCollisionObject& o = *solo.collision;
   if (!(key == solo.key)) {
     world_->removeCollisionObject(&o);
     auto shape = MakeBox(key.size, pose.scale);
@@ -479,9 +541,7 @@ void BulletWorld::Step(float dt) {
   std::vector<HandleId> replace;
   for (auto& body : bodies_.all())
     if (auto* rb = Get<Rigidbody>(body->rigidbody)) SyncBody(*body, *rb, replace);
-  for (auto& solo : solos_.all())
-    if (auto* c = Get<Collider>(solo->collider))
-      if (!SyncSolo(*solo, *c)) replace.push_back(solo->collider);
+  SyncMoved(replace);
   if (!replace.empty()) {
     // Colliders that turned into or out of triggers go back in as what they are now.
     for (HandleId id : replace)
@@ -508,6 +568,18 @@ void BulletWorld::Step(float dt) {
   Report(enters, true);
 }
 
+// The static colliders and triggers whose transform chain changed since the last step; those
+// that turned into or out of triggers go to `replace`.
+void BulletWorld::SyncMoved(std::vector<HandleId>& replace) {
+  for (HandleId object : engine_.TakeMoved()) {
+    auto it = byObject_.find(object.serial);
+    if (it == byObject_.end()) continue;
+    for (Solo* solo : it->second)
+      if (auto* c = Get<Collider>(solo->collider))
+        if (!SyncSolo(*solo, *c)) replace.push_back(solo->collider);
+  }
+}
+
 void BulletWorld::WriteBack() {
   for (auto& body : bodies_.all()) {
     if (body->kinematic) continue;
@@ -521,7 +593,7 @@ void BulletWorld::WriteBack() {
     Transform& transform = rb->gameObject().transform();
     transform.SetPosition(ToGlm(t.getOrigin()));
     transform.SetRotation(ToGlm(t.getRotation()));
-    body->pose = PoseUnder(rb->gameObject(), nullptr);
+    body->pose = WorldPose(rb->gameObject());
     rb->velocity_ = ToGlm(body->rb->getLinearVelocity());
   }
 }
@@ -539,9 +611,8 @@ HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex
 
 void BulletWorld::CollectTouching() {
   current_.clear();
-  for (auto& solo : solos_.all()) {
-    if (!solo->key.trigger) continue;
-    auto* ghost = static_cast<btPairCachingGhostObject*>(solo->object.get());
+  for (auto& solo : triggers_.all()) {
+    auto* ghost = static_cast<btPairCachingGhostObject*>(solo->collision.get());
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
     if (cache->getNumOverlappingPairs() == 0) continue;
     // Bounding boxes overlap; contact points decide.

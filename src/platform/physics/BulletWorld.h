@@ -7,6 +7,11 @@
 // never at a component. Records are made at the next fixed step after OnEnable and removed at
 // once in OnDisable.
 //
+// Static colliders and triggers are read when they enter the world and again only when their
+// transform chain changed (their transforms are watched, Engine::TakeMoved): their pose, and
+// with it their box (size, centre, trigger flag). Bullet keeps their bounds until they move.
+// Bodies and their parts are read at every step.
+//
 // Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
 // btPairCachingGhostObject); a Rigidbody is one btRigidBody whose compound shape holds the boxes
 // of its solid colliders. Collision filters keep statics from meeting statics and static
@@ -23,22 +28,25 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
 class Collider;
+class Engine;
 class Object;
 class Rigidbody;
 
 class BulletWorld {
  public:
-  BulletWorld();
+  explicit BulletWorld(Engine& engine);
   ~BulletWorld();
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
 
   // Component plumbing: enlisting waits for the next fixed step; withdrawing is immediate.
-  void Enlist(const Entity& component);
+  void Enlist(const Collider& collider);
+  void Enlist(const Rigidbody& body);
   void Withdraw(Collider& collider);
   void Withdraw(Rigidbody& body);
 
@@ -61,18 +69,7 @@ class BulletWorld {
   // The collider that a collision object (and compound child index) stands for.
   HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
 
-  struct Pose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-    bool operator==(const Pose&) const = default;
-  };
-  // One object of the chain from a collider's object up to its root, with its local fields as
-  // last read. The pointer is only compared, never followed.
-  struct Link {
-    const Object* object;
-    Pose local;
-  };
+  using Pose = Transform::Pose;
 
  private:
   // What a collider's box was built from: its box, its object's frame (relative to the body's
@@ -87,12 +84,12 @@ class BulletWorld {
   // A collider with a collision object of its own: a static collider or a trigger.
   struct Solo {
     HandleId collider;
-    HandleId body;  // the Rigidbody a trigger rides with, or empty
+    HandleId body;    // the Rigidbody a trigger rides with, or empty
+    HandleId object;  // the collider's object, whose transform is watched
     std::unique_ptr<btBoxShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // btPairCachingGhostObject for a trigger
+    std::unique_ptr<btCollisionObject> collision;  // btPairCachingGhostObject for a trigger
     ShapeKey key;
-    Pose pose;                // the object's world pose as last synchronised
-    std::vector<Link> chain;  // what pose was computed from
+    Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
   };
   // A Rigidbody and its solid colliders.
@@ -119,31 +116,53 @@ class BulletWorld {
     }
   };
   // Records in the order they were made (the order of every walk, so runs repeat exactly),
-  // found by their component's serial.
+  // found by their component's serial. Erasing takes constant time: the slot empties and the
+  // next walk closes the gaps.
   template <class R>
   class Records {
    public:
     R* Find(std::uint64_t serial) const {
       auto it = index_.find(serial);
-      return it == index_.end() ? nullptr : it->second;
+      return it == index_.end() ? nullptr : list_[it->second].get();
     }
     R& Add(std::uint64_t serial, std::unique_ptr<R> record) {
       R& r = *record;
-      index_[serial] = &r;
+      index_[serial] = list_.size();
       list_.push_back(std::move(record));
+      serials_.push_back(serial);
       return r;
     }
     void Erase(std::uint64_t serial) {
-      R* r = Find(serial);
-      if (!r) return;
-      index_.erase(serial);
-      std::erase_if(list_, [r](const std::unique_ptr<R>& p) { return p.get() == r; });
+      auto it = index_.find(serial);
+      if (it == index_.end()) return;
+      list_[it->second].reset();
+      index_.erase(it);
+      ++gaps_;
     }
-    const std::vector<std::unique_ptr<R>>& all() const { return list_; }
+    const std::vector<std::unique_ptr<R>>& all() {
+      if (gaps_ > 0) Compact();
+      return list_;
+    }
+    bool empty() const { return index_.empty(); }
 
    private:
+    void Compact() {
+      std::size_t out = 0;
+      for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (!list_[i]) continue;
+        index_[serials_[i]] = out;
+        serials_[out] = serials_[i];
+        list_[out++] = std::move(list_[i]);
+      }
+      list_.resize(out);
+      serials_.resize(out);
+      gaps_ = 0;
+    }
+
     std::vector<std::unique_ptr<R>> list_;
-    std::unordered_map<std::uint64_t, R*> index_;
+    std::vector<std::uint64_t> serials_;  // list_[i]'s serial
+    std::unordered_map<std::uint64_t, std::size_t> index_;
+    std::size_t gaps_ = 0;
   };
 
   void SettlePending();
@@ -151,6 +170,10 @@ class BulletWorld {
   void Place(Collider& collider);
   void AddSolo(Collider& collider, Body* body);
   void RemoveBody(Body& body);
+  void RemoveSolo(Solo& solo);
+  Solo* FindSolo(std::uint64_t colliderSerial) const;
+  Records<Solo>& SoloList(bool trigger) { return trigger ? triggers_ : statics_; }
+  void SyncMoved(std::vector<HandleId>& replace);
   void RebuildShape(Body& body, const Rigidbody& rb);
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
@@ -164,6 +187,7 @@ class BulletWorld {
   ShapeKey KeyOf(const Collider& collider, const Pose& frame) const;
   Pose PartFrame(const Collider& collider, const Object& bodyObject, const Pose& bodyPose) const;
 
+  Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -173,8 +197,11 @@ class BulletWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
   float dt_ = 0.02f;
-  std::vector<HandleId> pending_;
-  Records<Solo> solos_;                            // by collider serial
+  std::vector<HandleId> pendingBodies_, pendingColliders_;
+  Records<Solo> statics_;   // static colliders, by collider serial
+  Records<Solo> triggers_;  // triggers (static or riding with a body), by collider serial
+  // The solos of each watched object, by object serial.
+  std::unordered_map<std::uint64_t, std::vector<Solo*>> byObject_;
   Records<Body> bodies_;                           // by Rigidbody serial
   std::map<std::uint64_t, std::uint64_t> partOf_;  // collider serial -> Rigidbody serial
   std::vector<PairKey> touching_, current_;        // sorted

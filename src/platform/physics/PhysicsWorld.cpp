@@ -6,7 +6,7 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld(Engine&) : backend_(std::make_unique<BulletWorld>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : backend_(std::make_unique<BulletWorld>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -2,8 +2,9 @@
 // PhysicsWorld: the rigid-body world of one engine. It steps once per fixed step (0.02 s, one
 // substep, gravity -9.81 on Y), after every FixedUpdate of that step:
 //   1. colliders and bodies enabled since the last step enter the world
-//   2. what game code changed is read: moved Transforms of bodies, static colliders and
-//      triggers; isKinematic, mass, drag, useGravity; collider sizes, centres and flags
+//   2. what game code changed is read: moved Transforms of bodies; isKinematic, mass, drag,
+//      useGravity; the sizes, centres and flags of bodies' colliders; static colliders and
+//      triggers whose transform chain changed (with their sizes, centres and flags then)
 //   3. the simulation steps
 //   4. dynamic bodies write their pose to their Transform
 //   5. trigger volumes report enters and exits (Collider.h)

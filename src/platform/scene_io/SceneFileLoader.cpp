@@ -8,11 +8,13 @@
 #include "platform/scene_io/FieldWriter.h"
 #include "platform/scene_io/JsonDoc.h"
 #include "platform/scene_io/JsonValue.h"
+#include "platform/scene_io/ParsedSceneCache.h"
 #include "platform/scene_io/ParsedSceneFile.h"
 #include "platform/scene_io/SceneParser.h"
 
 namespace engine {
 
+using scene_io::ParsedSceneCache;
 using scene_io::ParsedSceneFile;
 using scene_io::SceneParser;
 
@@ -25,11 +27,23 @@ std::shared_ptr<const ParsedScene> SceneFileLoader::Parse(const std::string& nam
   // here, before anything is torn down.
   BuildOrder();
   const std::string path = contentDir_ + "/scenes/" + name + ".json";
-  const BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
+  BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
   if (read.status == BoundedRead::Status::Missing)
     throw SceneLoadError(path + ": there is no such scene file");
   if (!read.ok()) throw SceneLoadError(path + ": " + read.why);
-  return SceneParser(contentDir_, path).Parse(read.text, &name);
+  return ParseCached(path, name, std::move(read.text));
+}
+
+// A scene loaded before (a level restart) is rebuilt from its earlier parse while its files
+// read the same.
+std::shared_ptr<const ParsedScene> SceneFileLoader::ParseCached(const std::string& path,
+                                                                const std::string& name,
+                                                                std::string text) {
+  if (auto parsed = ParsedSceneCache::Find(path, text)) return parsed;
+  SceneParser parser(contentDir_, path);
+  std::shared_ptr<const ParsedScene> parsed = parser.Parse(text, &name);
+  ParsedSceneCache::Store(path, std::move(text), parser.prefabFiles(), parsed);
+  return parsed;
 }
 
 std::shared_ptr<const ParsedScene> SceneFileLoader::ParseText(const std::string& text,

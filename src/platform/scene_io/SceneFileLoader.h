@@ -70,6 +70,9 @@ class SceneFileLoader : public SceneFactory {
   const std::string& contentDir() const { return contentDir_; }
 
  private:
+  std::shared_ptr<const ParsedScene> ParseCached(const std::string& path, const std::string& name,
+                                                 std::string text);
+
   std::string contentDir_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -339,6 +340,13 @@ void SceneParser::ParseComponent(JsonValue c, std::size_t index) {
 
 // ---------------------------------------------------------------------------------------------
 // Prefabs.
+
+std::vector<std::string> SceneParser::prefabFiles() const {
+  std::vector<std::string> files;
+  for (const auto& [key, file] : prefabs_) files.push_back(file->label);
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 SceneParser::PrefabFile& SceneParser::LoadPrefab(std::string_view path) {
   const std::filesystem::path rel(path);

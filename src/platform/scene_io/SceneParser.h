@@ -30,6 +30,9 @@ class SceneParser {
 
   static bool IsSceneName(std::string_view name);
 
+  // The prefab files the parse read, as opened, in path order.
+  std::vector<std::string> prefabFiles() const;
+
  private:
   struct ChildKey {
     std::int32_t parent;

@@ -1,6 +1,27 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/LiveList.h"
+#include "platform/input/KeyBindings.h"
+
 namespace engine {
+
+Button::Button() {
+  LiveList<Button>::Add(this);
+}
+Button::~Button() {
+  LiveList<Button>::Remove(this);
+}
+
+Key Button::hotkeyKey() {
+  const std::uint64_t revision = KeyBindings::revision();
+  if (!resolved_ || revision != resolvedRevision_ || hotkey != resolvedHotkey_) {
+    hotkeyKey_ = KeyBindings::Current().Resolve(hotkey);
+    resolvedHotkey_ = hotkey;
+    resolvedRevision_ = revision;
+    resolved_ = true;
+  }
+  return hotkeyKey_;
+}
 
 void Button::Press() {
   if (!IsInteractable()) return;

@@ -6,9 +6,11 @@
 // the autopilot call the three operations directly. Press and Click do nothing unless the button is
 // interactable and enabled on an active object. Release also reaches a button made non-interactable
 // while it was held, so a hold always ends.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/BindingList.h"
+#include "platform/input/Key.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -20,12 +22,25 @@ class Button : public Selectable {
   BindingList onRelease;
   std::string hotkey;
 
+  Button();
+  ~Button() override;
+
+  // The key the hotkey means under the bindings in force, resolved again only when the hotkey
+  // or the bindings changed.
+  Key hotkeyKey();
+
   void Press();
   void Release();
   void Click();
   void OnSubmit() override { Click(); }
 
   static void Describe(TypeInfo<Button>& t);
+
+ private:
+  std::string resolvedHotkey_;
+  std::uint64_t resolvedRevision_ = 0;
+  bool resolved_ = false;
+  Key hotkeyKey_ = Key::None;
 };
 
 }  // namespace engine

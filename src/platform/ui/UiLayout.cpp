@@ -42,7 +42,7 @@ Node ChildNode(const Node& parent, const Object& child) {
     n.max = parent.max;
     pivotPoint = (n.min + n.max) * 0.5f;
   }
-  const glm::vec2 s(child.transform().localScale);
+  const glm::vec2 s(child.transform().localScale.get());
   n.origin = parent.origin + parent.scale * (pivotPoint - s * pivotPoint);
   n.scale = parent.scale * s;
   return n;

@@ -47,14 +47,15 @@ void UiSystem::Pointer() {
 
 void UiSystem::Hotkeys() {
   hotkeyTookReturn_ = false;
+  if (!Input::anyKeyDownOrUp()) return;  // no hotkey can act this frame
   // Handles, not pointers: a binding may destroy buttons or load a scene.
   std::vector<Ref<Button>> buttons;
-  for (Selectable* s : LiveList<Selectable>::All())
-    if (auto* b = dynamic_cast<Button*>(s); b && !b->hotkey.empty()) buttons.emplace_back(b);
+  for (Button* b : LiveList<Button>::All())
+    if (!b->hotkey.empty()) buttons.emplace_back(b);
   for (const Ref<Button>& ref : buttons) {
     Button* b = ref.get();
     if (!b) continue;
-    const Key key = KeyBindings::Current().Resolve(b->hotkey);
+    const Key key = b->hotkeyKey();
     if (Input::GetKeyDown(key)) {
       b->Press();
       if (key == Key::Return || key == Key::KeypadEnter) hotkeyTookReturn_ = true;

@@ -15,7 +15,8 @@ void CameraRig::OnEnable() {
 void CameraRig::LateUpdate() {
   const Object* followed = target.get();
   if (!followed) {
-    const CarController* car = CarController::FindActive(engine());
+    if (!found_ || !found_->isActiveAndEnabled()) found_ = CarController::FindActive(engine());
+    const CarController* car = found_.get();
     if (!car) return;
     followed = &car->gameObject();
   }

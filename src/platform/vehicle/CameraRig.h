@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class CarController;
 class Object;
 
 class CameraRig : public Behaviour {
@@ -31,6 +32,7 @@ class CameraRig : public Behaviour {
 
  private:
   bool placed_ = false;
+  Ref<CarController> found_;  // the car followed when `target` is empty
 };
 
 }  // namespace engine

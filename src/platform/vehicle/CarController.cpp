@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineError.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletWorld.h"
@@ -21,8 +22,12 @@ constexpr int kWheels = 4;
 
 }  // namespace
 
-CarController::CarController() = default;
-CarController::~CarController() = default;
+CarController::CarController() {
+  LiveList<CarController>::Add(this);
+}
+CarController::~CarController() {
+  LiveList<CarController>::Remove(this);
+}
 
 Rigidbody& CarController::chassis() const {
   auto* rb = gameObject().GetComponent<Rigidbody>();
@@ -47,18 +52,45 @@ float CarController::forwardSpeedKmh() const {
   return rb ? glm::dot(rb->velocity(), transform().forward()) * kMsToKmh : 0.0f;
 }
 
+namespace {
+
+// Where an object stands in the hierarchy: its root's place among the roots, then each
+// ancestor's place among its siblings, down to its own.
+std::vector<int> HierarchyPlace(const Object& o) {
+  std::vector<int> place;
+  for (const Object* a = &o; a; a = a->parent()) place.push_back(a->siblingIndex());
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+bool InDestroyedSubtree(const Object& o) {
+  for (const Object* a = &o; a; a = a->parent())
+    if (a->destroyed()) return true;
+  return false;
+}
+
+}  // namespace
+
+// The cars alive are few: the first one in hierarchy order (depth first, the order a scan of
+// the scene meets them) among those that are enabled on active objects.
 CarController* CarController::FindActive(Engine& engine) {
-  std::vector<const Object*> stack(engine.roots().rbegin(), engine.roots().rend());
-  while (!stack.empty()) {
-    const Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf() || o->destroyed()) continue;
-    for (auto& c : o->components())
-      if (auto* car = dynamic_cast<CarController*>(c.get()); car && car->isActiveAndEnabled())
-        return car;
-    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  CarController* best = nullptr;
+  std::vector<int> bestPlace;
+  for (CarController* car : LiveList<CarController>::All()) {
+    if (&car->engine() != &engine || !car->isActiveAndEnabled()) continue;
+    if (InDestroyedSubtree(car->gameObject())) continue;
+    if (!best) {
+      best = car;
+      continue;
+    }
+    if (bestPlace.empty()) bestPlace = HierarchyPlace(best->gameObject());
+    std::vector<int> place = HierarchyPlace(car->gameObject());
+    if (place < bestPlace) {
+      best = car;
+      bestPlace = std::move(place);
+    }
   }
-  return nullptr;
+  return best;
 }
 
 void CarController::Start() {

@@ -54,7 +54,7 @@ TEST_F(AnimatorTest, StatePlaysFromItsStartInGameTime) {
   EXPECT_NEAR(HingeYaw(), 9, 1e-3);
   world.Frames(4);
   EXPECT_NEAR(HingeYaw(), 45, 1e-3);
-  EXPECT_NEAR(panel.transform().localPosition.z, 1.0f, 1e-5);  // keys given out of order
+  EXPECT_NEAR(panel.transform().localPosition.get().z, 1.0f, 1e-5);  // keys given out of order
   EXPECT_TRUE(animator.isPlaying());
   world.Frames(5);
   EXPECT_NEAR(HingeYaw(), 90, 1e-3);

@@ -2,6 +2,9 @@
 // the street light that is knocked over.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -78,7 +81,7 @@ TEST(Rigidbody, AKinematicBodyPushesDynamicOnesAndIsNotPushed) {
   world.RunFor(0.5);
   // Game code slides the wall into the crate, a little each frame.
   for (int i = 0; i < 60; ++i) {
-    wall.transform().localPosition.x += 0.02f;
+    wall.transform().localPosition += glm::vec3(0.02f, 0, 0);
     world.Frames(1);
   }
   EXPECT_NEAR(wall.transform().position().x, -0.4f, 1e-4f);
@@ -133,10 +136,56 @@ TEST(Rigidbody, AStaticColliderFollowsItsTransform) {
   Rigidbody& crate = MakeCrate(world, {0, 0.5f, 0});
   world.RunFor(1.0);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
-  ground.transform().localPosition.x = 200;  // the road is taken away
+  glm::vec3 away = ground.transform().localPosition;
+  away.x = 200;
+  ground.transform().localPosition = away;  // the road is taken away
   world.RunFor(1.0);
   EXPECT_LT(crate.transform().position().y, -2.0f);
 }
+
+// The ground is read again only when its transform chain changes: however the chain changes,
+// the crate loses the ground under it.
+struct GroundMove {
+  const char* name;
+  void (*move)(Object& ground, Object& holder, Object& elsewhere);
+};
+
+void PrintTo(const GroundMove& m, std::ostream* os) {
+  *os << m.name;
+}
+
+class StaticColliderChain : public testing::TestWithParam<GroundMove> {};
+
+TEST_P(StaticColliderChain, AStaticColliderFollowsAChangeAboveIt) {
+  testing_support::World world;
+  Object& holder = world.Create("Holder");
+  Object& elsewhere = world.Create("Elsewhere");
+  elsewhere.transform().localPosition = {300, 0, 0};
+  Object& ground = MakeGround(world);
+  ground.SetParent(&holder, false);
+  Rigidbody& crate = MakeCrate(world, {0, 0.5f, 0});
+  world.RunFor(1.0);
+  ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  GetParam().move(ground, holder, elsewhere);
+  world.RunFor(1.0);
+  EXPECT_LT(crate.transform().position().y, -2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticColliderChain,
+    testing::Values(GroundMove{"ParentMoved",
+                               [](Object&, Object& holder, Object&) {
+                                 holder.transform().localPosition = {200, 0, 0};
+                               }},
+                    GroundMove{"ParentLoweredByItsWorldSetter",
+                               [](Object&, Object& holder, Object&) {
+                                 holder.transform().SetPosition({0, -50, 0});
+                               }},
+                    GroundMove{"Reparented",
+                               [](Object& ground, Object&, Object& elsewhere) {
+                                 ground.SetParent(&elsewhere, false);
+                               }}),
+    [](const testing::TestParamInfo<GroundMove>& info) { return std::string(info.param.name); });
 
 TEST(Rigidbody, PausedByDeactivationItStaysAndGoesOnFromThere) {
   testing_support::World world;

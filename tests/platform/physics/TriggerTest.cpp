@@ -134,7 +134,7 @@ TEST(Trigger, OverlappingBoundsWithoutContactIsNoEntry) {
   s.mover.transform().localPosition = {0.85f - 10, 0, -0.85f - 10};
   s.body.SetVelocity({5, 0, 5});
   s.world.RunFor(4);
-  EXPECT_NEAR(s.mover.transform().localPosition.x, 0.85f + 10, 0.1f);
+  EXPECT_NEAR(s.mover.transform().localPosition.get().x, 0.85f + 10, 0.1f);
   EXPECT_TRUE(s.atVolume.reports.empty());
 }
 

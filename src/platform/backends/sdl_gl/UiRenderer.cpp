@@ -17,7 +17,7 @@ float ScaleBelowCanvas(const Object& object) {
   float below = 1.0f, scale = 1.0f;
   for (const Object* o = &object; o; o = o->parent()) {
     if (o->GetComponent<Canvas>()) below = scale;  // the outermost canvas decides last
-    scale *= o->transform().localScale.y;
+    scale *= o->transform().localScale.get().y;
   }
   return std::abs(below);
 }
