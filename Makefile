@@ -2,13 +2,19 @@
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 \
             libbullet-dev nlohmann-json3-dev libglm-dev libsqlite3-dev libimgui-dev libstb-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+# `make fuzz` alone needs clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: run test soak bench durability ads-stress deps build-release build-debug format format-check build-plain deb package-check clean
+.PHONY: run test soak bench durability ads-stress deps fuzz-deps build-release build-debug fuzz \
+        format format-check build-plain deb package-check clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs the missing ones of the packages in $(1) (as root), else prints the apt-get line.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -17,6 +23,13 @@ deps:
 	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y $$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 build-release: deps
 	cmake --preset release -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=ON >/dev/null
@@ -49,6 +62,13 @@ SOAK_DIR ?= build/soak
 soak: build-release
 	tools/soak.sh build/release/busgame $(FIRST_SEED) $(SEEDS) $(JOBS) $(SOAK_DIR)
 
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (FUZZ_TARGETS: a
+# subset, e.g. "SceneParse KeyBindings"), printing executions and any crash with its input.
+fuzz: fuzz-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build-release
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
 
@@ -75,11 +95,7 @@ build-plain: deps
 # The Debian package, built as a packager would: Release, installed under /usr.
 PKG_TOOLS := dpkg-dev file python3 desktop-file-utils appstream
 deb: deps
-	@missing=$$(for p in $(PKG_TOOLS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  [ "$$(id -u)" = 0 ] || { echo "Missing packages. Run:"; echo "  sudo apt-get install -y $$missing"; exit 1; }; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(PKG_TOOLS))
 	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DBUSGAME_TESTS=OFF -DBUSGAME_BENCH=OFF >/dev/null
 	cmake --build build/package -j $(JOBS)

@@ -3,7 +3,14 @@
 #include <charconv>
 #include <regex>
 
+#include "platform/core/QuotedText.h"
+
 namespace {
+
+// The longest run the command line takes: about eleven and a half days of game time. Anything
+// longer (1e308, inf) is a slip, and a run that never ends is the worst way to find it.
+constexpr double kMaxRunSeconds = 1e6;
+constexpr long kMaxRunFrames = 60'000'000;  // kMaxRunSeconds at 60 frames a second
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -81,7 +88,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     long n = 0;
     if (!ParseNumber(*v, n) || n < lo || n > hi) {
       error = flag + " wants a whole number from " + std::to_string(lo) + " to " +
-              std::to_string(hi) + ", not '" + *v + "'";
+              std::to_string(hi) + ", not " + engine::QuotedText(*v);
       return false;
     }
     out = static_cast<std::remove_reference_t<decltype(out)>>(n);
@@ -129,7 +136,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (a == "--render-scale") {
       if (!integer(a, c.renderScale, 25, 100)) return std::nullopt;
     } else if (a == "--frames") {
-      if (!integer(a, c.frames, 0, 1L << 40)) return std::nullopt;
+      if (!integer(a, c.frames, 0, kMaxRunFrames)) return std::nullopt;
     } else if (a == "--seed") {
       long s = 0;
       if (!integer(a, s, 0, 1L << 62)) return std::nullopt;
@@ -139,8 +146,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value(a);
       if (!v) return std::nullopt;
       double s = 0;
-      if (!ParseNumber(*v, s) || s < 0) {
-        error = "--seconds wants a number of seconds, not '" + *v + "'";
+      // from_chars reads "nan" and "inf" as numbers; the comparison fails on NaN.
+      if (!ParseNumber(*v, s) || !(s >= 0 && s <= kMaxRunSeconds)) {
+        error = "--seconds wants a number of seconds from 0 to " +
+                std::to_string(static_cast<long>(kMaxRunSeconds)) + ", not " +
+                engine::QuotedText(*v);
         return std::nullopt;
       }
       c.seconds = s;
@@ -149,7 +159,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!v) return std::nullopt;
       static const std::regex word("[A-Za-z0-9_]+");
       if (!std::regex_match(*v, word)) {
-        error = "--scene wants a scene name (letters, digits, _), not '" + *v + "'";
+        error = "--scene wants a scene name (letters, digits, _), not " + engine::QuotedText(*v);
         return std::nullopt;
       }
       c.scene = *v;
@@ -168,7 +178,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
        : a == "--replay"     ? c.replay
                              : c.screenshot) = *v;
     } else {
-      error = "unknown argument '" + a + "'";
+      error = "unknown argument " + engine::QuotedText(a);
       return std::nullopt;
     }
   }

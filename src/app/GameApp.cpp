@@ -110,7 +110,13 @@ bool GameApp::Setup(std::string& error) {
     first = PilotRun::kGameScene;
   }
   if (first.empty()) {
-    auto order = loader->BuildOrder();
+    std::vector<std::string> order;
+    try {
+      order = loader->BuildOrder();
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
     if (order.empty()) {
       error = content + "/scenes/build.json lists no scene";
       return false;

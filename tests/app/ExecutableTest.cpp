@@ -48,6 +48,25 @@ TEST_F(Cli, ABrokenSceneFileNamesTheFileTheObjectAndTheFieldAndFails) {
   EXPECT_THAT(r.output, HasSubstr("interval"));
 }
 
+// A fault in the content ends the run with exit 1 and one line naming the file: a misspelt key
+// before an instance's prefab (once a null member call), a directory where the build order
+// should be (once an abort from outside the error handling).
+TEST_F(Cli, BrokenContentNamesTheFileAndExitsOne) {
+  content.Write("prefabs/bus.json", R"({"name": "Bus"})");
+  content.Write("scenes/Crash.json",
+                R"({"scene":"Crash","objects":[{"nmae":"Bus","prefab":"prefabs/bus.json"}]})");
+  auto misspelt = RunBusgame(Args({"--scene", "Crash", "--frames", "3"}));
+  EXPECT_EQ(misspelt.exitCode, 1) << misspelt.output;
+  EXPECT_THAT(misspelt.output, HasSubstr(content.path() + "/scenes/Crash.json: object /Bus: "
+                                                          "unknown key \"nmae\""));
+
+  std::filesystem::create_directories(content.path() + "/scenes/build.json");
+  auto buildDir = RunBusgame(Args({"--frames", "3"}));
+  EXPECT_EQ(buildDir.exitCode, 1) << buildDir.output;
+  EXPECT_THAT(buildDir.output,
+              HasSubstr(content.path() + "/scenes/build.json: it is a directory, not a file"));
+}
+
 TEST_F(Cli, FramesAndSecondsBoundARun) {
   content.Write("scenes/Idle.json", R"({"scene": "Idle", "objects": [{"name": "T",
       "components": [{"type": "TimelineDemo", "fields": {"lines": ["a", "b", "c", "d"],
@@ -68,9 +87,18 @@ TEST(CliArguments, BadArgumentsPrintUsageAndExitTwo) {
                                              {"--frames", "ten"},
                                              {"--scene", "../etc/passwd"},
                                              {"--frames", "3", "--seconds", "1"},
-                                             {"--data-dir"}}) {
+                                             {"--data-dir"},
+                                             {"--seconds", "nan"},
+                                             {"--seconds", "inf"},
+                                             {"--seconds", "-infinity"},
+                                             {"--seconds", "1e308"},
+                                             {"--seconds", "-1"},
+                                             {"--frames", "1e308"},
+                                             {"--frames", "99999999999"},
+                                             {"--seed", "1e308"},
+                                             {"--level", "nan", "--mode", "1"}}) {
     auto r = RunBusgame(args);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_THAT(r.output, HasSubstr("usage: busgame")) << args[0];
   }
   auto help = RunBusgame({"--help"});

@@ -98,7 +98,9 @@ std::vector<std::string> EmptyReferences(engine::Engine& e) {
   for (Object* root : e.roots())
     Walk(*root, [&](Object& o) {
       for (const auto& c : o.components()) {
-        const engine::TypeDesc* desc = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
+        const engine::Component& component = *c;
+        const engine::TypeDesc* desc =
+            engine::TypeRegistry::Find(std::type_index(typeid(component)));
         if (!desc) continue;
         for (const engine::FieldInfo& f : desc->fields) {
           if (MayBeEmpty(f.label)) continue;

@@ -96,7 +96,8 @@ std::vector<std::string> EmptyReferences(engine::Engine& e) {
   for (engine::Object* root : e.roots()) {
     Walk(*root, [&](engine::Object& o) {
       for (const auto& c : o.components()) {
-        const engine::TypeDesc* desc = engine::TypeRegistry::Find(typeid(*c));
+        const engine::Component& component = *c;
+        const engine::TypeDesc* desc = engine::TypeRegistry::Find(typeid(component));
         if (!desc) continue;
         for (const engine::FieldInfo& f : desc->fields) {
           void* at = f.address(*c);

@@ -370,8 +370,10 @@ void RouteScene::WatchCommon() {
       {"ComfortbleVoice", c.ComfortbleVoice.get()},
       {"SeatbeltVoice", c.SeatbeltVoice.get()},
       {"PilotMsgVoice", c.PilotMsgVoice.get()}};
-  for (const auto& [name, source] : voices)
+  for (const auto& [name, audio] : voices) {
+    engine::AudioSource* source = audio;  // clang 14 cannot capture a structured binding
     timeline.Watch(name, [source] { return std::to_string(source->playSerial()); });
+  }
 }
 
 void RouteScene::WatchVolume(Object& volume) {

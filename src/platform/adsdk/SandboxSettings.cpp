@@ -1,7 +1,6 @@
 #include "platform/adsdk/SandboxSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <sstream>
@@ -12,7 +11,9 @@
 #include "platform/adsdk/AdNetwork.h"
 #include "platform/adsdk/consent/ConsentService.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
+#include "platform/core/QuotedText.h"
 
 namespace engine::ads {
 namespace {
@@ -32,7 +33,7 @@ class Section {
     for (auto it = j_.begin(); it != j_.end(); ++it) {
       bool known = false;
       for (const char* k : keys) known = known || it.key() == k;
-      if (!known) Fail(Key(it.key()), "is not a known setting");
+      if (!known) Fail(Key(MessageText(it.key(), kQuotedTextLimit)), "is not a known setting");
     }
   }
 
@@ -296,8 +297,13 @@ SandboxSettings SandboxSettings::FromJson(const std::string& text, const std::st
   json j;
   try {
     j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw std::invalid_argument(source + ": not valid JSON: " + e.what());
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for a double (1e400): nlohmann's text, without
+    // its bracketed id, cut (it repeats the token it stopped at).
+    std::string why = e.what();
+    if (const auto close = why.find("] "); why.starts_with("[") && close != std::string::npos)
+      why = why.substr(close + 2);
+    throw std::invalid_argument(source + ": not valid JSON: " + MessageText(why));
   }
   SandboxSettings out;
   Section root(j, "", source);
@@ -328,11 +334,9 @@ SandboxSettings SandboxSettings::FromJson(const std::string& text, const std::st
 }
 
 SandboxSettings SandboxSettings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::invalid_argument(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), path);
+  const BoundedRead read = BoundedRead::File(path, BoundedRead::kSettingsLimit);
+  if (!read.ok()) throw std::invalid_argument(path + ": cannot be read: " + read.why);
+  return FromJson(read.text, path);
 }
 
 void SandboxSettings::ApplyTo(Engine& engine) const {

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFloat.h"
+#include "platform/core/QuotedText.h"
+
 namespace engine {
 namespace {
 
@@ -27,20 +30,19 @@ constexpr PropertyName kProperties[] = {
 const PropertyName& FindProperty(const std::string& name) {
   for (const PropertyName& p : kProperties)
     if (name == p.name) return p;
-  throw std::runtime_error("unknown property \"" + name +
-                           "\" (localPosition, localRotation, localScale, alpha, color)");
+  throw std::runtime_error("unknown property " + QuotedText(name) +
+                           " (localPosition, localRotation, localScale, alpha, color)");
 }
 
 glm::vec4 ParseValue(const json& j, int size) {
   glm::vec4 v(0.0f);
   if (size == 1) {
-    if (!j.is_number()) throw std::runtime_error("a key value must be a number");
-    v.x = j.get<float>();
+    v.x = JsonFloat(j, "a key value");
     return v;
   }
   if (!j.is_array() || static_cast<int>(j.size()) != size)
     throw std::runtime_error("a key value must be " + std::to_string(size) + " numbers");
-  for (int i = 0; i < size; ++i) v[i] = j[static_cast<std::size_t>(i)].get<float>();
+  for (int i = 0; i < size; ++i) v[i] = JsonFloat(j[static_cast<std::size_t>(i)], "a key value");
   return v;
 }
 
@@ -51,7 +53,7 @@ AnimTrack ParseTrack(const json& j) {
   track.property = p.property;
   for (const json& key : j.at("keys")) {
     if (!key.is_array() || key.size() != 2) throw std::runtime_error("a key is [time, value]");
-    track.keys.push_back({key[0].get<float>(), ParseValue(key[1], p.size)});
+    track.keys.push_back({JsonFloat(key[0], "a key time"), ParseValue(key[1], p.size)});
   }
   if (track.keys.empty()) throw std::runtime_error("a track needs at least one key");
   std::stable_sort(track.keys.begin(), track.keys.end(),
@@ -68,7 +70,7 @@ std::vector<AnimClip> AnimClip::ParseList(const std::string& text) {
   try {
     doc = json::parse(text);
   } catch (const json::exception& e) {
-    throw std::runtime_error(std::string("not JSON: ") + e.what());
+    throw std::runtime_error("not JSON: " + MessageText(e.what()));
   }
   if (!doc.is_array()) throw std::runtime_error("states must be an array of states");
   for (const json& s : doc) {
@@ -79,9 +81,9 @@ std::vector<AnimClip> AnimClip::ParseList(const std::string& text) {
       for (const json& t : s.value("tracks", json::array())) clip.tracks.push_back(ParseTrack(t));
       float last = 0;
       for (const AnimTrack& t : clip.tracks) last = std::max(last, t.lastTime());
-      clip.duration = s.value("duration", last);
+      clip.duration = s.contains("duration") ? JsonFloat(s.at("duration"), "duration") : last;
     } catch (const std::exception& e) {
-      throw std::runtime_error("state \"" + clip.name + "\": " + e.what());
+      throw std::runtime_error("state " + QuotedText(clip.name) + ": " + MessageText(e.what()));
     }
     clips.push_back(std::move(clip));
   }

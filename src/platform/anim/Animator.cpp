@@ -1,13 +1,13 @@
 #include "platform/anim/Animator.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuotedText.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
@@ -37,24 +37,27 @@ void Animator::EnsureParsed() {
   current_ = -1;
   playing_ = false;
   try {
-    clips_ = ParsedStates(StatesText());
+    clips_ = ParseStates();
   } catch (const std::exception& e) {
     Log::Error("error: " + Where() + ": states: " + e.what());
   }
 }
 
-// The states JSON itself, or the content file it names.
-std::string Animator::StatesText() const {
+// The states JSON itself, or the content file it names (named in any fault of it).
+std::vector<AnimClip> Animator::ParseStates() const {
   const std::size_t first = states.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || states[first] == '[') return states;
+  if (first == std::string::npos || states[first] == '[') return ParsedStates(states);
   if (states[0] == '/' || states.find("..") != std::string::npos)
-    throw std::runtime_error("\"" + states + "\" is neither JSON nor a file in the content folder");
+    throw std::runtime_error(QuotedText(states) +
+                             " is neither JSON nor a file in the content folder");
   const std::string path = engine().contentDir() + "/" + states;
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
+  if (!read.ok()) throw std::runtime_error("cannot read " + path + ": " + read.why);
+  try {
+    return ParsedStates(read.text);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
 }
 
 bool Animator::HasState(const std::string& state) {

@@ -42,7 +42,7 @@ class Animator : public Behaviour {
 
  private:
   void EnsureParsed();
-  std::string StatesText() const;
+  std::vector<AnimClip> ParseStates() const;
   void Apply(const AnimClip& clip, float t);
   std::string Where() const;
 

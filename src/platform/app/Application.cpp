@@ -119,8 +119,9 @@ void Application::SetFocused(bool focused) {
   isFocused = focused;
   // A copy: a listener may remove itself or add others.
   const auto listeners = focusListeners().list;
-  for (const auto& [id, listener] : listeners)
-    Engine::Guard("focus listener", [&] { listener(focused); });
+  // Not a structured binding: C++20 lets a lambda capture one, clang 14 does not yet.
+  for (const auto& entry : listeners)
+    Engine::Guard("focus listener", [&] { entry.second(focused); });
 }
 
 void Application::Reset() {

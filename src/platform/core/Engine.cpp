@@ -513,7 +513,8 @@ Object& Engine::Instantiate(const Object& original, const glm::vec3& position,
     dst.transform_.localScale = src.transform_.localScale;
     map[&src] = &dst;
     for (auto& c : src.components_) {
-      const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(*c)));
+      const Component& original = *c;  // typeid of a plain reference: no call inside typeid
+      const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(original)));
       if (!desc) {
         Log::Warning("Instantiate: component " + c->typeName() + " of '" + src.path() +
                      "' is not registered and is not copied");

@@ -86,6 +86,14 @@ struct FieldInfo {
   const char* label;  // "Type.field" (interned): names the field in engine errors
   const FieldType* type;
   std::function<void*(Component&)> address;
+  // A number (each element of a vector) that works only above 0, such as a mass or a size: the
+  // scene loader rejects anything else.
+  bool positive = false;
+
+  FieldInfo& Positive() {
+    positive = true;
+    return *this;
+  }
 };
 
 enum class ArgKind { None, String, Int, Float, Bool };
@@ -321,11 +329,11 @@ class TypeInfo {
 
   // A scene field. Its default is the member's initial value.
   template <class C, class M>
-  void field(const std::string& name, M C::*member) {
+  FieldInfo& field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    desc_.fields.push_back(
-        {name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
-         [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+    return desc_.fields.emplace_back(
+        FieldInfo{name, InternLabel(desc_.name + "." + name), detail::FieldTraits<M>::Get(),
+                  [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
   }
 
   // A field of a plain record that the component holds, named "record.field" in scene files.

@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kKeys = static_cast<int>(Key::Count);
 constexpr int kMouseButtons = 3;
-constexpr int kPadButtons = static_cast<int>(GamepadButton::Count);
 
 // Fed: the live state and the edges seen since the last frame. Latched: what this frame reads.
 struct State {

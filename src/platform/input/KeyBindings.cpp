@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuotedText.h"
 
 namespace engine {
 namespace {
@@ -39,12 +40,13 @@ void ReadKeys(const nlohmann::json& keys, KeyBindings& b) {
   for (const auto& [action, value] : keys.items()) {
     bool known = false;
     for (const std::string& a : KeyBindings::Actions()) known = known || Lower(action) == a;
-    if (!known) throw std::runtime_error("unknown action \"" + action + "\"");
-    if (!value.is_string()) throw std::runtime_error("the key of \"" + action + "\" is not a text");
+    if (!known) throw std::runtime_error("unknown action " + QuotedText(action));
+    if (!value.is_string())
+      throw std::runtime_error("the key of " + QuotedText(action) + " is not a text");
     const std::string name = value.get<std::string>();
     const Key key = KeyFromName(name);
     if (key == Key::None && !name.empty())
-      throw std::runtime_error("unknown key \"" + name + "\" for \"" + action + "\"");
+      throw std::runtime_error("unknown key " + QuotedText(name) + " for " + QuotedText(action));
     b.Bind(Lower(action), key);
   }
 }
@@ -54,13 +56,13 @@ void ReadGamepad(const nlohmann::json& pad, KeyBindings& b) {
     throw std::runtime_error("\"gamepad\" must be an object of control: action or key");
   for (const auto& [name, value] : pad.items()) {
     const auto control = GamepadControlFromName(name);
-    if (!control) throw std::runtime_error("unknown gamepad control \"" + name + "\"");
+    if (!control) throw std::runtime_error("unknown gamepad control " + QuotedText(name));
     if (!value.is_string())
-      throw std::runtime_error("the target of \"" + name + "\" is not a text");
+      throw std::runtime_error("the target of " + QuotedText(name) + " is not a text");
     const std::string target = value.get<std::string>();
     if (!IsTarget(target))
-      throw std::runtime_error("\"" + target + "\" for \"" + name +
-                               "\" is neither an action nor a key");
+      throw std::runtime_error(QuotedText(target) + " for " + QuotedText(name) +
+                               " is neither an action nor a key");
     b.BindGamepad(*control, target);
   }
 }
@@ -142,25 +144,28 @@ std::optional<KeyBindings> KeyBindings::FromJson(const std::string& text, std::s
       else if (part == "gamepad")
         ReadGamepad(value, b);
       else
-        throw std::runtime_error("unknown part \"" + part + "\" (keys, gamepad)");
+        throw std::runtime_error("unknown part " + QuotedText(part) + " (keys, gamepad)");
     }
     return b;
   } catch (const std::exception& e) {
-    error = e.what();
+    error = MessageText(e.what());
     return std::nullopt;
   }
 }
 
 KeyBindings KeyBindings::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  const BoundedRead read = BoundedRead::File(path, BoundedRead::kSettingsLimit);
+  if (read.status == BoundedRead::Status::Missing) {
     Log::Info("key bindings: no file at " + path + ", using the default bindings");
     return Defaults();
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (!read.ok()) {
+    Log::Warning("key bindings: " + path + " cannot be read (" + read.why +
+                 "), using the default bindings");
+    return Defaults();
+  }
   std::string error;
-  if (auto b = FromJson(text.str(), error)) {
+  if (auto b = FromJson(read.text, error)) {
     Log::Info("key bindings: read " + path);
     return *b;
   }

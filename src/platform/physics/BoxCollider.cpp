@@ -4,7 +4,7 @@ namespace engine {
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
   t.field("isTrigger", &BoxCollider::isTrigger);
-  t.field("size", &BoxCollider::size);
+  t.field("size", &BoxCollider::size).Positive();
   t.field("center", &BoxCollider::center);
 }
 

@@ -28,7 +28,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
-  t.field("mass", &Rigidbody::mass);
+  t.field("mass", &Rigidbody::mass).Positive();
   t.field("isKinematic", &Rigidbody::isKinematic);
   t.field("drag", &Rigidbody::drag);
   t.field("angularDrag", &Rigidbody::angularDrag);

@@ -1,14 +1,15 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFloat.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuotedText.h"
 
 namespace engine {
 namespace {
@@ -41,12 +42,12 @@ glm::vec4 ParseColor(const nlohmann::json& j) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-      throw std::runtime_error("colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
+      throw std::runtime_error("colour " + QuotedText(s) + " is not #rrggbb or #rrggbbaa");
     glm::vec4 c{1.0f};
     for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
       std::size_t used = 0;
       const int v = std::stoi(s.substr(1 + i * 2, 2), &used, 16);
-      if (used != 2) throw std::runtime_error("colour \"" + s + "\" has a bad digit");
+      if (used != 2) throw std::runtime_error("colour " + QuotedText(s) + " has a bad digit");
       c[static_cast<int>(i)] = static_cast<float>(v) / 255.0f;
     }
     return c;
@@ -54,7 +55,8 @@ glm::vec4 ParseColor(const nlohmann::json& j) {
   if (!j.is_array() || j.size() < 3 || j.size() > 4)
     throw std::runtime_error("a colour is [r, g, b], [r, g, b, a] or \"#rrggbb\"");
   glm::vec4 c{1.0f};
-  for (std::size_t i = 0; i < j.size(); ++i) c[static_cast<int>(i)] = j[i].get<float>();
+  for (std::size_t i = 0; i < j.size(); ++i)
+    c[static_cast<int>(i)] = JsonFloat(j[i], "a colour part");
   return c;
 }
 
@@ -74,14 +76,12 @@ Material* MaterialLibrary::Find(const std::string& name) {
 }
 
 bool MaterialLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("error: materials: cannot read " + path);
+  const BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
+  if (!read.ok()) {
+    Log::Error("error: materials: cannot read " + path + ": " + read.why);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path);
+  return LoadText(read.text, path);
 }
 
 bool MaterialLibrary::LoadText(const std::string& text, const std::string& fileLabel) {
@@ -102,17 +102,18 @@ bool MaterialLibrary::LoadText(const std::string& text, const std::string& fileL
         else if (key == "mainTexture")
           m.mainTexture = value.get<std::string>();
         else if (key == "floats")
-          for (const auto& [property, f] : value.items()) m.SetFloat(property, f.get<float>());
+          for (const auto& [property, f] : value.items())
+            m.SetFloat(property, JsonFloat(f, "float " + QuotedText(property)));
         else
-          throw std::runtime_error("unknown key \"" + key +
-                                   "\" (shader, color, mainTexture, floats)");
+          throw std::runtime_error("unknown key " + QuotedText(key) +
+                                   " (shader, color, mainTexture, floats)");
       }
       library().materials[name] = std::move(m);
     }
     return true;
   } catch (const std::exception& e) {
-    Log::Error("error: materials: " + fileLabel + (current.empty() ? "" : ", \"" + current + "\"") +
-               ": " + e.what());
+    Log::Error("error: materials: " + fileLabel +
+               (current.empty() ? "" : ", " + QuotedText(current)) + ": " + MessageText(e.what()));
     return false;
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/scene_io/JsonDoc.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/SceneFactory.h"
@@ -13,8 +15,18 @@ JsonDoc JsonDoc::Parse(const std::string& text, const std::string& fileLabel) {
   doc.nodes_.reserve(text.size() / 8);
   doc.chars_.reserve(text.size() / 4);
   JsonDocBuilder builder(doc);
-  if (!nlohmann::json::sax_parse(text, &builder))
-    throw SceneLoadError(fileLabel + ": " + builder.error());
+  if (!nlohmann::json::sax_parse(text, &builder)) {
+    std::string place;
+    if (builder.errorOffset() != std::string::npos) {
+      const std::size_t at = std::min(builder.errorOffset(), text.size());
+      const std::size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+      const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+      const std::size_t column = lineStart == std::string::npos ? at : at - lineStart - 1;
+      place = "parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              ": ";
+    }
+    throw SceneLoadError(fileLabel + ": " + place + builder.error());
+  }
   return doc;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/QuotedText.h"
 #include "platform/scene_io/JsonDoc.h"
 
 namespace engine::scene_io {
@@ -51,16 +52,22 @@ class JsonDocBuilder : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override { return Open(JsonDoc::Kind::Array); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
     // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 7:
     // ..."; the bracketed id means nothing to whoever edits the file.
     error_ = e.what();
     if (const auto close = error_.find("] "); error_.starts_with("[") && close != std::string::npos)
       error_ = error_.substr(close + 2);
+    error_ = MessageText(error_);  // it repeats the token it stopped at, which may be huge
+    // A number too large for a double ("number overflow parsing '1e400'") comes without a place.
+    if (!dynamic_cast<const nlohmann::detail::parse_error*>(&e)) errorOffset_ = position;
     return false;
   }
 
   const std::string& error() const { return error_; }
+  // Where an error that does not say its line happened (bytes read); npos for the others.
+  std::size_t errorOffset() const { return errorOffset_; }
 
  private:
   std::uint32_t Store(const std::string& s) {
@@ -94,6 +101,7 @@ class JsonDocBuilder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::uint32_t> open_;  // containers not yet closed, innermost last
   std::uint32_t key_ = 0, keyLength_ = 0;
   std::string error_;
+  std::size_t errorOffset_ = std::string::npos;
 };
 
 }  // namespace engine::scene_io

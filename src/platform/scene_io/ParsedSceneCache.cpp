@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/scene_io/TextFile.h"
+#include "platform/core/BoundedRead.h"
 
 namespace engine::scene_io {
 namespace {
@@ -31,8 +31,8 @@ Cache& cache() {
 }
 
 bool ReadsTheSame(const FileText& file) {
-  std::string now;
-  return ReadTextFile(file.path, now) == TextFileStatus::Read && now == file.text;
+  const BoundedRead now = BoundedRead::File(file.path, BoundedRead::kContentLimit);
+  return now.ok() && now.text == file.text;
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ void ParsedSceneCache::Store(const std::string& path, std::string text,
                              std::shared_ptr<const ParsedScene> parsed) {
   Entry entry{std::move(text), {}, std::move(parsed)};
   for (const std::string& p : prefabPaths) {
-    FileText file{p, {}};
-    if (ReadTextFile(p, file.text) != TextFileStatus::Read) return;  // gone: nothing to keep
-    entry.prefabs.push_back(std::move(file));
+    BoundedRead read = BoundedRead::File(p, BoundedRead::kContentLimit);
+    if (!read.ok()) return;  // gone: nothing to keep
+    entry.prefabs.push_back({p, std::move(read.text)});
   }
   Cache& c = cache();
   std::lock_guard lock(c.mutex);

@@ -1,42 +1,37 @@
 #include "platform/scene_io/SceneFileLoader.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/QuotedText.h"
 #include "platform/scene_io/FieldWriter.h"
 #include "platform/scene_io/JsonDoc.h"
 #include "platform/scene_io/JsonValue.h"
 #include "platform/scene_io/ParsedSceneCache.h"
 #include "platform/scene_io/ParsedSceneFile.h"
 #include "platform/scene_io/SceneParser.h"
-#include "platform/scene_io/TextFile.h"
 
 namespace engine {
 
 using scene_io::ParsedSceneCache;
 using scene_io::ParsedSceneFile;
 using scene_io::SceneParser;
-using scene_io::TextFileStatus;
 
 SceneFileLoader::SceneFileLoader(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::shared_ptr<const ParsedScene> SceneFileLoader::Parse(const std::string& name) {
   if (!SceneParser::IsSceneName(name))
-    throw SceneLoadError("\"" + name + "\" is not a scene name (letters, digits and _ only)");
+    throw SceneLoadError(QuotedText(name) + " is not a scene name (letters, digits and _ only)");
   // The engine reads the build order while it switches scenes; a broken one stops the load
   // here, before anything is torn down.
   BuildOrder();
   const std::string path = contentDir_ + "/scenes/" + name + ".json";
-  std::string text;
-  switch (scene_io::ReadTextFile(path, text)) {
-    case TextFileStatus::Read:
-      break;
-    case TextFileStatus::Missing:
-      throw SceneLoadError(path + ": there is no such scene file");
-    case TextFileStatus::Unreadable:
-      throw SceneLoadError(path + ": cannot read the file");
-  }
-  return ParseCached(path, name, std::move(text));
+  BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
+  if (read.status == BoundedRead::Status::Missing)
+    throw SceneLoadError(path + ": there is no such scene file");
+  if (!read.ok()) throw SceneLoadError(path + ": " + read.why);
+  return ParseCached(path, name, std::move(read.text));
 }
 
 // A scene loaded before (a level restart) is rebuilt from its earlier parse while its files
@@ -58,16 +53,10 @@ std::shared_ptr<const ParsedScene> SceneFileLoader::ParseText(const std::string&
 
 std::vector<std::string> SceneFileLoader::BuildOrder() {
   const std::string path = contentDir_ + "/scenes/build.json";
-  std::string text;
-  switch (scene_io::ReadTextFile(path, text)) {
-    case TextFileStatus::Read:
-      break;
-    case TextFileStatus::Missing:
-      return {};
-    case TextFileStatus::Unreadable:
-      throw SceneLoadError(path + ": cannot read the file");
-  }
-  const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(text, path);
+  const BoundedRead read = BoundedRead::File(path, BoundedRead::kSettingsLimit);
+  if (read.status == BoundedRead::Status::Missing) return {};
+  if (!read.ok()) throw SceneLoadError(path + ": " + read.why);
+  const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(read.text, path);
   const scene_io::JsonValue top = doc.root();
   const scene_io::JsonValue scenes = top.Find("scenes");
   if (!scenes.valid() || top.size() != 1 || !scenes.is_array())
@@ -79,7 +68,7 @@ std::vector<std::string> SceneFileLoader::BuildOrder() {
                            " is not a scene name (letters, digits and _ only)");
     for (const auto& earlier : order)
       if (earlier == s.str())
-        throw SceneLoadError(path + ": scene \"" + earlier + "\" is listed twice");
+        throw SceneLoadError(path + ": scene " + QuotedText(earlier) + " is listed twice");
     order.emplace_back(s.str());
   }
   return order;

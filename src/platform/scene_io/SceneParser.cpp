@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/BoundedRead.h"
+#include "platform/core/QuotedText.h"
 #include "platform/core/Transform.h"
 #include "platform/scene_io/LocationScope.h"
-#include "platform/scene_io/TextFile.h"
 
 namespace engine::scene_io {
 namespace {
@@ -23,6 +26,12 @@ using Kind = JsonValue::Kind;
 // Deeper nesting is surely a broken or hostile file; the parser recurses per level.
 constexpr int kMaxDepth = 256;
 constexpr std::int32_t kAmbiguous = -2;
+// The smallest scale an object may have on any axis (either sign).
+constexpr double kMinScale = 1e-4;
+
+std::string FormatNumber(double d) {
+  return nlohmann::json(d).dump();
+}
 
 // An integer, or a float with no fraction (3.0 as some tools write it).
 bool IsWhole(JsonValue j) {
@@ -33,30 +42,32 @@ bool IsWhole(JsonValue j) {
 }
 
 std::string Quoted(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  return out.append("\"").append(s).append("\"");
+  return QuotedText(s);
 }
 
 using Slots = std::initializer_list<std::pair<std::string_view, JsonValue*>>;
 
-// Sorts an object's members into the slots named by their keys. Returns why a member does not
-// fit (a key unknown or given twice), or "" when all do.
+// Sorts an object's members into the slots named by their keys (the first of a repeated key
+// wins). Returns why the first member that does not fit fails (a key unknown or given twice), or
+// "" when all do. Every known key is sorted either way, so the caller can still find the object
+// it is reporting on (an instance's prefab, an object's name).
 std::string SortMembers(JsonValue j, Slots slots, const char* what) {
+  std::string why;
   for (JsonValue m : j) {
     JsonValue* slot = nullptr;
     for (const auto& [key, s] : slots)
       if (key == m.key()) slot = s;
-    if (slot && slot->valid()) return Quoted(m.key()) + " is given twice";
-    if (slot) {
+    if (slot && !slot->valid()) {
       *slot = m;
-      continue;
+    } else if (why.empty() && slot) {
+      why = Quoted(m.key()) + " is given twice";
+    } else if (why.empty()) {
+      std::string keys;
+      for (const auto& [key, s] : slots) keys.append(keys.empty() ? "" : ", ").append(key);
+      why = "unknown key " + Quoted(m.key()) + " (" + what + " has " + keys + ")";
     }
-    std::string keys;
-    for (const auto& [key, s] : slots) keys.append(keys.empty() ? "" : ", ").append(key);
-    return "unknown key " + Quoted(m.key()) + " (" + what + " has " + keys + ")";
   }
-  return {};
+  return why;
 }
 
 template <class List>
@@ -191,6 +202,8 @@ std::int32_t SceneParser::ParsePlain(JsonValue j, std::int32_t parent, int depth
                                        {"components", &components},
                                        {"children", &children}},
                                       "an object");
+  // A misspelt "name" is that key's fault, not a missing name.
+  if (!bad.empty() && !name.valid() && !nameOverride) at_.Fail(bad);
   // An instance's name replaces the prefab root's, but the root's own must still be sound.
   std::string ownName = nameOverride && !name.valid() ? std::string() : ReadName(name);
   const std::int32_t node = AddNode(nameOverride ? *nameOverride : std::move(ownName), parent);
@@ -261,6 +274,12 @@ void SceneParser::ParseTransform(JsonValue t, NodeDesc& node) {
   if (scale.valid()) {
     at_.Push("scale");
     node.scale = ReadVec<3>(scale);
+    // A zero scale flattens the object and everything below it (no size, no collider, a matrix
+    // with no inverse); a negative one mirrors it, which works.
+    for (int i = 0; i < 3; ++i)
+      if (!(std::abs(node.scale[i]) >= kMinScale))
+        at_.Fail(scale.Dump() + " is out of range: each element must be at least " +
+                 FormatNumber(kMinScale) + " or at most -" + FormatNumber(kMinScale));
     at_.Pop();
   }
   at_.Pop();
@@ -311,7 +330,7 @@ void SceneParser::ParseComponent(JsonValue c, std::size_t index) {
                  NamesOf(desc->fields) + ")");
       for (const FieldValue& earlier : values)
         if (earlier.field == f) at_.Fail(Quoted(m.key()) + " is given twice");
-      values.push_back({f, ParseValue(m, *f->type)});
+      values.push_back({f, ParseFieldValue(m, *f)});
       at_.Pop();
     }
     out_->components[ci].values = std::move(values);
@@ -342,16 +361,9 @@ SceneParser::PrefabFile& SceneParser::LoadPrefab(std::string_view path) {
 
   auto file = std::make_unique<PrefabFile>();
   file->label = contentDir_ + "/" + key;
-  std::string text;
-  switch (ReadTextFile(file->label, text)) {
-    case TextFileStatus::Read:
-      break;
-    case TextFileStatus::Missing:
-      at_.Fail("cannot read " + file->label + ": there is no such file");
-    case TextFileStatus::Unreadable:
-      at_.Fail("cannot read " + file->label);
-  }
-  file->doc = JsonDoc::Parse(text, file->label);
+  const BoundedRead read = BoundedRead::File(file->label, BoundedRead::kContentLimit);
+  if (!read.ok()) at_.Fail("cannot read " + file->label + ": " + read.why);
+  file->doc = JsonDoc::Parse(read.text, file->label);
   // A prefab file holds one object, bare or as {"object": {...}}.
   const JsonValue top = file->doc.root();
   const JsonValue wrapped = top.Find("object");
@@ -476,7 +488,7 @@ void SceneParser::ApplyOverride(std::string_view key, JsonValue value, std::int3
   if (!f)
     at_.Fail("unknown field " + Quoted(fieldName) + " on " + comp->type->name + " (it has " +
              NamesOf(comp->type->fields) + ")");
-  Value v = ParseValue(value, *f->type);
+  Value v = ParseFieldValue(value, *f);
   for (FieldValue& fv : comp->values) {
     if (fv.field != f) continue;
     DropRefs(fv.value);
@@ -512,7 +524,7 @@ int SceneParser::ReadInt(JsonValue j) {
 float SceneParser::ReadFloat(JsonValue j) {
   if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
   const double d = j.number();
-  if (std::abs(d) > FLT_MAX) at_.Fail(j.Dump() + " is out of range for a float");
+  if (!(std::abs(d) <= FLT_MAX)) at_.Fail(j.Dump() + " is out of range for a float");
   return static_cast<float>(d);
 }
 
@@ -550,6 +562,27 @@ glm::vec4 SceneParser::ReadColour(std::string_view text) {
   return c;
 }
 
+Value SceneParser::ParseFieldValue(JsonValue j, const FieldInfo& field) {
+  Value v = ParseValue(j, *field.type);
+  if (!field.positive) return v;
+  bool fits = true;
+  std::visit(
+      [&fits](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_arithmetic_v<T>) {
+          fits = x > 0;
+        } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                             std::is_same_v<T, glm::vec4>) {
+          fits = glm::all(glm::greaterThan(x, T(0)));
+        }
+      },
+      v.data);
+  if (!fits)
+    at_.Fail(j.Dump() + " is out of range: " +
+             (j.is_array() ? "each element must be greater than 0" : "it must be greater than 0"));
+  return v;
+}
+
 Value SceneParser::ParseValue(JsonValue j, const FieldType& type) {
   switch (type.kind) {
     case FieldKind::Bool:
@@ -560,6 +593,7 @@ Value SceneParser::ParseValue(JsonValue j, const FieldType& type) {
       return Make(ReadFloat(j));
     case FieldKind::Double:
       if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
+      if (!std::isfinite(j.number())) at_.Fail(j.Dump() + " is not a finite number");
       return Make(j.number());
     case FieldKind::String:
       return Make(std::string(ReadString(j)));

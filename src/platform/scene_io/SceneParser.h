@@ -80,6 +80,8 @@ class SceneParser {
   void ApplyOverride(std::string_view key, JsonValue value, std::int32_t root);
 
   Value ParseValue(JsonValue j, const FieldType& type);
+  // ParseValue, then the field's registered limits.
+  Value ParseFieldValue(JsonValue j, const FieldInfo& field);
   BindingsValue ParseBindings(JsonValue j);
   int ReadInt(JsonValue j);
   float ReadFloat(JsonValue j);

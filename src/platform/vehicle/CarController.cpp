@@ -138,11 +138,11 @@ void CarController::Describe(TypeInfo<CarController>& t) {
   t.field("frontRightWheel", &CarController::frontRightWheel);
   t.field("rearLeftWheel", &CarController::rearLeftWheel);
   t.field("rearRightWheel", &CarController::rearRightWheel);
-  t.field("wheelRadius", &CarController::wheelRadius);
+  t.field("wheelRadius", &CarController::wheelRadius).Positive();
   t.field("suspensionRestLength", &CarController::suspensionRestLength);
   t.field("suspensionStiffness", &CarController::suspensionStiffness);
   t.field("tyreGrip", &CarController::tyreGrip);
-  t.field("mass", &CarController::mass);
+  t.field("mass", &CarController::mass).Positive();
   t.field("maxEngineForce", &CarController::maxEngineForce);
   t.field("maxBrakeForce", &CarController::maxBrakeForce);
   t.field("maxSteerAngle", &CarController::maxSteerAngle);

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -101,6 +105,47 @@ TEST(SandboxSettingsFile, LoadFileNamesAMissingFile) {
         }
       },
       std::invalid_argument);
+}
+
+// Every fault of the file is one line naming it: a number beyond a double, a directory, a FIFO
+// (which would block), a link to /dev/zero (which would fill the memory), a file over 1 MiB.
+TEST(SandboxSettingsFile, LoadFileNamesTheFileInEveryFault) {
+  const std::string dir = testing::TempDir() + "sandbox_settings_faults";
+  const std::string path = dir + "/ads.json";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* complaint;
+  } cases[] = {
+      {"1e400", [&] { std::ofstream(path) << R"({"banner": {"latency": 1e400}})"; },
+       "number overflow parsing '1e400'"},
+      {"directory", [&] { std::filesystem::create_directories(path); },
+       "cannot be read: it is a directory, not a file"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "cannot be read: it is not a regular file"},
+      {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+       "cannot be read: it is not a regular file"},
+      {"2 MiB file", [&] { std::ofstream(path) << R"({"seed": 1})" << std::string(2 << 20, ' '); },
+       "cannot be read: it is larger than 1 MiB"},
+      {"huge unknown key",
+       [&] { std::ofstream(path) << R"({")" << std::string(100000, 'k') << R"(": 1})"; },
+       "kkk... (100000 characters) is not a known setting"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    c.make();
+    try {
+      SandboxSettings::LoadFile(path);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_THAT(e.what(), testing::StartsWith(path + ": "));
+      EXPECT_THAT(e.what(), HasSubstr(c.complaint));
+      EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SandboxSettingsFile, LoadFileReadsTheFile) {

@@ -122,6 +122,9 @@ TEST_F(AnimatorTest, BadStatesAreOneErrorLine) {
       R"([{"name": "A", "tracks": [{"property": "localScale", "keys": []}]}])",
       "../secrets.json",
       "[not json",
+      R"([{"name": "A", "tracks": [{"property": "alpha", "keys": [[1e39, 1]]}]}])",
+      R"([{"name": "A", "tracks": [{"property": "color", "keys": [[0, [1, 1, -1e300, 1]]]}]}])",
+      R"([{"name": "A", "duration": 1e39, "tracks": []}])",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -139,6 +142,24 @@ TEST_F(AnimatorTest, StatesCanComeFromAContentFile) {
   world.engine().SetContentDir(dir);
   animator.states = "anim/door.json";
   EXPECT_TRUE(animator.HasState("Blink"));
+}
+
+// A fault in a states file names the file: its text, or a directory in its place.
+TEST_F(AnimatorTest, AFaultInAStatesFileNamesTheFile) {
+  const std::string dir = ::testing::TempDir() + "anim_faults";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/anim/folder.json");
+  std::ofstream(dir + "/anim/bad.json") << R"([{"name": "A", "tracks": [{"property": "size"}]}])";
+  world.engine().SetContentDir(dir);
+  for (const std::string file : {"anim/bad.json", "anim/folder.json"}) {
+    SCOPED_TRACE(file);
+    world.log().Clear();
+    animator.states = file;
+    EXPECT_FALSE(animator.HasState("A"));
+    EXPECT_EQ(world.log().Count("error: Animator on '/Door': states: "), 1);
+    EXPECT_TRUE(world.log().Contains(dir + "/" + file + ": ")) << "the file is named";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AnimatorDefaultStateTest, PlaysWhenEnabled) {

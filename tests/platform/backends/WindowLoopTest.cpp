@@ -100,11 +100,18 @@ TEST_F(Loop, AScreenshotRunStopsAfterItsGameTime) {
 TEST_F(Loop, AScreenshotThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/file") << "x";
-  WindowLoopOptions o = Options();
-  o.screenshot = dir + "/file/shot.png";
-  o.frames = 1;
-  EXPECT_EQ(WindowLoop(o).Run(world.engine()), 1);
-  EXPECT_TRUE(world.log().Contains("error: screenshot: cannot write " + o.screenshot));
+  // A path below a file cannot be opened; /dev/full opens, and every write to it fails as on a
+  // full disk.
+  for (const std::string& path : {dir + "/file/shot.png", std::string("/dev/full")}) {
+    SCOPED_TRACE(path);
+    world.log().Clear();
+    WindowLoopOptions o = Options();
+    o.screenshot = path;
+    o.frames = 1;
+    EXPECT_EQ(WindowLoop(o).Run(world.engine()), 1);
+    EXPECT_TRUE(world.log().Contains("error: screenshot: cannot write " + o.screenshot));
+    EXPECT_FALSE(world.log().Contains("screenshot saved"));
+  }
 }
 
 TEST_F(Loop, TheGameQuittingEndsTheRun) {

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/input/GamepadControl.h"
@@ -75,6 +77,48 @@ TEST_F(KeyBindingsFile, ABrokenFileGivesTheDefaultsAndSaysWhy) {
     EXPECT_TRUE(world.log().Contains(c.reason));
     EXPECT_TRUE(world.log().Contains("), using the default bindings"));
   }
+}
+
+// Only a regular file of at most 1 MiB is read: a directory, a FIFO (which would block the
+// start-up) or a link to /dev/zero (which would fill the memory) gives the defaults and one line
+// naming the file.
+TEST_F(KeyBindingsFile, OnlyARegularFileOfBoundedSizeIsRead) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } cases[] = {
+      {"directory", [](const std::string& p) { std::filesystem::create_directories(p); },
+       "it is a directory, not a file"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "it is not a regular file"},
+      {"link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "it is not a regular file"},
+      {"2 MiB file",
+       [](const std::string& p) {
+         std::ofstream(p) << R"({"keys": {"horn": ")" << std::string(2 << 20, 'x') << "\"}}";
+       },
+       "it is larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.log().Clear();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    c.make(path);
+    EXPECT_EQ(KeyBindings::LoadFile(path), KeyBindings::Defaults());
+    EXPECT_TRUE(world.log().Contains("key bindings: " + path + " cannot be read (" + c.reason));
+    EXPECT_TRUE(world.log().Contains("), using the default bindings"));
+  }
+}
+
+// Input quoted in the message is cut: a 500,000-character key name makes a short line.
+TEST_F(KeyBindingsFile, AHugeKeyNameIsCutInTheMessage) {
+  Write(R"({"keys": {"horn": ")" + std::string(500000, 'Q') + R"("}})");
+  EXPECT_EQ(KeyBindings::LoadFile(path), KeyBindings::Defaults());
+  ASSERT_EQ(world.log().Count("unknown key \"QQQ"), 1);
+  for (const std::string& line : world.log().Lines()) EXPECT_LT(line.size(), 400u);
 }
 
 TEST_F(KeyBindingsFile, APartialFileIsLaidOverTheDefaults) {

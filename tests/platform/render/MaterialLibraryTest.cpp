@@ -48,14 +48,26 @@ TEST(MaterialLibraryTest, ContentFileDefinesMaterials) {
 
 TEST(MaterialLibraryTest, MalformedDefinitionsAreErrorLines) {
   testing_support::World world;
-  const char* bad[] = {"[1, 2]", R"({"A": {"colour": [1,1,1]}})", R"({"A": {"color": "#12"}})",
-                       R"({"A": {"color": [1]}})", "{not json"};
+  const char* bad[] = {"[1, 2]",
+                       R"({"A": {"colour": [1,1,1]}})",
+                       R"({"A": {"color": "#12"}})",
+                       R"({"A": {"color": [1]}})",
+                       "{not json",
+                       R"({"A": {"floats": {"_Glow": 1e39}}})",
+                       R"({"A": {"color": [1, -1e300, 1]}})"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     world.log().Clear();
     EXPECT_FALSE(MaterialLibrary::LoadText(text, "materials.json"));
     EXPECT_TRUE(world.log().Contains("error: materials: materials.json"));
   }
+  // A directory where the file should be is named, not read.
+  const std::string dir = ::testing::TempDir() + "materials_dir/materials.json";
+  std::filesystem::create_directories(dir);
+  world.log().Clear();
+  EXPECT_FALSE(MaterialLibrary::LoadFile(dir));
+  EXPECT_TRUE(world.log().Contains("error: materials: cannot read " + dir +
+                                   ": it is a directory, not a file"));
 }
 
 TEST(RenderSettingsTest, SceneSetsTheSkyAndANewEngineResetsIt) {

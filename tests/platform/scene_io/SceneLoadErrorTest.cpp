@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -362,6 +365,99 @@ const std::vector<BrokenCase>& Cases() {
        "/Bus",
        "overrides[\"LoaderProbe.numbers\"][1]",
        "expected a whole number, got false"},
+      {"misspelt key before the prefab of an instance",
+       {{"scenes/S.json", Scene(R"({"nmae": "P1", "prefab": "prefabs/p.json"})")},
+        {"prefabs/p.json", R"({"name": "Bus"})"}},
+       "S",
+       "scenes/S.json",
+       "/Bus",
+       "",
+       "unknown key \"nmae\" (a prefab instance has prefab, name"},
+      {"key given twice before the prefab of an instance",
+       {{"scenes/S.json", Scene(R"({"name": "P1", "name": "P2", "prefab": "prefabs/p.json"})")},
+        {"prefabs/p.json", R"({"name": "Bus"})"}},
+       "S",
+       "scenes/S.json",
+       "/P1",
+       "",
+       "\"name\" is given twice"},
+      {"prefab given twice",
+       {{"scenes/S.json", Scene(R"({"prefab": "prefabs/p.json", "prefab": "prefabs/q.json"})")},
+        {"prefabs/p.json", R"({"name": "Bus"})"}},
+       "S",
+       "scenes/S.json",
+       "/Bus",
+       "",
+       "\"prefab\" is given twice"},
+      {"misspelt name of a plain object",
+       {{"scenes/S.json", Scene(R"({"nmae": "A", "tag": "x"})")}},
+       "S",
+       "scenes/S.json",
+       "",
+       "objects[0]",
+       "unknown key \"nmae\" (an object has name"},
+      {"zero scale",
+       {{"scenes/S.json", Scene(R"({"name": "A", "transform": {"scale": [1, 0, 1]}})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "transform.scale",
+       "[1,0,1] is out of range: each element must be at least 0.0001 or at most -0.0001"},
+      {"a number too large for a float",
+       {{"scenes/S.json", Scene(R"({"name": "A", "transform": {"position": [1, 1e39, 1]}})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "transform.position[1]",
+       "out of range for a float"},
+      {"a number too large for a double (the JSON reader stops at it)",
+       {{"scenes/S.json", "{\"scene\": \"S\",\n \"objects\": [{\"name\": \"A\", \"x\": -1e400}]}"}},
+       "S",
+       "scenes/S.json",
+       "",
+       "",
+       "parse error at line 2, column 38: number overflow parsing '-1e400'"},
+      {"zero mass",
+       {{"scenes/S.json", Scene(R"({"name": "A", "components": [{"type": "Rigidbody",
+           "fields": {"mass": 0}}]})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "mass",
+       "0 is out of range: it must be greater than 0"},
+      {"negative car mass",
+       {{"scenes/S.json", Scene(R"({"name": "A", "components": [{"type": "CarController",
+           "fields": {"mass": -1200}}]})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "mass",
+       "-1200 is out of range: it must be greater than 0"},
+      {"zero wheel radius",
+       {{"scenes/S.json", Scene(R"({"name": "A", "components": [{"type": "CarController",
+           "fields": {"wheelRadius": 0.0}}]})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "wheelRadius",
+       "out of range: it must be greater than 0"},
+      {"flat collider",
+       {{"scenes/S.json", Scene(R"({"name": "A", "components": [{"type": "BoxCollider",
+           "fields": {"size": [2, -1, 2]}}]})")}},
+       "S",
+       "scenes/S.json",
+       "/A",
+       "size",
+       "[2,-1,2] is out of range: each element must be greater than 0"},
+      {"zero mass through an override",
+       {{"scenes/S.json",
+         Scene(R"({"prefab": "prefabs/p.json", "overrides": {"Rigidbody.mass": 0}})")},
+        {"prefabs/p.json", R"({"name": "Bus", "components": [{"type": "Rigidbody"}]})"}},
+       "S",
+       "scenes/S.json",
+       "/Bus",
+       "overrides[\"Rigidbody.mass\"]",
+       "0 is out of range: it must be greater than 0"},
       {"broken build order stops the load",
        {{"scenes/S.json", Scene(Probe(""))},
         {"scenes/build.json", R"({"scenes": ["S", "Bad Name"]})"}},
@@ -438,6 +534,73 @@ TEST(SceneLoadErrors, FaultInAPrefabAlsoNamesTheScene) {
         }
       },
       engine::SceneLoadError);
+}
+
+// A directory (or a FIFO) where a file should be is named, never read: a directory's size probe
+// says 2^63-1 bytes on ext4, and a FIFO would wait for a writer for ever.
+TEST(SceneLoadErrors, ADirectoryWhereAFileShouldBeIsNamed) {
+  const struct {
+    const char* what;
+    std::string directory;  // made where the file should be
+    std::string named;      // the file the message names
+  } cases[] = {
+      {"scene", "scenes/S.json", "scenes/S.json"},
+      {"prefab", "prefabs/p.json", "prefabs/p.json"},
+      {"build order", "scenes/build.json", "scenes/build.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempContentDir dir;
+    if (c.directory != "scenes/S.json")
+      dir.Write("scenes/S.json", Scene(R"({"prefab": "prefabs/p.json"})"));
+    std::filesystem::create_directories(dir.path() + "/" + c.directory);
+    engine::SceneFileLoader loader(dir.path());
+    try {
+      loader.Parse("S");
+      ADD_FAILURE() << "the load succeeded";
+    } catch (const engine::SceneLoadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(dir.path() + "/" + c.named));
+      EXPECT_THAT(e.what(), HasSubstr("it is a directory, not a file"));
+    }
+  }
+  TempContentDir dir;
+  std::filesystem::create_directories(dir.path() + "/scenes");
+  ASSERT_EQ(mkfifo((dir.path() + "/scenes/S.json").c_str(), 0600), 0);
+  engine::SceneFileLoader loader(dir.path());
+  EXPECT_THROW(loader.Parse("S"), engine::SceneLoadError) << "a FIFO is refused without waiting";
+}
+
+// Text copied from the file into a message is cut: a 100,000-character key or token makes a
+// line of a few hundred characters that still says what is wrong.
+TEST(SceneLoadErrors, QuotedInputIsCutToAReadableLength) {
+  const std::string huge(100000, 'k');
+  const struct {
+    const char* what;
+    std::string scene;
+    std::string reason;
+  } cases[] = {
+      {"unknown key", Scene(R"({"name": "A", ")" + huge + R"(": 1})"), "unknown key \"kkk"},
+      {"unknown component type",
+       Scene(R"({"name": "A", "components": [{"type": ")" + huge + R"("}]})"),
+       "unknown component type \"kkk"},
+      {"unterminated string", R"({"scene": "S", "objects": [{"name": ")" + huge, "parse error"},
+      {"key with a line break", Scene(R"({"name": "A", "a\nb": 1})"), "unknown key \"a\\nb\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempContentDir dir;
+    dir.Write("scenes/S.json", c.scene);
+    engine::SceneFileLoader loader(dir.path());
+    try {
+      loader.Parse("S");
+      ADD_FAILURE() << "the load succeeded";
+    } catch (const engine::SceneLoadError& e) {
+      const std::string message = e.what();
+      EXPECT_LT(message.size(), 600u) << message.substr(0, 600);
+      EXPECT_THAT(message, HasSubstr(c.reason));
+      EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    }
+  }
 }
 
 }  // namespace
