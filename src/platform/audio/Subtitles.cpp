@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/scene_io/TextFile.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
@@ -14,12 +14,13 @@ namespace engine {
 
 void Subtitles::Awake() {
   const std::string path = engine().contentDir() + "/" + words;
-  std::string file;
-  if (scene_io::ReadTextFile(path, file) != scene_io::TextFileStatus::Read) {
-    Log::Warning("subtitles: " + path + " cannot be read: voice lines show no words");
+  const BoundedRead file = BoundedRead::File(path, BoundedRead::kContentLimit);
+  if (!file.ok()) {
+    Log::Warning("subtitles: " + path + " cannot be read (" + file.why +
+                 "): voice lines show no words");
   } else {
     try {
-      const auto doc = nlohmann::json::parse(file);
+      const auto doc = nlohmann::json::parse(file.text);
       for (const auto& [clip, line] : doc.at("lines").items())
         lines_[clip] = line.get<std::string>();
     } catch (const nlohmann::json::exception& e) {
