@@ -22,7 +22,7 @@ struct CommandLine {
   int renderScale = 0;  // percent of the resolution the 3D view is drawn at; 0: automatic
   std::string record;   // write every player input to this file (InputRecorder)
   std::string replay;   // feed the inputs of this recording (InputReplay)
-  bool chaos = false;  // the chaos player plays one level (headless)
+  bool chaos = false;   // the chaos player plays one level (headless)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool resetConsent = false;  // forget the consent answer remembered in the data dir

@@ -116,7 +116,7 @@ class GameManagr_ForBus : public engine::Behaviour {
   enum class LevelEnd { None, Complete, Failed };
   LevelEnd levelEnd_ = LevelEnd::None;
   std::string failReason_;  // what the failed panel says, from the failure that ended the level
-  bool leaving_ = false;  // Next, Restart or Menu started leaving the scene
+  bool leaving_ = false;    // Next, Restart or Menu started leaving the scene
   bool finalVolumeReached_ = false;
   // The level that was started; Next raises the selection state before the level is left.
   int playedMode_ = 0;

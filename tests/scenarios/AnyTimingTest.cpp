@@ -90,8 +90,7 @@ struct AtTheWheel {
     EXPECT_TRUE(driving) << scenarios::Show(pilot.events());
     for (const char* op : {"GasDown", "BrakeDown"})
       if (engine::Button* b = FindButton(*Game().ControlBtns, op)) b->Release();
-    if (engine::Slider* wheel = FindSlider(*Game().ControlBtns, "SetSteer"))
-      wheel->SetValue(0);
+    if (engine::Slider* wheel = FindSlider(*Game().ControlBtns, "SetSteer")) wheel->SetValue(0);
     BusBody().isKinematic = true;  // held still where the autopilot left it
     world.Frames(1);
   }
