@@ -134,7 +134,10 @@ TEST(HeldControls, EndWhenAMidRouteCutSceneHidesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     AtTheWheel level(2, 4);  // its cut scene: 4 s of black screen
-    if (c.arrows) Game().Buttons_Arrow();
+    if (c.arrows) {
+      Game().Buttons_Arrow();
+      level.world.Frames(1);  // the arrow buttons show from the next frame
+    }
     engine::Button& control = level.ControlButton(c.op);
     control.Press();
     ASSERT_TRUE(c.held());
