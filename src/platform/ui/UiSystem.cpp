@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/app/Screen.h"
@@ -109,11 +110,15 @@ void UiSystem::Navigate(EventSystem& es) {
                                               {Key::RightArrow, {1, 0}}};
   for (const auto& [key, direction] : arrows) {
     if (!Fresh(key)) continue;
-    // Left and right turn a focused slider instead, a tenth of its range (or one) a press.
+    // Left and right turn a focused slider instead, to the next tenth of its range (or whole
+    // number) that way.
     auto* slider = dynamic_cast<Slider*>(es.currentSelected());
     if (slider && direction.x != 0 && FocusNavigation::CanFocus(*slider)) {
       const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
-      slider->SetValue(slider->value() + direction.x * step);
+      if (step != 0) {
+        const float steps = std::round((slider->value() - slider->minValue) / step) + direction.x;
+        slider->SetValue(slider->minValue + steps * step);
+      }
     } else {
       navigation_.Move(es, direction);
     }
