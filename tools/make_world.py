@@ -49,13 +49,16 @@ off the road's centre line, top at y = 0.18); buildings from 10 m off the centre
 lamps stand 6.2 m off the centre line, one per side of each road section, at 22 % (left side of
 the section, going from the lower to the higher grid index) and 78 % (right side). Bus-stop
 shelters stand on the pavement at every stop of a route. The outermost roads have an 8 m
-pavement on their outer side too. Night lights: /Town/NightLights/Group0..2 (inactive; west,
+pavement on their outer side too; 4.5 m beyond it a fence closes the town all round, a ring of
+trees stands behind it and the ground rises to a bank of earth from 275 m out (the road mouths
+at the edge junctions end at the fence). Night lights: /Town/NightLights/Group0..2 (inactive; west,
 middle and east thirds of the town) hold one point Light under each lamp's head.
 
 Off-road geometry: a closed dirt track 10 m wide (about 1390 m round, bends of 27 m radius or
 more, grades up to 8 %) made of one box per 10 m, its top 0.2-4 m above the meadow (an
 embankment); guard fences on its bends and high stretches; at each stop a flat dirt pad beside
-the track, level with it at the bus's door, carrying the shelter.
+the track, level with it at the bus's door, carrying the shelter. A fence 340 m out from the
+centre on each side closes the land, with a bank of earth rising behind it.
 
 Sky materials ("SkyNight", "SkyDay", shader "Skybox"): drawn as a gradient over the view
 direction d (unit vector):
@@ -727,6 +730,48 @@ class Path:
 
 
 # ---------------------------------------------------------------------------------------------
+# World edges: a fence round the whole land, and the ground rising to a bank beyond it
+
+FENCE_TALL = 1.4
+FENCE_POST_STEP = 8.0
+FENCE_DEPTH = 4.0  # the collider reaches this far out behind the rails, so nothing slips past
+BANK_HEIGHT = 22.0
+BANK_RUN = 70.0
+BANK_THICK = 8.0
+
+
+def bounds(fence_at, bank_at):
+    """A square fence fence_at metres out from the land's centre on each side (posts and two
+    rails, one collider per side), and banks of earth rising from bank_at outward, so that the
+    land ends at something a player sees and a bus cannot pass."""
+    sides = []
+    slope = math.atan2(BANK_HEIGHT + 0.3, BANK_RUN)
+    run = math.hypot(BANK_RUN, BANK_HEIGHT + 0.3)
+    outer = bank_at + BANK_RUN
+    for side, yaw in (("N", 0), ("E", 90), ("S", 180), ("W", 270)):
+        span = 2 * fence_at
+        posts = [part("Post%d" % k, "Fence", (-fence_at + k * FENCE_POST_STEP, FENCE_TALL / 2, 0),
+                      (0.16, FENCE_TALL, 0.16))
+                 for k in range(int(round(span / FENCE_POST_STEP)) + 1)]
+        rails = [part("RailTop", "Fence", (0, FENCE_TALL - 0.15, 0), (span, 0.14, 0.08)),
+                 part("RailLow", "Fence", (0, FENCE_TALL / 2, 0), (span, 0.14, 0.08))]
+        fx, fz = rotate_local(yaw, 0, fence_at)
+        sides.append(O("Fence" + side, pos=(fx, 0, fz), rot=(0, yaw, 0),
+                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_TALL, FENCE_DEPTH],
+                                 center=[0, FENCE_TALL / 2, FENCE_DEPTH / 2])],
+                       children=rails + posts))
+        # The bank's top face runs from 0.3 m under the ground at bank_at up to BANK_HEIGHT at
+        # its outer edge; the box hangs below that face.
+        mid_d, mid_y = bank_at + BANK_RUN / 2, (BANK_HEIGHT - 0.3) / 2
+        up_z, up_y = -math.sin(slope), math.cos(slope)
+        bx, bz = rotate_local(yaw, 0, mid_d - up_z * BANK_THICK / 2)
+        sides.append(part("Bank" + side, "Meadow", (bx, mid_y - up_y * BANK_THICK / 2, bz),
+                          (2 * outer, BANK_THICK, run), rot=(-math.degrees(slope), yaw, 0),
+                          solid=True, shadows=False))
+    return O("Bounds", children=sides)
+
+
+# ---------------------------------------------------------------------------------------------
 # The town
 
 GRID = 7
@@ -748,6 +793,7 @@ TURN_RIGHT_R = 12.0
 TURN_LEFT_R = 10.0
 TOWN_EDGE = ORIGIN - ROAD_HALF  # -245.5
 OUTER_PAVE = 8.0
+TOWN_FENCE = -TOWN_EDGE + OUTER_PAVE + 4.5  # 258: beyond the outer pavements, before the trees
 
 
 def node_xz(n):
@@ -1258,6 +1304,7 @@ def town(shelters, loops, copies=1):
                                    for g in range(3)]),
         O("Shelters", children=stops),
         O("Trees", children=border),
+        bounds(TOWN_FENCE, TOWN_FENCE + 17),
     ]
     extra = [O("TownCopy%d" % k, pos=(-COPY_SPACING * k, 0, 0), children=static)
              for k in range(1, copies)]
@@ -1273,6 +1320,7 @@ TRACK_CTRL = [(0, -190), (110, -185), (195, -130), (235, -30), (220, 70), (160, 
               (20, 120), (-50, 150), (-140, 175), (-210, 115), (-230, 10), (-195, -95),
               (-110, -170)]
 OFF_STOP_OFF = 2.0
+OFFROAD_FENCE = 340.0  # clear of every mound, terrace and tree (all within 330 m)
 OFF_SHELTER_OFF = 8.6
 # A stop's pad: a flat dirt apron beside the track, from 0.3 m inside its edge outward, running
 # from 6 m before the stop marker to 16 m past it (door, shelter and drop points all on it).
@@ -1564,6 +1612,7 @@ def offroad(track, stops):
         O("Rocks", children=rocks),
         O("Trees", children=trees),
         O("Fences", children=fences),
+        bounds(OFFROAD_FENCE, OFFROAD_FENCE + 8),
     ])
 
 
