@@ -20,7 +20,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scene_tree import Node, Part, Ref, anim_states, binding, track, write_scene  # noqa: E402
+from scene_tree import (Node, Part, Ref, anim_states, binding, person_colours, track,  # noqa: E402
+                        write_scene)
 from sight import Sight, choose_shot  # noqa: E402
 
 MODES = (1, 2, 3)
@@ -67,7 +68,7 @@ WALK_SPEED = 2.2  # m/s of the passenger walkers
 PASSENGERS = {1: 4, 2: 4, 3: 8}
 # South-west corners of the town blocks that pedestrians walk round.
 PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
-PEDESTRIAN_STATES = "anim/passenger.json"  # has "Walk" and "Death"
+PEDESTRIAN_STATES = "anim/walker.json"  # has "Walk" and "Death"
 
 
 def direction(yaw):
@@ -317,14 +318,15 @@ def ahead(pose, metres):
 
 CLOTHES = ["PassengerCloth%d" % i for i in range(1, 6)]
 SKINS = ["PassengerSkin%d" % i for i in range(1, 4)]
+TROUSERS = ["PassengerTrousers%d" % i for i in range(1, 4)]
 
 
 def figure(name, position, yaw, i, active=True):
     """A standing passenger: the passenger model with its own animator (idle)."""
     return Node(name, prefab="prefabs/passenger.json", position=list(position),
                 rotation=[0, yaw, 0], active=active,
-                overrides={"Model/Body:MeshRenderer.material": CLOTHES[i % len(CLOTHES)],
-                           "Model/Head:MeshRenderer.material": SKINS[i % len(SKINS)]})
+                overrides=person_colours(CLOTHES[i % len(CLOTHES)], SKINS[i % len(SKINS)],
+                                         TROUSERS[i // 2 % len(TROUSERS)]))
 
 
 def walking_figure(name, position, yaw, i, states):
@@ -356,7 +358,7 @@ class Seats:
 
 def walker(name, position, yaw, i, seats, seat, drop_spot, drop_stand):
     """A passenger figure with its boarding walker (on) and its alighting walker (off)."""
-    node = walking_figure(name, position, yaw, i, "anim/passenger.json")
+    node = walking_figure(name, position, yaw, i, "anim/walker.json")
     node.add("PassengerPick", points=seats.door + [seats.aisle[seat]], speed=WALK_SPEED,
              Passenger_Point=seats.seat[seat])
     node.add("PassengerDrop", enabled=False,
@@ -642,7 +644,7 @@ class Scene:
         sample = world.levels[(1, 4)]["passenger"]
         for i, p in enumerate(to_local(pose_of(sample), stop_points(sample, "waitPoints", 4, 0))):
             seat = 8 + i
-            node = walking_figure("Passenger%d" % i, p, -90, i + 2, "anim/passenger.json")
+            node = walking_figure("Passenger%d" % i, p, -90, i + 2, "anim/walker.json")
             node.add("PassengerPick", points=self.seats.door + [self.seats.aisle[seat]],
                      speed=WALK_SPEED, Passenger_Point=self.seats.seat[seat])
             passengers2.child(node)
