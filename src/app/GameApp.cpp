@@ -35,9 +35,9 @@ namespace {
 // The consent answer remembered across runs, in the data dir.
 constexpr const char* kConsentFileName = "consent.json";
 
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-  g_stop = 1;
+volatile std::sig_atomic_t g_stop = 0;  // the signal that asked the run to stop
+void OnSignal(int signal) {
+  g_stop = signal;
 }
 
 }  // namespace
@@ -206,10 +206,11 @@ int GameApp::Run() {
     std::signal(SIGINT, OnSignal);
     return ChaosRun::Play(*engine_, kHeadlessStep,
                           {.seed = options_.seed,
+                           .campaign = options_.campaign,
                            .seconds = options_.seconds,
                            .dataDir = engine::KeyValueStore::DataDir(options_.dataDir),
                            .about = About()},
-                          [] { return g_stop != 0; });
+                          [] { return static_cast<int>(g_stop); });
   }
   if (PilotsOneLevel()) {
     std::signal(SIGTERM, OnSignal);
