@@ -69,7 +69,10 @@ LevelPilot::LevelPilot(engine::Engine& engine, Options options)
       ownHands_(options.hands ? nullptr : std::make_unique<FeedHands>()),
       hands_(options.hands ? options.hands : ownHands_.get()) {}
 
-LevelPilot::~LevelPilot() = default;
+// A player who stops playing takes their hands off the keys and the pointer.
+LevelPilot::~LevelPilot() {
+  if (ownHands_) ownHands_->LetGoOfEverything();
+}
 
 void LevelPilot::Record(const std::string& what) {
   events_.push_back({engine::Time::time, what});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelWithoutRoute.h"
 #include "app/RunProgram.h"
 #include "support/TempContentDir.h"
 
@@ -50,9 +51,8 @@ std::vector<std::string> GameLines(const std::string& output) {
 TEST(LevelPilotCli, ARecordedRunReplaysToTheSameGameWithoutTheAutopilot) {
   TempContentDir played, replayed;  // fresh saves: the completion pays
   const std::string inputs = played.path() + "/run.inputs";
-  const auto run =
-      RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--seed", "7",
-                  "--record", inputs, "--data-dir", played.path()});
+  const auto run = RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--seed",
+                               "7", "--record", inputs, "--data-dir", played.path()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_THAT(run.output, HasSubstr("] Mode 1\n"));
   const std::string again = replayed.path() + "/again.inputs";
@@ -67,17 +67,7 @@ TEST(LevelPilotCli, ARecordedRunReplaysToTheSameGameWithoutTheAutopilot) {
 
 TEST(LevelPilotCli, ALevelWithoutARouteToDriveExitsOne) {
   TempContentDir content, data;
-  content.Write("scenes/build.json", R"({"scenes": ["Bus_GameScene"]})");
-  content.Write("scenes/Bus_GameScene.json", R"({"scene": "Bus_GameScene", "objects": [
-      {"name": "Game", "components": [{"type": "OnScreenInput"}, {"type": "Dashboard"},
-        {"type": "GameManagr_ForBus", "fields": {"ObjectivePanel": "/Panel",
-          "SteeringBG": "/Panel", "Morv_Music": "/Music", "ControlBtns": "/Panel",
-          "levelCompletePanel": "/Panel", "levelFailPanel": "/Panel"}}]},
-      {"name": "Panel", "active": false}, {"name": "Music", "components": [{"type": "MusicPlayer"}]},
-      {"name": "Levels", "components": [{"type": "Level_Manager", "fields": {
-        "levels": ["/Level1"], "PlayerPos": ["/Level1"], "Environment": "/Levels",
-        "TrafficAll_Components": "/Levels"}}]},
-      {"name": "Level1", "active": false}]})");
+  app_test::WriteLevelWithoutRoute(content);
   auto r = RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--content",
                        content.path(), "--data-dir", data.path()});
   EXPECT_EQ(r.exitCode, 1) << r.output;

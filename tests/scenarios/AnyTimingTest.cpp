@@ -80,14 +80,18 @@ int ModalPanels() {
 struct AtTheWheel {
   AtTheWheel(int mode, int level) : mode(mode), level(level) {
     scenarios::LoadLevel(world, mode, level);
-    LevelPilot pilot(world.engine());
-    const bool driving = world.RunUntil(
-        [&] {
-          pilot.Step();
-          return !pilot.events().empty() && pilot.events().back().what == "driving";
-        },
-        60);
-    EXPECT_TRUE(driving) << scenarios::Show(pilot.events());
+    {
+      LevelPilot pilot(world.engine());
+      const bool driving = world.RunUntil(
+          [&] {
+            pilot.Step();
+            return !pilot.events().empty() && pilot.events().back().what == "driving";
+          },
+          60);
+      EXPECT_TRUE(driving) << scenarios::Show(pilot.events());
+    }  // the pilot takes its hands off the keys and the wheel
+    BusBody().isKinematic = true;
+    world.Frames(1);
     for (const char* op : {"GasDown", "BrakeDown"})
       if (engine::Button* b = FindButton(*Game().ControlBtns, op)) b->Release();
     if (engine::Slider* wheel = FindSlider(*Game().ControlBtns, "SetSteer")) wheel->SetValue(0);
