@@ -70,8 +70,8 @@ void ReadGamepad(const nlohmann::json& pad, KeyBindings& b) {
 }  // namespace
 
 const std::vector<std::string>& KeyBindings::Actions() {
-  static const std::vector<std::string> actions = {"throttle", "brake",  "left", "right",
-                                                   "horn",     "engine", "door", "pause"};
+  static const std::vector<std::string> actions = {"throttle", "brake", "left",  "right", "horn",
+                                                   "engine",   "door",  "pause", "camera"};
   return actions;
 }
 
@@ -79,7 +79,7 @@ KeyBindings KeyBindings::Defaults() {
   KeyBindings b;
   b.keys_ = {{"throttle", Key::UpArrow}, {"brake", Key::DownArrow}, {"left", Key::LeftArrow},
              {"right", Key::RightArrow}, {"horn", Key::H},          {"engine", Key::E},
-             {"door", Key::F},           {"pause", Key::Escape}};
+             {"door", Key::F},           {"pause", Key::Escape},    {"camera", Key::C}};
   using C = GamepadControl;
   const std::pair<C, const char*> pad[] = {{C::RightTrigger, "throttle"},
                                            {C::LeftTrigger, "brake"},
@@ -91,6 +91,7 @@ KeyBindings KeyBindings::Defaults() {
                                            {C::North, "engine"},
                                            {C::East, "door"},
                                            {C::Start, "pause"},
+                                           {C::Back, "camera"},
                                            {C::South, "Return"},
                                            {C::DpadDown, "Tab"}};
   for (const auto& [control, target] : pad) b.BindGamepad(control, target);
