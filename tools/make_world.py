@@ -426,13 +426,14 @@ def materials():
                       ("TreeLeaves", "#2f6b2a"), ("TreeLeavesDark", "#265227"),
                       ("LampPole", "#55595e"), ("ShelterRoof", "#2d5d8f"),
                       ("ShelterFrame", "#6f7378"), ("Bench", "#6b4a2f"), ("Fence", "#8a6a44"),
-                      ("CarGlass", "#1f2b35"), ("Tyre", "#1b1b1b"), ("BusGlass", "#1c2731"),
+                      ("CarGlass", "#1f2b35"), ("Tyre", "#1b1b1b"),
                       ("BusTrim", "#2a2a2c"), ("BusFloor", "#3a3a3a"), ("Gate", "#3f4a52"),
                       ("Hurdle", "#e0662b"), ("HurdleStripe", "#f2f2f2")):
         mat(name, col)
     for i, col in enumerate(BUILDING_COLOURS):
         mat("Building%d" % (i + 1), col)
     mat("ShelterGlass", "#a9cde0" + "80")
+    mat("BusGlass", "#1c2731" + "8c")  # tinted, but the road shows through from the seat
     mat("CheckPointGlow", "#3cff8a" + "60", "Unlit")
     mat("Lamp", "#fff1c2", "Unlit")
     mat("HeadLamp", "#fffbe8", "Unlit")
