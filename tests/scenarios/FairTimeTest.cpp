@@ -428,6 +428,26 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   EXPECT_FALSE(Game().BlackImage->activeSelf());
 }
 
+// Restart from the pause panel while a scene plays: the level is left with the scene's sequence
+// unfinished, and the reloaded level's opening plays and skips as any other.
+TEST(SkipCutScene, LeavingDuringASceneLeavesTheNextLevelSkippable) {
+  AtTheWheel at(2, 2);
+  at.PutInto(at.Volume("MidCutScene"));
+  ASSERT_TRUE(at.world.RunUntil(SkipShows, 1));
+  Game().Pause();  // the pause button's click of the entry frame
+  ASSERT_TRUE(at.world.RunUntil([] { return Game().Paused(); }, 1));
+  engine::Button* restart = FindButton(*Game().pausePanel, "Restart");
+  ASSERT_NE(restart, nullptr);
+  restart->Click();
+  const GameManagr_ForBus* before = GameManagr_ForBus::Instance.get();
+  ASSERT_TRUE(at.world.RunUntil([&] { return GameManagr_ForBus::Instance.get() != before; }, 20));
+  ASSERT_TRUE(at.world.RunUntil(SkipShows, 5));
+  Tap(at.world, Key::Space);
+  EXPECT_FALSE(SkipShows());
+  EXPECT_TRUE(Game().ObjectivePanel->activeSelf());
+  EXPECT_EQ(at.world.log().Count("error:"), 0);
+}
+
 // With Space bound to the throttle, the Space that skips the scene does not reach the bus: held
 // on after the skip, it drives nothing until it is pressed again.
 TEST(SkipCutScene, TheSpaceThatSkipsDoesNotReachTheBus) {
