@@ -110,6 +110,25 @@ TEST(PauseAndTimeLimit, APauseLongerThanTheTimeLeftDoesNotFailTheLevel) {
   }
 }
 
+// The window loses the focus where no pause comes: on the objective panel, before the player has
+// the bus. Five minutes away, the level is still on, the shown time as it was.
+TEST(PauseAndTimeLimit, StandsStillWhileTheWindowHasNoFocus) {
+  World world;
+  scenarios::LoadLevel(world, 2, 1);
+  world.Frames(1);
+  ASSERT_TRUE(world.RunUntil([] { return Game().ObjectivePanel->activeSelf(); }, 30));
+  TimerTest& timer = *TimerTest::Instance;
+  const float left = timer.timer;
+  engine::Application::SetFocused(false);
+  world.RunFor(300);
+  EXPECT_FALSE(Game().Paused()) << "no pause panel here";
+  EXPECT_EQ(timer.timer, left);
+  EXPECT_FALSE(Game().levelFailPanel->activeSelf());
+  engine::Application::SetFocused(true);
+  world.RunFor(1);
+  EXPECT_LT(timer.timer, left) << "the countdown did not go on with the focus back";
+}
+
 // Up to speed, the throttle let go, paused for three seconds: after resume the bus rolls on at
 // the speed it had when the pause took it.
 TEST(PauseAndResume, TheBusKeepsItsSpeed) {
