@@ -30,6 +30,10 @@ void UiSystem::EarlyUpdate() {
   }
 }
 
+void UiSystem::Render() {
+  if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
+}
+
 bool UiSystem::Fresh(Key key) const {
   return key != Key::None && Input::GetKeyDown(key) && !taken_[static_cast<int>(key)];
 }

@@ -16,6 +16,8 @@
 //     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
 //     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);
 //     left and right turn a focused slider
+// The focus settles once more before drawing, so a panel shown in this frame's Update is drawn
+// with its focused control outlined.
 // One key press acts once: the first of these that it acts on takes it, and the later ones do
 // not see it go down (a Return that clicks PLAY is not also the shown showroom's Return).
 // Before a scene is unloaded, its held buttons get their Release while the whole scene still
@@ -36,6 +38,7 @@ class UiSystem : public System {
  public:
   explicit UiSystem(Engine& engine);
   void EarlyUpdate() override;
+  void Render() override;
   void SceneUnloading() override;
 
  private:
