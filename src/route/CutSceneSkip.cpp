@@ -22,12 +22,15 @@ bool ModalPanelUp() {
   return false;
 }
 
+// A press that a control took (the pause panel's focused RESUME) is that control's alone; the
+// window feeds the pad's A as Return as well, so a taken Return is A's press too.
 bool SkipKeyDown() {
   using engine::Input;
   using engine::Key;
-  return Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return) ||
-         Input::GetKeyDown(Key::KeypadEnter) ||
-         Input::GetGamepadButtonDown(engine::GamepadButton::South);
+  const auto fresh = [](Key key) { return Input::GetKeyDown(key) && !Input::PressTaken(key); };
+  return fresh(Key::Space) || fresh(Key::Return) || fresh(Key::KeypadEnter) ||
+         (Input::GetGamepadButtonDown(engine::GamepadButton::South) &&
+          !Input::PressTaken(Key::Return));
 }
 
 }  // namespace

@@ -411,14 +411,17 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   ASSERT_TRUE(at.world.RunUntil([] { return Game().Paused(); }, 1));
   at.world.Frames(1);
   EXPECT_FALSE(SkipShows());
-  for (Key key : {Key::Space, Key::Return}) Tap(at.world, key);
+  Tap(at.world, Key::Space);
   CutSceneSkip::Instance->Skip();  // what the hidden button calls
   at.world.Frames(1);
   EXPECT_TRUE(Game().Paused());
   EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "skipped while paused";
 
-  PressResume();
+  // Return presses the pause panel's focused RESUME, and only that: the scene goes on.
+  Tap(at.world, Key::Return);
   at.world.Frames(1);
+  EXPECT_FALSE(Game().Paused());
+  EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "the Return that resumed also skipped";
   EXPECT_TRUE(SkipShows());
   Input::FeedKey(Key::Space, true);
   at.world.Frames(1);

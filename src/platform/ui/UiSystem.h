@@ -22,8 +22,6 @@
 // not see it go down (a Return that clicks PLAY is not also the shown showroom's Return).
 // Before a scene is unloaded, its held buttons get their Release while the whole scene still
 // exists, so the release bindings run against live targets rather than half-destroyed ones.
-#include <array>
-
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
 #include "platform/input/Key.h"
@@ -46,13 +44,11 @@ class UiSystem : public System {
   void Keyboard(EventSystem& events);
   void Hotkeys();
   void Navigate(EventSystem& events);
-  // The key went down this frame and nothing has acted on it yet; Take marks it acted on.
-  bool Fresh(Key key) const;
-  void Take(Key key);
+  // The key went down this frame and no control has taken the press (Input::TakePress).
+  static bool Fresh(Key key);
 
   Ref<Selectable> pressed_;  // the control the pointer went down on
   FocusNavigation navigation_;
-  std::array<bool, static_cast<int>(Key::Count)> taken_{};
 };
 
 }  // namespace engine
