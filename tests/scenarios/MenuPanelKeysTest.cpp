@@ -180,6 +180,9 @@ std::vector<PanelCase> Cases() {
              };
              EXPECT_EQ(group("AgeCaption")->chosen(), 1);  // still shown with the driver chosen
              EXPECT_EQ(group("CharacterCaption")->chosen(), 1);
+             const engine::ChoiceGroup& ages = *group("AgeCaption");
+             EXPECT_EQ(ages.options[1]->Tint(), ages.chosenColor);
+             EXPECT_NE(ages.options[0]->Tint(), ages.chosenColor);
            }},
   };
 }
