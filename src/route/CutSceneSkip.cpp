@@ -22,15 +22,12 @@ bool ModalPanelUp() {
   return false;
 }
 
-// A press that a control took (the pause panel's focused RESUME) is that control's alone; the
-// window feeds the pad's A as Return as well, so a taken Return is A's press too.
 bool SkipKeyDown() {
   using engine::Input;
   using engine::Key;
-  const auto fresh = [](Key key) { return Input::GetKeyDown(key) && !Input::PressTaken(key); };
-  return fresh(Key::Space) || fresh(Key::Return) || fresh(Key::KeypadEnter) ||
-         (Input::GetGamepadButtonDown(engine::GamepadButton::South) &&
-          !Input::PressTaken(Key::Return));
+  return Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return) ||
+         Input::GetKeyDown(Key::KeypadEnter) ||
+         Input::GetGamepadButtonDown(engine::GamepadButton::South);
 }
 
 }  // namespace
@@ -76,8 +73,11 @@ void CutSceneSkip::Skip() {
 }
 
 void CutSceneSkip::Update() {
-  if (playing_ != 0 && !skipped_ && engine::Time::frameCount > beganFrame_ && SkipKeyDown()) Skip();
+  if (playing_ != 0 && !skipped_ && !panelWasUp_ && engine::Time::frameCount > beganFrame_ &&
+      SkipKeyDown())
+    Skip();
   ShowButton();
+  panelWasUp_ = ModalPanelUp();
 }
 
 void CutSceneSkip::ShowButton() {

@@ -411,18 +411,18 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   ASSERT_TRUE(at.world.RunUntil([] { return Game().Paused(); }, 1));
   at.world.Frames(1);
   EXPECT_FALSE(SkipShows());
+  // Return and the gamepad's A press the pause panel's focused control; Space has no meaning there.
   Tap(at.world, Key::Space);
   CutSceneSkip::Instance->Skip();  // what the hidden button calls
   at.world.Frames(1);
   EXPECT_TRUE(Game().Paused());
   EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "skipped while paused";
 
-  // Return presses the pause panel's focused RESUME, and only that: the scene goes on.
+  // Return resumes through the focused Resume button; that same press skips nothing.
   Tap(at.world, Key::Return);
   at.world.Frames(1);
   EXPECT_FALSE(Game().Paused());
-  EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "the Return that resumed also skipped";
-  EXPECT_TRUE(SkipShows());
+  EXPECT_TRUE(SkipShows()) << "one Return resumed and skipped";
   Input::FeedKey(Key::Space, true);
   at.world.Frames(1);
   Input::FeedKey(Key::Space, false);
