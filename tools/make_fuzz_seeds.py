@@ -181,7 +181,7 @@ def main():
                             "LeftStickLeft": "left", "LeftStickRight": "right",
                             "DpadLeft": "left", "DpadRight": "right", "West": "horn",
                             "North": "engine", "East": "door", "Start": "pause",
-                            "South": "Return", "DpadDown": "Tab"}}
+                            "South": "Return", "DpadUp": "UpArrow", "DpadDown": "DownArrow"}}
     write_corpus("KeyBindings", [
         ("defaults.json", json.dumps(defaults, indent=2)),
         ("partial.json", dump({"keys": {"Horn": "Space", "door": ""}, "gamepad": {"South": "door"}})),

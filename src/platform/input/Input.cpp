@@ -12,6 +12,7 @@ constexpr int kMouseButtons = 3;
 struct State {
   std::bitset<kKeys> keysLive, keysWentDown, keysWentUp;
   std::bitset<kKeys> keys, keysDown, keysUp;
+  std::bitset<kKeys> keysTaken;  // presses of this frame a control acted on
   std::bitset<kMouseButtons> mouseLive, mouseWentDown, mouseWentUp;
   std::bitset<kMouseButtons> mouse, mouseDown, mouseUp;
   glm::vec2 pointerLive{0}, pointer{0};
@@ -113,6 +114,7 @@ void Input::BeginFrame() {
   s.keysUp = s.keysWentUp;
   s.keysWentDown.reset();
   s.keysWentUp.reset();
+  s.keysTaken.reset();
   s.mouse = s.mouseLive;
   s.mouseDown = s.mouseWentDown;
   s.mouseUp = s.mouseWentUp;
@@ -123,6 +125,14 @@ void Input::BeginFrame() {
   s.textLive.clear();
   s.padPrevious = s.pad;
   s.pad = s.padLive;
+}
+
+void Input::TakePress(Key key) {
+  if (ValidKey(key)) state().keysTaken[static_cast<int>(key)] = true;
+}
+
+bool Input::PressTaken(Key key) {
+  return ValidKey(key) && state().keysTaken[static_cast<int>(key)];
 }
 
 void Input::Reset() {

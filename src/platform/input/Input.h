@@ -33,6 +33,11 @@ class Input {
   static bool anyKeyDown();
   // Whether any key went down or up this frame.
   static bool anyKeyDownOrUp();
+  // One press acts once: a control that acts on a key's press this frame takes it (the UI does,
+  // for the focused control and hotkeys), and a later reader that acts on presses leaves a taken
+  // one alone. GetKeyDown still reads it.
+  static void TakePress(Key key);
+  static bool PressTaken(Key key);
   // Text typed since the previous frame (UTF-8), for text entry fields.
   static const std::string& inputString();
 

@@ -1,5 +1,8 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/app/Screen.h"
 #include "platform/core/LiveList.h"
 #include "platform/core/Object.h"
@@ -47,8 +50,13 @@ Selectable* Selectable::Find(const Ref<Selectable>& explicitTarget, glm::vec2 di
   const auto mine = UiLayout::ScreenRect(gameObject(), screen);
   if (!mine) return nullptr;
   // Start from the middle of the edge that faces the direction.
-  const glm::vec2 half = mine->size() * 0.5f;
-  const glm::vec2 from = mine->center() + dir * half;
+  const glm::vec2 from = mine->center() + dir * (mine->size() * 0.5f);
+  const glm::vec2 across{dir.y, -dir.x};
+  // The gap between two spans on one axis (0 when they overlap).
+  const auto gap = [](float aMin, float aMax, float bMin, float bMax) {
+    return std::max({0.0f, bMin - aMax, aMin - bMax});
+  };
+  const int axis = dir.x != 0 ? 0 : 1, side = 1 - axis;
   Selectable* best = nullptr;
   float bestScore = 0;
   for (Selectable* s : LiveList<Selectable>::All()) {
@@ -56,13 +64,14 @@ Selectable* Selectable::Find(const Ref<Selectable>& explicitTarget, glm::vec2 di
         !FocusNavigation::WithinReach(s->gameObject()))
       continue;
     const auto rect = UiLayout::ScreenRect(s->gameObject(), screen);
-    if (!rect) continue;
-    const glm::vec2 v = rect->center() - from;
-    const float along = glm::dot(dir, v);
-    if (along <= 0) continue;
-    // Far along the direction and close overall: along / |v|^2 favours the nearest one in line.
-    const float score = along / glm::dot(v, v);
-    if (score > bestScore) {
+    if (!rect || glm::dot(dir, rect->center() - from) <= 0) continue;
+    // Nearest first: the gap to it along the direction plus twice the gap beside it (a control
+    // in this one's row or column has none), then the one most in line.
+    const float ahead = gap(mine->min[axis], mine->max[axis], rect->min[axis], rect->max[axis]);
+    const float beside = gap(mine->min[side], mine->max[side], rect->min[side], rect->max[side]);
+    const float offset = std::abs(glm::dot(across, rect->center() - mine->center()));
+    const float score = ahead + 2 * beside + 0.01f * offset;
+    if (!best || score < bestScore) {
       bestScore = score;
       best = s;
     }

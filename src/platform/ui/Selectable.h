@@ -5,8 +5,9 @@
 // enabled on an object active in hierarchy. Keyboard focus is the current EventSystem's
 // selection; Select() moves it here. Navigation finds the neighbour above, below, left or
 // right: "Explicit" uses the selectOn* references (empty = none), "Automatic" picks by screen
-// position (the interactable control whose centre lies furthest toward the direction and
-// nearest, measured from this control's edge), "None" never navigates; either way only within
+// position (of the interactable controls whose centre lies beyond this control's edge in that
+// direction, the nearest: the gap ahead plus twice the gap beside, so the next row or column
+// wins over a far control in line), "None" never navigates; either way only within
 // the modal panel in front (FocusNavigation::WithinReach).
 // Colours tint targetGraphic (or the first Graphic on this object) by state for drawing; focus
 // shows as an outline round the control (UiLayout), so selectedColor is no tint by default.

@@ -19,7 +19,6 @@ namespace engine {
 UiSystem::UiSystem(Engine&) {}
 
 void UiSystem::EarlyUpdate() {
-  taken_.fill(false);
   if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
   Pointer();
   if (EventSystem* es = EventSystem::current()) Keyboard(*es);
@@ -30,12 +29,12 @@ void UiSystem::EarlyUpdate() {
   }
 }
 
-bool UiSystem::Fresh(Key key) const {
-  return key != Key::None && Input::GetKeyDown(key) && !taken_[static_cast<int>(key)];
+void UiSystem::Render() {
+  if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
 }
 
-void UiSystem::Take(Key key) {
-  taken_[static_cast<int>(key)] = true;
+bool UiSystem::Fresh(Key key) {
+  return key != Key::None && Input::GetKeyDown(key) && !Input::PressTaken(key);
 }
 
 void UiSystem::Pointer() {
@@ -72,8 +71,8 @@ void UiSystem::Keyboard(EventSystem& es) {
     if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
   }
   if ((Fresh(Key::Return) || Fresh(Key::KeypadEnter)) && ref) {
-    Take(Key::Return);
-    Take(Key::KeypadEnter);
+    Input::TakePress(Key::Return);
+    Input::TakePress(Key::KeypadEnter);
     ref->OnSubmit();
   }
 }
@@ -89,7 +88,7 @@ void UiSystem::Hotkeys() {
     if (!b) continue;
     const Key key = b->hotkeyKey();
     if (Fresh(key) && b->IsInteractable() && FocusNavigation::WithinReach(b->gameObject())) {
-      Take(key);
+      Input::TakePress(key);
       b->Press();
     }
     // Only a button that this key press held clicks: the next panel's button with the same

@@ -16,12 +16,12 @@
 //     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
 //     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);
 //     left and right turn a focused slider
+// The focus settles once more before drawing, so a panel shown in this frame's Update is drawn
+// with its focused control outlined.
 // One key press acts once: the first of these that it acts on takes it, and the later ones do
 // not see it go down (a Return that clicks PLAY is not also the shown showroom's Return).
 // Before a scene is unloaded, its held buttons get their Release while the whole scene still
 // exists, so the release bindings run against live targets rather than half-destroyed ones.
-#include <array>
-
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
 #include "platform/input/Key.h"
@@ -36,6 +36,7 @@ class UiSystem : public System {
  public:
   explicit UiSystem(Engine& engine);
   void EarlyUpdate() override;
+  void Render() override;
   void SceneUnloading() override;
 
  private:
@@ -43,13 +44,11 @@ class UiSystem : public System {
   void Keyboard(EventSystem& events);
   void Hotkeys();
   void Navigate(EventSystem& events);
-  // The key went down this frame and nothing has acted on it yet; Take marks it acted on.
-  bool Fresh(Key key) const;
-  void Take(Key key);
+  // The key went down this frame and no control has taken the press (Input::TakePress).
+  static bool Fresh(Key key);
 
   Ref<Selectable> pressed_;  // the control the pointer went down on
   FocusNavigation navigation_;
-  std::array<bool, static_cast<int>(Key::Count)> taken_{};
 };
 
 }  // namespace engine
