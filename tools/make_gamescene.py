@@ -912,14 +912,18 @@ class Scene:
                                                      "DisableObjective")]
         objective.add("Objective", ObjectiveText=Ref(text, "Text"), Instructions=INSTRUCTIONS,
                       EngineBtn=engine_button)
+        # Each panel takes the keyboard and gamepad focus while it is up (first: its default).
+        objective.add("FocusScope", firstSelected=Ref(close, "Button"))
 
         # Pause, complete and failed panels.
         pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (640, 600)), color="#000000d0",
                                    active=False))
         u["pause"] = pause
         pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 70), (0, -50)), size=44))
-        pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
-                           on_click=[binding(game, "Resume")]))
+        # The pause key resumes too (the pause button behind the panel takes no key then).
+        resume = pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
+                                    on_click=[binding(game, "Resume")], hotkey=HOTKEYS["pause"]))
+        pause.add("FocusScope", firstSelected=Ref(resume, "Button"))
         pause.child(button("Restart", "RESTART", rect((0.5, 0.62), (300, 64)),
                            on_click=[binding(game, "Restart")]))
         pause.child(button("Menu", "MENU", rect((0.5, 0.50), (300, 64)),
@@ -1010,10 +1014,11 @@ class Scene:
             # Why the level failed: the flow controller writes it when the level fails.
             self.ui["failReason"] = panel.child(label("Reason", "", rect((0.5, 0.32), (640, 50)),
                                                       size=28, color="#ff9080ff"))
-        for i, op in enumerate(ops):
-            x = (i - (len(ops) - 1) / 2) * 210
-            panel.child(button(op, op.upper(), rect((0.5, 0), (190, 80), (x, 80)),
-                               on_click=[binding(game, op)]))
+        buttons = [panel.child(button(op, op.upper(), rect((0.5, 0), (190, 80),
+                                                       ((i - (len(ops) - 1) / 2) * 210, 80)),
+                                      on_click=[binding(game, op)]))
+                   for i, op in enumerate(ops)]
+        panel.add("FocusScope", firstSelected=Ref(buttons[0], "Button"))  # Next, or Restart
         return panel
 
 
