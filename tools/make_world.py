@@ -673,11 +673,13 @@ def bus():
     door = O("Door", pos=(1.26, 0, BUS_DOOR_Z),
              comps=[{"type": "Animator", "fields": {"states": "anim/bus_door.json"}}],
              children=[part("Leaf", "BusGlass", (0.02, 1.8, 0), (0.04, 2.4, 1.2))])
+    # Narrow cones tipped a little down: each throws a long beam up the road ahead (its near
+    # edge meets the road about 3 m ahead, its upper edge runs out at the light's range).
     lights = O("HeadLights", active=False, children=[
-        O("HeadLightL", pos=(-0.85, 1.0, 6.7), rot=(6, 0, 0),
-          comps=[LIGHT("Spot", "#fff6e0", 2.0, 45, 55)]),
-        O("HeadLightR", pos=(0.85, 1.0, 6.7), rot=(6, 0, 0),
-          comps=[LIGHT("Spot", "#fff6e0", 2.0, 45, 55)]),
+        O("HeadLightL", pos=(-0.85, 1.0, 6.7), rot=(4, -2, 0),
+          comps=[LIGHT("Spot", "#fff6e0", 2.6, 60, 32)]),
+        O("HeadLightR", pos=(0.85, 1.0, 6.7), rot=(4, 2, 0),
+          comps=[LIGHT("Spot", "#fff6e0", 2.6, 60, 32)]),
     ])
     interior = O("Interior", children=[
         part("Floor", "BusFloor", (0, 0.78, 0.6), (2.4, 0.04, 11.8), shadows=False),

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -22,23 +21,17 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/ContentJson.h"
 #include "support/World.h"
 
 namespace {
 
 using nlohmann::json;
 
-const std::string kContent = std::string(BUSGAME_SOURCE_DIR) + "/content";
+const std::string kContent = testing_support::ContentDir();
 
-json ReadJson(const std::string& relative) {
-  std::ifstream in(kContent + "/" + relative);
-  EXPECT_TRUE(in) << relative;
-  return json::parse(in);
-}
-
-glm::vec3 Vec(const json& j) {
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
+using testing_support::ReadContentJson;
+using testing_support::Vec3;
 
 glm::mat4 Local(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale) {
   return glm::translate(glm::mat4(1), position) * glm::mat4_cast(engine::EulerDegrees(euler)) *
@@ -47,7 +40,7 @@ glm::mat4 Local(const glm::vec3& position, const glm::vec3& euler, const glm::ve
 
 // A bus standing at a marker: its origin there, turned by the marker's yaw.
 glm::mat4 BusAt(const json& place) {
-  return Local(Vec(place["position"]), {0, place["yaw"].get<float>(), 0}, glm::vec3(1));
+  return Local(Vec3(place["position"]), {0, place["yaw"].get<float>(), 0}, glm::vec3(1));
 }
 
 glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) {
@@ -126,9 +119,9 @@ std::vector<SceneCamera> Cameras(const json& scene) {
         const std::string here = path + "/" + o["name"].get<std::string>();
         const json t = o.value("transform", json::object());
         const glm::mat4 m =
-            parent * Local(t.contains("position") ? Vec(t["position"]) : glm::vec3(0),
-                           t.contains("rotation") ? Vec(t["rotation"]) : glm::vec3(0),
-                           t.contains("scale") ? Vec(t["scale"]) : glm::vec3(1));
+            parent * Local(t.contains("position") ? Vec3(t["position"]) : glm::vec3(0),
+                           t.contains("rotation") ? Vec3(t["rotation"]) : glm::vec3(0),
+                           t.contains("scale") ? Vec3(t["scale"]) : glm::vec3(1));
         bool camera = false;
         json states;
         for (const json& c : o.value("components", json::array())) {
@@ -144,11 +137,11 @@ std::vector<SceneCamera> Cameras(const json& scene) {
           for (const json& track : states[0]["tracks"]) {
             const json& keys = track["keys"];
             if (track["property"] == "localPosition") {
-              cam.from = Vec(keys.front()[1]);
-              cam.to = Vec(keys.back()[1]);
+              cam.from = Vec3(keys.front()[1]);
+              cam.to = Vec3(keys.back()[1]);
             } else if (track["property"] == "localRotation") {
-              cam.fromEuler = Vec(keys.front()[1]);
-              cam.toEuler = Vec(keys.back()[1]);
+              cam.fromEuler = Vec3(keys.front()[1]);
+              cam.toEuler = Vec3(keys.back()[1]);
             }
           }
           out.push_back(cam);
@@ -211,8 +204,8 @@ class CameraSight : public ::testing::Test {
     world.UseContent(kContent);
     world.LoadScene("WorldPreview");
     solids = WorldSolids(world);
-    cameras = Cameras(ReadJson("scenes/Bus_GameScene.json"));
-    const json routes = ReadJson("levels/routes.json");
+    cameras = Cameras(ReadContentJson("scenes/Bus_GameScene.json"));
+    const json routes = ReadContentJson("levels/routes.json");
     for (const json& mode : routes["modes"])
       for (const json& level : mode["levels"])
         levels[mode["name"].get<std::string>() + "/Level" +
@@ -261,7 +254,7 @@ TEST_F(CameraSight, BoardingAndAlightingCamerasSeeTheDoorAndThePeopleAtEveryStop
         s.parent = s.bus = BusAt(level[key]);
         for (const glm::vec3& d : kDoor) s.points.push_back(Apply(s.bus, d));
         for (const json& p : level[key][boarding ? "waitPoints" : "dropPoints"])
-          s.points.push_back(Vec(p) + glm::vec3(0, 1.0f, 0));
+          s.points.push_back(Vec3(p) + glm::vec3(0, 1.0f, 0));
         EXPECT_EQ(Problems(cam, s, solids), std::vector<std::string>{});
         ++checked;
       }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/TrafficRoot.h"
 #include "platform/vehicle/CarController.h"
+#include "support/ContentJson.h"
 #include "support/Fixtures.h"
 #include "support/World.h"
 
@@ -32,22 +32,15 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const std::string kContent = std::string(BUSGAME_SOURCE_DIR) + "/content";
+const std::string kContent = testing_support::ContentDir();
 
 // Bus footprint about its origin: half width, front and rear overhang from the origin.
 constexpr float kBusHalfWidth = 1.25f;
 constexpr float kBusFront = 6.6f;
 constexpr float kBusRear = 5.4f;
 
-json ReadJson(const std::string& relative) {
-  std::ifstream in(kContent + "/" + relative);
-  EXPECT_TRUE(in) << relative;
-  return json::parse(in);
-}
-
-glm::vec3 Vec(const json& j) {
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
+using testing_support::ReadContentJson;
+using testing_support::Vec3;
 
 std::string Show(const glm::vec3& v) {
   std::ostringstream s;
@@ -234,7 +227,7 @@ TEST_F(WorldPreview, LoadsWithoutWarningsAndNamesOnlyDefinedMaterialsAndTextures
   world.Frames(3);
   EXPECT_EQ(Problems(world.log()), std::vector<std::string>{});
 
-  const json materials = ReadJson("materials.json");
+  const json materials = ReadContentJson("materials.json");
   for (const char* sky : {"SkyNight", "SkyDay"}) {
     ASSERT_TRUE(materials.contains(sky)) << sky;
     EXPECT_EQ(materials[sky]["shader"], "Skybox");
@@ -330,7 +323,7 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
   const Solids solids(world.engine());
   ASSERT_GT(solids.roads.size(), 50u);
   ASSERT_GT(solids.obstacles.size(), 300u);
-  const json routes = ReadJson("levels/routes.json");
+  const json routes = ReadContentJson("levels/routes.json");
   ASSERT_EQ(routes["modes"].size(), 3u);
 
   for (const json& mode : routes["modes"]) {
@@ -340,7 +333,7 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
       const int l = level["level"];
       SCOPED_TRACE("mode " + std::to_string(m) + " level " + std::to_string(l));
       std::vector<glm::vec3> pts;
-      for (const json& w : level["waypoints"]) pts.push_back(Vec(w));
+      for (const json& w : level["waypoints"]) pts.push_back(Vec3(w));
       ASSERT_GE(pts.size(), 20u);
 
       // Waypoints: close together, each with the bus's width on the road and its hull clear.
@@ -363,7 +356,7 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
       EXPECT_LE(travelled, 900.0f);
 
       // The start: the first waypoint, the whole bus on the road and clear, facing the route.
-      const glm::vec3 start = Vec(level["start"]["position"]);
+      const glm::vec3 start = Vec3(level["start"]["position"]);
       const glm::vec3 facing = Heading(level["start"]["yaw"]);
       EXPECT_LT(glm::length(start - pts[0]), 0.01f);
       EXPECT_TRUE(solids.BusOnRoad(start, facing));
@@ -394,23 +387,23 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
         if (!level.contains(key)) continue;
         const json& s = level[key];
         checkPlace(s, key);
-        const glm::vec3 marker = Vec(s["position"]);
+        const glm::vec3 marker = Vec3(s["position"]);
         const glm::vec3 f = Heading(s["yaw"]);
         EXPECT_TRUE(solids.BusOnRoad(marker, f)) << key;
         EXPECT_EQ(solids.Blocking(BusHull(marker, f)), "") << key;
         EXPECT_LT(DistanceToRoute(pts, marker), 1.0f) << key;
-        EXPECT_LT(glm::length(Vec(s["shelter"]["position"]) - marker), 12.0f) << key;
+        EXPECT_LT(glm::length(Vec3(s["shelter"]["position"]) - marker), 12.0f) << key;
         EXPECT_EQ(s["waitPoints"].size(), 4u) << key;
         EXPECT_EQ(s["dropPoints"].size(), 4u) << key;
         for (const json& w : s["waitPoints"])
-          EXPECT_FALSE(solids.OnRoad(Vec(w))) << key << " passengers wait on the road";
+          EXPECT_FALSE(solids.OnRoad(Vec3(w))) << key << " passengers wait on the road";
         stopAt.push_back(s["distance"]);
       }
       EXPECT_TRUE(std::is_sorted(stopAt.begin(), stopAt.end()));
       EXPECT_LE(stopAt.back(), travelled - 15.0f) << "the drop needs a run-out";
       if (m == 3 && l == 2) {
         EXPECT_EQ(level["pickup"]["distance"].get<float>(), 0.0f);
-        EXPECT_LT(glm::length(Vec(level["pickup"]["position"]) - start), 0.01f);
+        EXPECT_LT(glm::length(Vec3(level["pickup"]["position"]) - start), 0.01f);
       }
 
       const json& cps = level["checkpoints"];
@@ -421,11 +414,11 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
         checkPlace(c, "checkpoint");
         EXPECT_GT(c["distance"].get<float>(), last);
         last = c["distance"];
-        EXPECT_LT(DistanceToRoute(pts, Vec(c["position"])), 0.5f);
+        EXPECT_LT(DistanceToRoute(pts, Vec3(c["position"])), 0.5f);
       }
       for (const char* key : {"gate", "midCutScene"}) {
         checkPlace(level[key], key);
-        EXPECT_TRUE(solids.OnRoad(Vec(level[key]["position"]))) << key;
+        EXPECT_TRUE(solids.OnRoad(Vec3(level[key]["position"]))) << key;
       }
       EXPECT_GT(level["midCutScene"]["distance"].get<float>(), stopAt.front());
       for (const json& v : level["voices"]) checkPlace(v, "voice");
@@ -434,15 +427,15 @@ TEST_F(WorldPreview, EveryRouteRunsOnTheRoadClearOfObstacles) {
       EXPECT_GE(level["streetLights"].size(), 1u);
       for (const json& s : level["streetLights"]) {
         checkPlace(s, "street light");
-        const float off = DistanceToRoute(pts, Vec(s["position"]));
+        const float off = DistanceToRoute(pts, Vec3(s["position"]));
         EXPECT_GT(off, 2.5f);
         EXPECT_LT(off, 5.0f);
-        EXPECT_LT(DistanceToRoute(pts, Vec(s["lanePoint"])), 0.5f);
+        EXPECT_LT(DistanceToRoute(pts, Vec3(s["lanePoint"])), 0.5f);
       }
       EXPECT_EQ(level["hurdles"].size(), 2u);
       for (const json& h : level["hurdles"]) {
         checkPlace(h, "hurdle");
-        const glm::vec3 p = Vec(h["position"]);
+        const glm::vec3 p = Vec3(h["position"]);
         EXPECT_TRUE(solids.OnRoad(p));
         const float off = DistanceToRoute(pts, p);
         EXPECT_GT(off, 3.0f) << "a hurdle in the bus's way";

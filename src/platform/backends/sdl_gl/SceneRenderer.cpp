@@ -257,8 +257,12 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
       locals_.push_back({glm::length(p - camera), glm::vec4(p, light->range), shaded, spot});
     }
   }
-  std::sort(locals_.begin(), locals_.end(),
-            [](const LightData& a, const LightData& b) { return a.distance < b.distance; });
+  // Spot lights (the vehicles' head lights) first, then by distance from the camera: a lamp
+  // nearer the camera must not take a head light's place on the road it lights.
+  std::sort(locals_.begin(), locals_.end(), [](const LightData& a, const LightData& b) {
+    const bool spotA = a.spot.w > -1.0f, spotB = b.spot.w > -1.0f;
+    return spotA != spotB ? spotA : a.distance < b.distance;
+  });
   if (locals_.size() > kMaxLocal) locals_.resize(kMaxLocal);
   stats_.lights = static_cast<int>(directional_.size() + locals_.size());
 }
@@ -266,7 +270,8 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
 unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) const {
   unsigned mask = 0;
   int n = 0;
-  // locals_ runs from the camera outward: the lights a player notices first win.
+  // locals_ runs spots first, then from the camera outward: the lights a player notices first
+  // win.
   for (std::size_t i = 0; i < locals_.size() && n < kMaxPerMesh; ++i) {
     const glm::vec4& p = locals_[i].position;
     const float reach = radius + p.w;

@@ -8,9 +8,10 @@
 //   repeats, default 1). A mesh name that is not a primitive draws as a box (one warning).
 // - Lights: ambient (RenderSettings::ambientLight, or the sky material's own: SkyRenderer), up to
 // kMaxDirectional directional lights and
-//   the kMaxLocal point and spot lights nearest the camera whose range reaches into the view
-//   (colour x intensity, smooth falloff to zero at the range, spot cone of spotAngle); each
-//   mesh is lit by the kMaxPerMesh of those nearest the camera whose range reaches it. Each
+//   the kMaxLocal point and spot lights whose range reaches into the view, spot lights (head
+//   lights) first, then the nearest the camera (colour x intensity, smooth falloff to zero at
+//   the range, spot cone of spotAngle); each mesh is lit by the first kMaxPerMesh of those, in
+//   that order, whose range reaches it. Each
 //   count of lights has its own program with exact loop bounds. A box or plane larger than
 //   kTileSize that some local light reaches is drawn as tiles (TiledMesh), each lit only by the
 //   lights that reach it: a street lamp costs the pixels round it, not the whole ground's.
