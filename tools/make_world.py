@@ -592,11 +592,8 @@ def tree():
 
 def car():
     """Visual only: traffic cars pass through the bus rather than shove it off its route."""
-    # The wheels roll at the traffic's speed (8 m/s on a 0.33 m radius) about their axle, the
-    # cylinder's own axis.
-    roll = {"type": "ObjectRotation", "fields": {"speed": round(math.degrees(8 / 0.33)), "y": True}}
-    wheels = [with_behaviour(part("Wheel" + n, "Tyre", (x, 0.33, z), (0.66, 0.22, 0.66), rot=(0, 0, 90),
-                            mesh="cylinder"), roll)
+    wheels = [part("Wheel" + n, "Tyre", (x, 0.33, z), (0.66, 0.22, 0.66), rot=(0, 0, 90),
+                   mesh="cylinder")
               for n, x, z in (("FL", -0.8, 1.35), ("FR", 0.8, 1.35), ("RL", -0.8, -1.3),
                               ("RR", 0.8, -1.3))]
     return O("Car", comps=[{"type": "TrafficData"}], children=[
@@ -1541,8 +1538,17 @@ def offroad(track, stops):
                               scale=[s, s, s]))
     # The lake's waves, driven every frame from the three values of its material.
     lake = with_behaviour(part("Lake", "Water", (5, 0.03, 20), (70, 0.06, 45), shadows=False),
-                    {"type": "ShaderScript", "fields": {"mat": "Water", "_Speed": 0.4,
-                                                        "_Amplitude": 0.04}})
+                          {"type": "ShaderScript",
+                           "fields": {"mat": "Water", "_Speed": 0.4, "_Amplitude": 0.04}})
+
+    # A wind pump by the lake, its rotor turning about its hub (visual only, off the track).
+    blades = [part("Blade%d" % k, "ShelterFrame", (0, 0, 0), (0.35, 5.0, 0.08), rot=(0, 0, 60 * k))
+              for k in range(3)]
+    pump = O("WindPump", pos=(-42, 0, 20), rot=(0, 90, 0), children=[
+        part("Mast", "LampPole", (0, 5, 0), (0.4, 10, 0.4), mesh="cylinder"),
+        O("Rotor", pos=(0, 10, 0.35), children=blades, comps=[
+            {"type": "ObjectRotation", "fields": {"speed": 45, "z": True}}]),
+    ])
 
     # Guard fences on the outer edge of the track's bends and along its embankments.
     fences = []
@@ -1574,7 +1580,7 @@ def offroad(track, stops):
         O("Track", children=segs),
         O("StopPads", children=pads),
         O("Shelters", children=huts),
-        O("Terrain", children=terrain + [lake]),
+        O("Terrain", children=terrain + [lake, pump]),
         O("Rocks", children=rocks),
         O("Trees", children=trees),
         O("Fences", children=fences),
