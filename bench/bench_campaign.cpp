@@ -16,9 +16,7 @@
 #include "app/LevelDriver.h"
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
-#include "platform/core/System.h"
 #include "platform/core/Time.h"
-#include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -30,11 +28,7 @@ double PlayCampaign() {
   auto store = engine::KeyValueStore::InMemory();  // a fresh save
   PilotRun::SelectLevel(0, 0, 0);
   engine::Engine engine;
-  engine.SetInlineAsyncParsing(true);
-  engine.SetStore(store.get());
-  engine.SetContentDir(kContent);
-  engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(kContent));
-  engine::SystemRegistry::InstallAll(engine);
+  PilotRun::SetUpEngine(engine, *store, kContent);
   engine.LoadSceneNow(Autopilot::kMenuScene);
   auto& pilot = static_cast<Autopilot&>(engine.OwnSystem(std::make_unique<Autopilot>(engine)));
   LevelDriver::Install(pilot, engine);

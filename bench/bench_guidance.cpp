@@ -12,8 +12,6 @@
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/core/System.h"
-#include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
 #include "route/GuidanceHud.h"
 #include "route/RouteGuide.h"
@@ -26,11 +24,7 @@ void BM_GuidancePerFrame(benchmark::State& state) {
   auto store = engine::KeyValueStore::InMemory();
   PilotRun::SelectLevel(1, 1, 1);
   engine::Engine engine;
-  engine.SetInlineAsyncParsing(true);
-  engine.SetStore(store.get());
-  engine.SetContentDir(kContent);
-  engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(kContent));
-  engine::SystemRegistry::InstallAll(engine);
+  PilotRun::SetUpEngine(engine, *store, kContent);
   engine.LoadSceneNow(PilotRun::kGameScene);
   LevelPilot pilot(engine);
   engine::Object* guidance = engine.FindPath("/Canvas/ControlBtns/Guidance");

@@ -21,8 +21,6 @@
 #include "app/GameApp.h"
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
-#include "platform/core/System.h"
-#include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -65,11 +63,7 @@ Run PlayLevel(const std::string& content) {
   auto store = engine::KeyValueStore::InMemory();
   PilotRun::SelectLevel(kMode, kLevel, kBus);
   engine::Engine engine;
-  engine.SetInlineAsyncParsing(true);
-  engine.SetStore(store.get());
-  engine.SetContentDir(content);
-  engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(content));
-  engine::SystemRegistry::InstallAll(engine);
+  PilotRun::SetUpEngine(engine, *store, content);
   Run run;
   const auto t0 = Clock::now();
   engine.LoadSceneNow(PilotRun::kGameScene);

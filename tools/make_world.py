@@ -292,6 +292,13 @@ def part(name, material, center, size, rot=None, solid=False, mesh="box", shadow
     return O(name, pos=center, rot=rot, scale=size, comps=comps)
 
 
+def with_behaviour(obj, behaviour):
+    """The object with one more component (an ambient behaviour: a prop that turns, a material
+    driven per frame)."""
+    obj.setdefault("components", []).append(behaviour)
+    return obj
+
+
 def instance(prefab, name, pos=None, rot=None, scale=None, overrides=None, active=True):
     o = {"prefab": prefab, "name": name}
     if not active:
@@ -613,7 +620,8 @@ def shelter():
         part("Roof", "ShelterRoof", (0, 2.6, -0.05), (4.2, 0.1, 1.9)),
         part("Back", "ShelterGlass", (0, 1.3, -0.85), (4.0, 2.5, 0.06), solid=True),
         part("Bench", "Bench", (0, 0.48, -0.55), (2.6, 0.08, 0.45)),
-        part("Sign", "ShelterRoof", (2.1, 2.0, -0.85), (0.12, 0.6, 0.5)),
+        with_behaviour(part("Sign", "ShelterRoof", (2.1, 2.0, -0.85), (0.12, 0.6, 0.5)),
+                 {"type": "Rotateobject", "fields": {"speed": 25}}),
     ])
 
 
@@ -630,7 +638,7 @@ def car():
                    mesh="cylinder")
               for n, x, z in (("FL", -0.8, 1.35), ("FR", 0.8, 1.35), ("RL", -0.8, -1.3),
                               ("RR", 0.8, -1.3))]
-    return O("Car", children=[
+    return O("Car", comps=[{"type": "TrafficData"}], children=[
         part("Body", "CarPaint1", (0, 0.62, 0), (1.8, 0.62, 4.2)),
         part("Cabin", "CarGlass", (0, 1.2, -0.2), (1.6, 0.55, 2.1)),
         part("LampL", "HeadLamp", (-0.6, 0.7, 2.11), (0.3, 0.12, 0.02), shadows=False),
@@ -1656,7 +1664,19 @@ def offroad(track, stops):
         s = round(rng.uniform(0.8, 1.5), 2)
         trees.append(instance("prefabs/tree.json", "Tree%d" % k, (xz[0], 0, xz[1]),
                               scale=[s, s, s]))
-    lake = part("Lake", "Water", (5, 0.03, 20), (70, 0.06, 45), shadows=False)
+    # The lake's waves, driven every frame from the three values of its material.
+    lake = with_behaviour(part("Lake", "Water", (5, 0.03, 20), (70, 0.06, 45), shadows=False),
+                          {"type": "ShaderScript",
+                           "fields": {"mat": "Water", "_Speed": 0.4, "_Amplitude": 0.04}})
+
+    # A wind pump by the lake, its rotor turning about its hub (visual only, off the track).
+    blades = [part("Blade%d" % k, "ShelterFrame", (0, 0, 0), (0.35, 5.0, 0.08), rot=(0, 0, 60 * k))
+              for k in range(3)]
+    pump = O("WindPump", pos=(-42, 0, 20), rot=(0, 90, 0), children=[
+        part("Mast", "LampPole", (0, 5, 0), (0.4, 10, 0.4), mesh="cylinder"),
+        O("Rotor", pos=(0, 10, 0.35), children=blades, comps=[
+            {"type": "ObjectRotation", "fields": {"speed": 45, "z": True}}]),
+    ])
 
     # Guard fences on the outer edge of the track's bends and along its embankments.
     fences = []
@@ -1689,7 +1709,7 @@ def offroad(track, stops):
         O("Shoulders", children=banks),
         O("StopPads", children=pads),
         O("Shelters", children=huts),
-        O("Terrain", children=terrain + [lake]),
+        O("Terrain", children=terrain + [lake, pump]),
         O("Rocks", children=rocks),
         O("Trees", children=trees),
         O("Fences", children=fences),

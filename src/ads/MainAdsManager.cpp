@@ -72,6 +72,17 @@ void MainAdsManager::PrintStatus(const std::string& text, bool) {
   if (facade && facade->DebugMode) engine::Log::Info(text);
 }
 
+bool MainAdsManager::LowRam() {
+  if (lowRam) PrintStatus("LowRAM", false);
+  return lowRam;
+}
+
+bool MainAdsManager::NoUnit(bool unitEmpty, const std::string& nullLine) {
+  if (!unitEmpty) return false;
+  if (!nullLine.empty()) PrintStatus(nullLine, true);
+  return true;
+}
+
 void MainAdsManager::RemoteConfigUpdate() {
   if (_UseRemoteConfig && !_TestMode) PrintStatus("Import RemoteConfig", false);
 }

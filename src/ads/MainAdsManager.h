@@ -187,6 +187,11 @@ class MainAdsManager : public engine::Behaviour {
   static void Describe(engine::TypeInfo<MainAdsManager>& t);
 
  private:
+  // The first guards of the ad operations, each writing its diagnostic line when it refuses:
+  // a low-memory device shows and loads nothing ("LowRAM"); a format whose unit is empty has
+  // nothing to load or show (nullLine, or silently when it is "").
+  bool LowRam();
+  bool NoUnit(bool unitEmpty, const std::string& nullLine);
   // Unit configuration and the low-memory rule.
   void ConfigureUnits();
   void ApplyLowMemoryRule();

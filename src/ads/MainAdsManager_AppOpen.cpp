@@ -30,10 +30,7 @@ void MainAdsManager::ShowCover() {
 
 void MainAdsManager::LoadAppOpenAd() {
   PrintStatus("Loading app open ad.", false);
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
+  if (LowRam()) return;
   if (!CanShowAppOpen) {
     PrintStatus("CanShowAppOpen =false", false);
     return;
@@ -108,9 +105,8 @@ void MainAdsManager::RegisterEventHandlers(AppOpenAd& ad) {
 
 void MainAdsManager::ShowAppOpenAdIfAvailable() {
   const Clock::TimePoint now = Clock::Now();
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (!CanShowAppOpen) {
+  if (LowRam()) return;
+  if (!CanShowAppOpen) {
     PrintStatus("CanShowAppOpen =false", false);
   } else if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
@@ -147,10 +143,7 @@ engine::Sequence MainAdsManager::ShowAppOpenAfterDelay() {
 }
 
 void MainAdsManager::DestroyAppOpenAd() {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
+  if (LowRam()) return;
   if (!_appOpenAd || appOpenLoads_.OnScreen(0)) return;
   PrintStatus("Destroying app open ad.", false);
   _appOpenAd->Destroy();
@@ -158,10 +151,7 @@ void MainAdsManager::DestroyAppOpenAd() {
 }
 
 void MainAdsManager::OnAppStateChanged(engine::ads::AppState state) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
+  if (LowRam()) return;
   PrintStatus(std::string("App State changed to : ") + engine::ads::ToString(state), false);
   if (state == engine::ads::AppState::Foreground) ShowAppOpenAdIfAvailable();
 }

@@ -28,14 +28,7 @@ bool IsNullOrWhiteSpace(const std::string& s) {
 
 void MainAdsManager::LoadAndShow_BannerAd(int i) {
   PrintStatus("_Banner LoadAndShow called ", false);
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
-  if (_BannerAdUnit.empty()) {
-    PrintStatus("_BannerAdUnit " + N(i) + " is Null", true);
-    return;
-  }
+  if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit " + N(i) + " is Null")) return;
   if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
     PrintStatus("Index for _bannerViews " + N(i) + " is Out of Bound", true);
     return;
@@ -105,14 +98,7 @@ void MainAdsManager::Show_BannerAd(int i) {
 
 bool MainAdsManager::CanShowBanner(int i) {
   PrintStatus("_Banner Show called", false);
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return false;
-  }
-  if (_BannerAdUnit.empty()) {
-    PrintStatus("_BannerAdUnit is Null", true);
-    return false;
-  }
+  if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit is Null")) return false;
   if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
     PrintStatus("_bannerViews " + N(i) + " is Out of bound", true);
     return false;
@@ -152,14 +138,7 @@ void MainAdsManager::Hide_BannerAd(int i) {
 }
 
 bool MainAdsManager::CanHideBanner(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return false;
-  }
-  if (_BannerAdUnit.empty()) {
-    PrintStatus("_BannerAdUnit is Null", true);
-    return false;
-  }
+  if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit is Null")) return false;
   if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
     PrintStatus("_bannerViews " + N(i) + " is Out of bound", true);
     return false;
@@ -178,14 +157,7 @@ bool MainAdsManager::CanHideBanner(int i) {
 
 void MainAdsManager::Destroy_BannerAd(int i) {
   PrintStatus("_Banner Destroy Called", false);
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
-  if (_BannerAdUnit.empty()) {
-    PrintStatus("_BannerAdUnit " + N(i) + " is Null", true);
-    return;
-  }
+  if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit " + N(i) + " is Null")) return;
   if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
     PrintStatus("_bannerViews " + N(i) + " is Out of bound", true);
     return;

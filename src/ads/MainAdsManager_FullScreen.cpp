@@ -54,11 +54,7 @@ bool MainAdsManager::AnyFullScreenAdShowing() const {
 // Interstitials.
 
 void MainAdsManager::RequestAndLoadInterstitialAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
-  if (_InterstitialAdUnit.empty()) return;
+  if (LowRam() || NoUnit(_InterstitialAdUnit.empty(), "")) return;
   if (!InRange(InterstitialAdId, i)) {
     PrintStatus("_interstitialAd " + N(i) + " is Out of bound", true);
     return;
@@ -119,11 +115,8 @@ void MainAdsManager::AttachInterstitialHandlers(int i) {
 }
 
 void MainAdsManager::ShowInterstitialAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_InterstitialAdUnit.empty()) {
-    PrintStatus("_InterstitialAdUnit is Null", true);
-  } else if (AnyFullScreenAdShowing()) {
+  if (LowRam() || NoUnit(_InterstitialAdUnit.empty(), "_InterstitialAdUnit is Null")) return;
+  if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
   } else if (!InRange(InterstitialAdId, i)) {
     PrintStatus("Interstitial Ad " + N(i) + " is Out of bound", true);
@@ -139,11 +132,8 @@ void MainAdsManager::ShowInterstitialAd(int i) {
 }
 
 void MainAdsManager::DestroyInterstitialAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_InterstitialAdUnit.empty()) {
-    PrintStatus("_InterstitialAdUnit is Null", true);
-  } else if (InRange(_interstitialAd, i) && !interstitialLoads_.OnScreen(i)) {
+  if (LowRam() || NoUnit(_InterstitialAdUnit.empty(), "_InterstitialAdUnit is Null")) return;
+  if (InRange(_interstitialAd, i) && !interstitialLoads_.OnScreen(i)) {
     EmptySlot(_interstitialAd[i]);
   }
 }
@@ -152,14 +142,7 @@ void MainAdsManager::DestroyInterstitialAd(int i) {
 // Rewarded ads.
 
 void MainAdsManager::RequestAndLoadRewardedAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-    return;
-  }
-  if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", true);
-    return;
-  }
+  if (LowRam() || NoUnit(_RewardedAdUnit.empty(), "_RewardedAdUnit is Null")) return;
   if (!InRange(RewardedAdId, i)) {
     PrintStatus("Rewarded Ad " + N(i) + " is Out of bound", true);
     return;
@@ -220,11 +203,8 @@ void MainAdsManager::AttachRewardedHandlers(int i) {
 }
 
 void MainAdsManager::ShowRewardedAd(int i, AdCallback reward, AdCallback failed) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", true);
-  } else if (AnyFullScreenAdShowing()) {
+  if (LowRam() || NoUnit(_RewardedAdUnit.empty(), "_RewardedAdUnit is Null")) return;
+  if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
   } else if (!InRange(RewardedAdId, i)) {
     CallIfSet(failed);
@@ -240,11 +220,8 @@ void MainAdsManager::ShowRewardedAd(int i, AdCallback reward, AdCallback failed)
 }
 
 void MainAdsManager::DestroyRewardedlAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", true);
-  } else if (InRange(_rewardedAd, i) && !rewardedLoads_.OnScreen(i)) {
+  if (LowRam() || NoUnit(_RewardedAdUnit.empty(), "_RewardedAdUnit is Null")) return;
+  if (InRange(_rewardedAd, i) && !rewardedLoads_.OnScreen(i)) {
     EmptySlot(_rewardedAd[i]);
   }
 }
@@ -253,14 +230,8 @@ void MainAdsManager::DestroyRewardedlAd(int i) {
 // Rewarded interstitials.
 
 void MainAdsManager::RequestAndLoadRewarded_InterstitalAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
+  if (LowRam() || NoUnit(_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit is Null"))
     return;
-  }
-  if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", true);
-    return;
-  }
   if (!InRange(RewardedInterstitialAdId, i)) return;
   if (auto why = rewardedInterstitialLoads_.WhyNotLoad(i)) {
     PrintStatus("Rewarded interstitial ad " + N(i) + " " + *why, false);
@@ -317,11 +288,9 @@ void MainAdsManager::AttachRewardedInterstitialHandlers(int i) {
 }
 
 void MainAdsManager::ShowRewardedInterstitalAd(int i, AdCallback reward, AdCallback failed) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", true);
-  } else if (AnyFullScreenAdShowing()) {
+  if (LowRam() || NoUnit(_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit is Null"))
+    return;
+  if (AnyFullScreenAdShowing()) {
     PrintStatus("AnyFullScreenAdShowing == true", false);
   } else if (!InRange(RewardedInterstitialAdId, i)) {
     CallIfSet(failed);
@@ -341,11 +310,9 @@ void MainAdsManager::ShowRewardedInterstitalAd(int i, AdCallback reward, AdCallb
 }
 
 void MainAdsManager::DestroyRewarded_InterstitalAd(int i) {
-  if (lowRam) {
-    PrintStatus("LowRAM", false);
-  } else if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", true);
-  } else if (InRange(_rewardedInterstitialAd, i) && !rewardedInterstitialLoads_.OnScreen(i)) {
+  if (LowRam() || NoUnit(_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit is Null"))
+    return;
+  if (InRange(_rewardedInterstitialAd, i) && !rewardedInterstitialLoads_.OnScreen(i)) {
     EmptySlot(_rewardedInterstitialAd[i]);
   }
 }

@@ -1,13 +1,25 @@
 #include "app/PilotRun.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/LevelPilot.h"
 #include "frontend/Menu_Manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/System.h"
 #include "platform/core/Time.h"
+#include "platform/scene_io/SceneFileLoader.h"
+
+void PilotRun::SetUpEngine(engine::Engine& engine, engine::KeyValueStore& store,
+                           const std::string& content) {
+  engine.SetInlineAsyncParsing(true);
+  engine.SetStore(&store);
+  engine.SetContentDir(content);
+  engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(content));
+  engine::SystemRegistry::InstallAll(engine);
+}
 
 void PilotRun::SelectLevel(int mode, int level, int bus) {
   Menu_Manager::mode = mode;

@@ -4,9 +4,11 @@
 // and frames run as fast as the machine goes while the level pilot plays, until the level is
 // complete (and its coin counter has finished) or failed. The pilot's timeline goes to the log.
 #include <functional>
+#include <string>
 
 namespace engine {
 class Engine;
+class KeyValueStore;
 }  // namespace engine
 
 class PilotRun {
@@ -17,6 +19,11 @@ class PilotRun {
   // Game time the run goes on after the result panel shows (its counter runs 2 s).
   static constexpr double kAfterResultSeconds = 2.5;
 
+  // Sets up an engine as a headless run does: scenes parsed inside their asynchronous load (so
+  // a run repeats), the save, the content folder with its scene loader, and every system. No
+  // scene is loaded yet.
+  static void SetUpEngine(engine::Engine& engine, engine::KeyValueStore& store,
+                          const std::string& content);
   // What the menu writes before it loads the gameplay scene.
   static void SelectLevel(int mode, int level, int bus);
 

@@ -21,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "support/Fixtures.h"
+#include "support/InOrder.h"
 #include "support/World.h"
 
 namespace {
@@ -29,6 +30,7 @@ using engine::ads::AdFormat;
 using engine::ads::AdNetwork;
 using engine::analytics::AnalyticsReport;
 using engine::analytics::AnalyticsService;
+using testing_support::InOrder;
 using testing_support::World;
 
 constexpr const char* kScene = R"({"scene": "AdsFixture", "objects": [
@@ -59,16 +61,6 @@ constexpr const char* kSandbox = R"({"seed": 7,
   "banner": {"revenue": {"currencyCode": "USD", "valueMicros": 1200}},
   "interstitial": {"revenue": {"currencyCode": "USD", "valueMicros": 3000000000},
                    "openSeconds": 4}})";
-
-bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-  auto at = lines.begin();
-  for (const std::string& e : expected) {
-    at = std::find(at, lines.end(), e);
-    if (at == lines.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 TEST(AdsSceneRun, StartUpBannerAndInterstitialBehindTheCountdownWithPaidRecordsInTheLog) {
   const std::string logPath = testing::TempDir() + "ads_scene_run_analytics.jsonl";

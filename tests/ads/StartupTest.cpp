@@ -12,6 +12,7 @@
 #include "platform/adsdk/MobileAds.h"
 #include "platform/adsdk/consent/ConsentService.h"
 #include "platform/app/SystemInfo.h"
+#include "support/InOrder.h"
 
 namespace {
 
@@ -23,20 +24,10 @@ using engine::ads::TestUnitId;
 using engine::consent::ConsentService;
 using engine::consent::ConsentStatus;
 using engine::consent::FormError;
+using testing_support::InOrder;
 using testing_support::World;
 
 using Lines = std::vector<std::string>;
-
-// Whether `expected` appears in `lines` in this order (other lines may come between).
-bool InOrder(const Lines& lines, const Lines& expected) {
-  auto at = lines.begin();
-  for (const std::string& e : expected) {
-    at = std::find(at, lines.end(), e);
-    if (at == lines.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 int CountOf(const Lines& lines, const std::string& text) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), text));

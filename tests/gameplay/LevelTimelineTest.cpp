@@ -15,10 +15,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "support/InOrder.h"
 #include "support/World.h"
 
 namespace {
 
+using testing_support::InOrder;
 using testing_support::World;
 
 // Writes "screen: <what>" when something a player sees changes.
@@ -68,18 +70,6 @@ class ScreenWatch {
   std::map<std::string, std::string> texts_;
   int coins_ = 0;
 };
-
-// Every expected line appears in the timeline, in this order (other lines may come between).
-testing::AssertionResult InOrder(const std::vector<std::string>& timeline,
-                                 const std::vector<std::string>& expected) {
-  std::size_t next = 0;
-  for (const std::string& line : timeline)
-    if (next < expected.size() && line == expected[next]) ++next;
-  if (next == expected.size()) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << "missing \"" << expected[next] << "\" (expected line " << next << ") in:\n"
-         << testing::PrintToString(timeline);
-}
 
 TEST(LevelTimeline, StartCompletionWithPaymentAndRestartThroughTheCountdown) {
   World w;

@@ -22,12 +22,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "route/Bus_ContollerScript.h"
 #include "scenarios/GameScene.h"
+#include "support/InOrder.h"
 #include "support/World.h"
 
 namespace {
 
-using scenarios::FirstMissingInOrder;
 using scenarios::Names;
+using testing_support::FirstMissingInOrder;
 using testing_support::World;
 
 struct LevelCase {

@@ -32,17 +32,6 @@ std::vector<std::string> Names(const std::vector<LevelPilot::Event>& events) {
   return out;
 }
 
-std::string FirstMissingInOrder(const std::vector<std::string>& events,
-                                const std::vector<std::string>& expected) {
-  std::size_t at = 0;
-  for (const std::string& want : expected) {
-    while (at < events.size() && events[at] != want) ++at;
-    if (at == events.size()) return want;
-    ++at;
-  }
-  return "";
-}
-
 std::string Show(const std::vector<LevelPilot::Event>& events) {
   std::string out;
   char line[160];

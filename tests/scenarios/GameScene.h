@@ -22,11 +22,6 @@ LevelPilot::Outcome Play(testing_support::World& world, LevelPilot& pilot, doubl
 // The event names of a pilot's timeline, in order.
 std::vector<std::string> Names(const std::vector<LevelPilot::Event>& events);
 
-// The first of `expected` that `events` do not hold in that order (after the ones before it),
-// or "" when they hold them all in order.
-std::string FirstMissingInOrder(const std::vector<std::string>& events,
-                                const std::vector<std::string>& expected);
-
 // The timeline as text, one "t: event" per line, for failure messages.
 std::string Show(const std::vector<LevelPilot::Event>& events);
 

@@ -16,10 +16,15 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "gameplay/ObjectRotation.h"
+#include "gameplay/Rotateobject.h"
+#include "gameplay/ShaderScript.h"
+#include "gameplay/TrafficData.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/TrafficRoot.h"
 #include "platform/vehicle/CarController.h"
@@ -297,6 +302,43 @@ TEST_F(WorldPreview, BusesStandOnTheirStartMarkersAndTheTrafficDrives) {
     EXPECT_GT(moved, expected * 0.7f) << "car " << k;
     EXPECT_LT(moved, expected * 1.05f) << "car " << k;
   }
+  EXPECT_EQ(Problems(world.log()), std::vector<std::string>{});
+}
+
+// The ambient props in the world: every traffic car carries the traffic marker, the bus stop
+// signs turn, the wind pump's rotor turns about its hub, and the off-road lake drives the
+// water's waves every frame.
+TEST_F(WorldPreview, TheSignsAndTheRotorTurnAndTheLakeDrivesTheWater) {
+  engine::Object* cars = world.engine().FindPath("/Town/Traffic/Cars");
+  ASSERT_NE(cars, nullptr);
+  for (engine::Object* car : cars->children())
+    EXPECT_NE(car->GetComponent<TrafficData>(), nullptr) << car->name();
+  engine::Object* sign = world.engine().FindPath("/Town/Shelters/Shelter0/Sign");
+  engine::Object* rotor = world.engine().FindPath("/Offroad/Terrain/WindPump/Rotor");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(rotor, nullptr);
+  ASSERT_NE(sign->GetComponent<Rotateobject>(), nullptr);
+  ASSERT_NE(rotor->GetComponent<ObjectRotation>(), nullptr);
+  ASSERT_NE(world.engine().FindPath("/Offroad/Terrain/Lake")->GetComponent<ShaderScript>(),
+            nullptr);
+
+  world.Frames(1);
+  engine::MaterialLibrary::Get("Water").SetFloat("_Amplitude", 1.0f);
+  const glm::quat signBefore = sign->transform().localRotation.get();
+  const glm::quat rotorBefore = rotor->transform().localRotation.get();
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(engine::MaterialLibrary::Get("Water").GetFloat("_Amplitude"), 0.04f);
+  // One frame's turn at each one's speed (degrees a second).
+  auto turned = [](glm::quat a, glm::quat b) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+  };
+  const float frame = 1.0f / 60.0f;
+  EXPECT_NEAR(turned(signBefore, sign->transform().localRotation.get()),
+              sign->GetComponent<Rotateobject>()->speed * frame, 0.01f);
+  EXPECT_NEAR(turned(rotorBefore, rotor->transform().localRotation.get()),
+              rotor->GetComponent<ObjectRotation>()->speed * frame, 0.01f);
+  const glm::vec3 axle = rotor->transform().localRotation.get() * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(glm::dot(axle, rotorBefore * glm::vec3(0, 0, 1)), 1.0f, 1e-5) << "about its hub";
   EXPECT_EQ(Problems(world.log()), std::vector<std::string>{});
 }
 
