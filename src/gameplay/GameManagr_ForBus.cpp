@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
+#include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -31,11 +32,15 @@ void GameManagr_ForBus::Start() {
   engine::MobileControls::mode = engine::MobileControls::Mode::SteeringWheel;
   SteeringBG->SetActive(true);
   DoorBtnPressCounter = 0;
+  // The player's saved levels (the menu's or an earlier level's), from the first frame on.
+  musicVolume = PlayerSettings::Music(engine().store(), musicVolume);
+  SfxVolume = PlayerSettings::Sound(engine().store());
+  PlayerSettings::ApplyGraphics(engine().store());
   playedMode_ = Menu_Manager::mode;
   playedLevel_ = Menu_Manager::levelNo;
   practiceRun_ = !SavedProgress::IsOpen(engine().store(), playedMode_, playedLevel_);
   ObjectivePanel->SetActive(true);
-  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = 0.2f;
+  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = musicVolume;
   if (AdsController* ads = AdsController::Instance.get()) {
     ads->HideAllBanners_Main();
     ads->ShowBannerAd_Main(1);

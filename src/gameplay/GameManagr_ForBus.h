@@ -41,8 +41,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Ref<engine::AudioSource> StartEngineMessage;
   engine::Ref<engine::AudioSource> horn;
   engine::Ref<engine::AudioSource> Brake_Thus;
-  float musicVolume = 0.2f;                // not persisted: every level starts at 0.2
-  float SfxVolume = 1.0f;                  // global listener volume, not persisted
+  float musicVolume = 0.2f;  // the level's music; the saved level from the start-up on
+  float SfxVolume = 1.0f;    // global listener volume; the saved one from the start-up on
   engine::Ref<engine::Object> BlackImage;  // full-screen black used for fades
   engine::Ref<engine::Object> SteeringBG;  // on-screen steering wheel graphic
   engine::Ref<engine::Object> DoorButton;
@@ -133,7 +133,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Sequence Restart_Delay();
   engine::Sequence Menu_Delay();
   engine::Sequence loadPaused();
-  // The per-frame volume step: Music follows musicVolume, the listener SfxVolume.
+  // The per-frame volume step: Music and the music player follow musicVolume, the listener
+  // SfxVolume.
   void StepVolume();
   engine::Sequence Delay_Formode3();
 };

@@ -5,6 +5,7 @@
 #include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 
+#include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/music/MusicPlayer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
@@ -165,18 +167,21 @@ void GameManagr_ForBus::Brake_Sound() {
 
 void GameManagr_ForBus::SetVolume(float vol) {
   musicVolume = vol;
+  PlayerSettings::SetMusic(engine().store(), vol > 0, vol);
 }
 
 void GameManagr_ForBus::SetSfx(float vol) {
   SfxVolume = vol;
+  PlayerSettings::SetSound(engine().store(), vol > 0, vol);
 }
 
 void GameManagr_ForBus::Update() {
   StepVolume();
 }
 
-// The sliders' values reach the music and the listener; neither is stored.
+// The levels in force reach the music and the listener; the sliders store them.
 void GameManagr_ForBus::StepVolume() {
   Music->volume = musicVolume;
+  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = musicVolume;
   engine::AudioListener::volume = SfxVolume;
 }
