@@ -639,7 +639,7 @@ class Scene:
             DoorButton=self.ui["door"], Total_Coins=Ref(self.ui["coins"], "Text"),
             Total_CoinsF=Ref(self.ui["coinsF"], "Text"), Morv_Music=audio["MorvMusic"],
             All_Messages=self.ui["messages"], Sit_Drop_Points=sit,
-            FailReason=Ref(self.ui["failReason"], "Text"))
+            FailReason=Ref(self.ui["failReason"], "Text"), CoinsAd=self.ui["coinsAd"])
 
         loader.add("Bus_Load", Bus_1=self.buses[0], Bus_2=self.buses[1], Bus_3=self.buses[2],
                    Cam=Ref(rig, "CameraRig"))
@@ -920,6 +920,17 @@ class Scene:
         u["complete"] = self.result_panel(canvas, "LevelCompletePanel", "LEVEL COMPLETE", game,
                                           ("Next", "Restart", "Menu"), "coins")
         u["complete"].add("AudioSource", clip="coin", playOnAwake=True)
+        # The rewarded-ad offer, shown when the completion paid, and the line saying how it went.
+        offer = u["complete"].child(button("WatchAdButton", "WATCH AN AD: +1500 COINS",
+                                           rect((0.5, 0.5), (440, 64), (0, 10)), active=False,
+                                           color="#ffd040ff"))
+        offer_notice = u["complete"].child(label("AdNotice", "", rect((0.5, 0.5), (680, 40),
+                                                                      (0, -50)),
+                                                 size=22, color="#ffe8a0ff"))
+        u["complete"].add("CoinsAdOffer", button=offer, notice=Ref(offer_notice, "Text"))
+        fields_of(offer, "Button")["onClick"] = [binding(Ref(u["complete"], "CoinsAdOffer"),
+                                                         "Watch")]
+        u["coinsAd"] = Ref(u["complete"], "CoinsAdOffer")
         # A small line while progress can't be saved (empty while saves work).
         notice = u["complete"].child(label("SaveNotice", "", rect((0.5, 0), (680, 30), (0, 145)),
                                            size=18, color="#ffb0a0ff"))

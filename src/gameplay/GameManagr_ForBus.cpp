@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
+#include "gameplay/CoinsAdOffer.h"
 #include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
@@ -147,8 +148,8 @@ engine::Sequence GameManagr_ForBus::loadComplete() {
     engine::Log::Info("Practice run: mode " + std::to_string(playedMode_) + " level " +
                       std::to_string(playedLevel_) +
                       " is not open in the save; no progress or coins stored");
-  else
-    SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_);
+  else if (SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_))
+    if (CoinsAdOffer* offer = CoinsAd.get()) offer->Offer(SavedProgress::CompletionReward);
   // The panel always counts to 2000, whatever the unlock rule paid.
   engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
 }
@@ -208,6 +209,7 @@ void GameManagr_ForBus::Describe(engine::TypeInfo<GameManagr_ForBus>& t) {
   t.field("All_Messages", &GameManagr_ForBus::All_Messages);
   t.field("Sit_Drop_Points", &GameManagr_ForBus::Sit_Drop_Points);
   t.field("FailReason", &GameManagr_ForBus::FailReason);
+  t.field("CoinsAd", &GameManagr_ForBus::CoinsAd);
   t.op("ControlActive", &GameManagr_ForBus::ControlActive);
   t.op("ControlDisable", &GameManagr_ForBus::ControlDisable);
   t.op("Restart", &GameManagr_ForBus::Restart);

@@ -25,6 +25,8 @@ class AudioSource;
 class Text;
 }  // namespace engine
 
+class CoinsAdOffer;
+
 class GameManagr_ForBus : public engine::Behaviour {
  public:
   // Scene data, in declaration order.
@@ -53,6 +55,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Ref<engine::Object> Sit_Drop_Points;  // seat and drop points, moved onto the bus
   // The failed panel's line that says why the level failed (optional: empty, no line shows).
   engine::Ref<engine::Text> FailReason;
+  // The complete panel's rewarded-ad offer, made when the completion paid (optional).
+  engine::Ref<CoinsAdOffer> CoinsAd;
 
   // The controller of the loaded gameplay scene, published at start-up. Never cleared.
   static inline engine::Ref<GameManagr_ForBus> Instance;
