@@ -661,6 +661,16 @@ def save_notice():
                               text("", 20, "#ffb0a0ff", "MiddleCenter"), comp("SaveNotice")])
 
 
+# Above the bottom banner while a link could not be opened (LinkNotice shows and hides the box).
+def link_notice():
+    p = "/Canvas/LinkNotice"
+    return obj("LinkNotice", [pin(0.5, 0, 0, 58, 1100, 72, 0.5, 0),
+                              comp("LinkNotice", box=p + "/Box", text=p + "/Box/Text:Text")], [
+        box("Box", stretch(), "#7b241cee", [label("Text", stretch(14, 4, 14, 4), "", 21)],
+            active=False),
+    ])
+
+
 def profile_panel():
     p = "/Canvas/Profile_Panel"
     d = p + "/Dialog"
@@ -745,6 +755,7 @@ def canvas():
         exit_panel(),
         coins_bar(),
         save_notice(),
+        link_notice(),
         profile_panel(),
         loading_panel(),
         black_screen(),

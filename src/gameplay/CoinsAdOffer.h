@@ -25,7 +25,8 @@ class CoinsAdOffer : public engine::Behaviour {
   static constexpr const char* kNoAd = "No ad is ready right now: your coins are as they were.";
   static constexpr const char* kClosedEarly =
       "The ad was closed before its end: your coins are as they were.";
-  static constexpr const char* kNotShown = "The ad could not be shown: your coins are as they were.";
+  static constexpr const char* kNotShown =
+      "The ad could not be shown: your coins are as they were.";
 
   // "Thank you for watching: +1500 coins."
   static std::string PaidText(int coins);
