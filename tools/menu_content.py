@@ -569,41 +569,33 @@ def settings_panel():
         return button(name, d + "/" + name, pin(0, 1, x, y, w, 52, 0, 1), caption, colors,
                       [call(target, op, arg)], size=22, children=kids)
 
+    def on_off(y, caption, prefix, key, on, off):
+        """A caption and its ON and OFF buttons; on and off are (target, op, arg)."""
+        return [row(y, caption),
+                small(prefix + "OnButton", 270, y, "ON", GREEN, *on, w=110, key=key, value=1),
+                small(prefix + "OffButton", 390, y, "OFF", RED, *off, w=110, key=key, value=0)]
+
     rows = [
         row(-76, "CONTROLS"),
         small("SteeringButton", 270, -76, "STEERING", BLUE, MENU, "MainMenuSelection", "Steering",
               w=250, key="control", value=1),
         small("ArrowsButton", 530, -76, "ARROWS", BLUE, MENU, "MainMenuSelection", "Arrows",
               w=250, key="control", value=0),
-        row(-134, "SOUND"),
-        small("SoundOnButton", 270, -134, "ON", GREEN, MENU, "SoundON", w=110, key="sound",
-              value=1),
-        small("SoundOffButton", 390, -134, "OFF", RED, MENU, "SoundOFF", w=110, key="sound",
-              value=0),
+    ] + on_off(-134, "SOUND", "Sound", "sound", (MENU, "SoundON"), (MENU, "SoundOFF")) + [
         slider("SoundSlider", d + "/SoundSlider", pin(0, 1, 530, -148, 260, 24, 0, 1), 1.0,
                "updateAudioListner"),
-        row(-192, "MUSIC"),
-        small("MusicOnButton", 270, -192, "ON", GREEN, MENU, "MusicON", w=110, key="music",
-              value=1),
-        small("MusicOffButton", 390, -192, "OFF", RED, MENU, "MusicOFF", w=110, key="music",
-              value=0),
+    ] + on_off(-192, "MUSIC", "Music", "music", (MENU, "MusicON"), (MENU, "MusicOFF")) + [
         slider("MusicSlider", d + "/MusicSlider", pin(0, 1, 530, -206, 260, 24, 0, 1), 0.1,
                "updatevolume"),
-        row(-250, "SUBTITLES"),
-        small("SubtitlesOnButton", 270, -250, "ON", GREEN, SETTINGS, "SetSubtitles", 1, w=110,
-              key="subtitles", value=1),
-        small("SubtitlesOffButton", 390, -250, "OFF", RED, SETTINGS, "SetSubtitles", 0, w=110,
-              key="subtitles", value=0),
+    ] + on_off(-250, "SUBTITLES", "Subtitles", "subtitles", (SETTINGS, "SetSubtitles", 1),
+               (SETTINGS, "SetSubtitles", 0)) + [
         row(-308, "SCREEN"),
         small("WindowButton", 270, -308, "WINDOW", BLUE, SETTINGS, "SetFullscreen", 0, w=250,
               key="fullscreen", value=0),
         small("FullscreenButton", 530, -308, "FULLSCREEN", BLUE, SETTINGS, "SetFullscreen", 1,
               w=250, key="fullscreen", value=1),
-        row(-366, "VSYNC"),
-        small("VsyncOnButton", 270, -366, "ON", GREEN, SETTINGS, "SetVsync", 1, w=110,
-              key="vsync", value=1),
-        small("VsyncOffButton", 390, -366, "OFF", RED, SETTINGS, "SetVsync", 0, w=110,
-              key="vsync", value=0),
+    ] + on_off(-366, "VSYNC", "Vsync", "vsync", (SETTINGS, "SetVsync", 1),
+               (SETTINGS, "SetVsync", 0)) + [
         row(-424, "DETAIL"),
     ]
     for i, (caption, percent) in enumerate((("AUTO", 0), ("50%", 50), ("75%", 75),

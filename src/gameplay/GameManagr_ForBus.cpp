@@ -41,7 +41,7 @@ void GameManagr_ForBus::Start() {
   playedLevel_ = Menu_Manager::levelNo;
   practiceRun_ = !SavedProgress::IsOpen(engine().store(), playedMode_, playedLevel_);
   ObjectivePanel->SetActive(true);
-  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = musicVolume;
+  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = 0.2f;
   if (AdsController* ads = AdsController::Instance.get()) {
     ads->HideAllBanners_Main();
     ads->ShowBannerAd_Main(1);

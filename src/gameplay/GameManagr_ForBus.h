@@ -143,8 +143,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Sequence Restart_Delay();
   engine::Sequence Menu_Delay();
   engine::Sequence loadPaused();
-  // The per-frame volume step: Music and the music player follow musicVolume, the listener
-  // SfxVolume.
+  // The per-frame volume step: Music follows musicVolume, the music player's gain the same
+  // level (relative to the level's 0.2), the listener SfxVolume.
   void StepVolume();
   engine::Sequence Delay_Formode3();
 };

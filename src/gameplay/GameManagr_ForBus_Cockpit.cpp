@@ -29,6 +29,7 @@ constexpr float kDragGasHeld = 0.05f;
 constexpr float kDragCoasting = 0.35f;  // the bus slows when the accelerator is let go
 constexpr float kDragArrowHeld = 0.2f;
 constexpr float kDragArrowReleased = 0.05f;
+constexpr float kLevelMusic = 0.2f;  // the level's music level while the save has none
 
 // The bus, looked up at each use.
 engine::Object& Bus() {
@@ -189,6 +190,8 @@ void GameManagr_ForBus::Update() {
 // The levels in force reach the music and the listener; the sliders store them.
 void GameManagr_ForBus::StepVolume() {
   Music->volume = musicVolume;
-  Morv_Music->RequireComponent<engine::MusicPlayer>().volume = musicVolume;
+  // The route's scripts set the music player's volume (0 in a cut scene, 0.2 after): the
+  // player's level scales what they set, 1 at the level's own 0.2.
+  Morv_Music->RequireComponent<engine::MusicPlayer>().gain = musicVolume / kLevelMusic;
   engine::AudioListener::volume = SfxVolume;
 }

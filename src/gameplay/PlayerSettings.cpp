@@ -41,10 +41,7 @@ float PlayerSettings::Music(const engine::KeyValueStore& store, float sceneLevel
 }
 
 void PlayerSettings::SetSound(engine::KeyValueStore& store, bool on, float level) {
-  store.Batch([&] {
-    store.SetInt(sound, on ? 1 : 0);
-    store.SetInt(soundVolume, ToThousandths(level));
-  });
+  SetLevel(store, sound, soundVolume, on, level);
 }
 
 void PlayerSettings::SetSoundOff(engine::KeyValueStore& store) {
@@ -52,14 +49,19 @@ void PlayerSettings::SetSoundOff(engine::KeyValueStore& store) {
 }
 
 void PlayerSettings::SetMusic(engine::KeyValueStore& store, bool on, float level) {
-  store.Batch([&] {
-    store.SetInt(music, on ? 1 : 0);
-    store.SetInt(musicVolume, ToThousandths(level));
-  });
+  SetLevel(store, music, musicVolume, on, level);
 }
 
 void PlayerSettings::SetMusicOff(engine::KeyValueStore& store) {
   store.SetInt(music, 0);
+}
+
+void PlayerSettings::SetLevel(engine::KeyValueStore& store, const char* switchKey,
+                              const char* levelKey, bool on, float level) {
+  store.Batch([&] {
+    store.SetInt(switchKey, on ? 1 : 0);
+    store.SetInt(levelKey, ToThousandths(level));
+  });
 }
 
 void PlayerSettings::ApplyGraphics(const engine::KeyValueStore& store) {

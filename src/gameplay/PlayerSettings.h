@@ -38,4 +38,9 @@ class PlayerSettings {
 
   // The saved graphics choices into the platform's display settings.
   static void ApplyGraphics(const engine::KeyValueStore& store);
+
+ private:
+  // A switch and its level, in one batch.
+  static void SetLevel(engine::KeyValueStore& store, const char* switchKey, const char* levelKey,
+                       bool on, float level);
 };

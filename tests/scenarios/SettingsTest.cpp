@@ -62,8 +62,11 @@ float LevelMusic() {
   return game.Music->volume;
 }
 
+// The music player's output, as the route's scripts leave it at the level's 0.2.
 float PlayerMusic() {
-  return GameManagr_ForBus::Instance->Morv_Music->RequireComponent<engine::MusicPlayer>().volume;
+  return GameManagr_ForBus::Instance->Morv_Music->RequireComponent<engine::MusicPlayer>()
+      .source()
+      ->volume;
 }
 
 struct Choice {
