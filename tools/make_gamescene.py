@@ -695,7 +695,7 @@ class Scene:
             DoorButton=self.ui["door"], Total_Coins=Ref(self.ui["coins"], "Text"),
             Total_CoinsF=Ref(self.ui["coinsF"], "Text"), Morv_Music=audio["MorvMusic"],
             All_Messages=self.ui["messages"], Sit_Drop_Points=sit,
-            FailReason=Ref(self.ui["failReason"], "Text"))
+            FailReason=Ref(self.ui["failReason"], "Text"), CoinsAd=self.ui["coinsAd"])
 
         loader.add("Bus_Load", Bus_1=self.buses[0], Bus_2=self.buses[1], Bus_3=self.buses[2],
                    Cam=Ref(rig, "CameraRig"))
@@ -915,32 +915,84 @@ class Scene:
         # Each panel takes the keyboard and gamepad focus while it is up (first: its default).
         objective.add("FocusScope", firstSelected=Ref(close, "Button"))
 
-        # Pause, complete and failed panels.
-        pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (640, 600)), color="#000000d0",
+        # Pause, complete and failed panels. The pause panel is also the level's settings: a gold
+        # bar under a button marks the choice in force (its SettingsPanel shows the bars and
+        # moves the sliders to the levels in force).
+        pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (760, 640)), color="#000000d0",
                                    active=False))
         u["pause"] = pause
-        pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 70), (0, -50)), size=44))
+        pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 64), (0, -44)), size=44))
         # The pause key resumes too (the pause button behind the panel takes no key then).
-        resume = pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
-                                    on_click=[binding(game, "Resume")], hotkey=HOTKEYS["pause"]))
-        pause.add("FocusScope", firstSelected=Ref(resume, "Button"))
-        pause.child(button("Restart", "RESTART", rect((0.5, 0.62), (300, 64)),
-                           on_click=[binding(game, "Restart")]))
-        pause.child(button("Menu", "MENU", rect((0.5, 0.50), (300, 64)),
-                           on_click=[binding(game, "Menu")]))
+        for x, (name, op) in zip((-230, 0, 230), (("Resume", "Resume"), ("Restart", "Restart"),
+                                                  ("Menu", "Menu"))):
+            node = pause.child(button(name, name.upper(), rect((0.5, 1), (210, 64), (x, -130)),
+                                      on_click=[binding(game, op)],
+                                      hotkey=HOTKEYS["pause"] if name == "Resume" else None))
+            if name == "Resume":
+                pause.add("FocusScope", firstSelected=Ref(node, "Button"))
+        marks = []
+
+        def caption(y, text):
+            pause.child(label(text.title() + "Caption", text, rect((0, 1), (200, 52), (130, y)),
+                              size=24, align="MiddleLeft"))
+
+        def switch(name, text, x, y, w, on_click, key=None, value=None):
+            node = pause.child(button(name, text, rect((0, 1), (w, 52), (x, y)),
+                                      on_click=on_click))
+            if key:
+                chosen = node.child(image("Chosen", rect((0.5, 0), (w - 14, 7), (0, 6)),
+                                          color="#ffd040ff"))
+                marks.append({"key": key, "value": value, "mark": chosen})
+            return node
+
+        caption(-220, "CONTROLS")
+        switch("WheelButton", "WHEEL", 330, -220, 170, [binding(game, "Steering")],
+               "control", 1)
+        switch("ArrowsButton", "ARROWS", 510, -220, 170, [binding(game, "Buttons_Arrow")],
+               "control", 0)
+        sliders = {}
+        for y, (name, op, key, value, on_level) in zip((-290, -360), (
+                ("SfxVolume", "SetSfx", "sound", 1.0, 1.0),
+                ("MusicVolume", "SetVolume", "music", 0.2, 0.2))):
+            caption(y, "SOUND" if key == "sound" else "MUSIC")
+            row = pause.child(image(name, rect((0, 1), (220, 24), (615, y)), color="#1b2631ff"))
+            fill = row.child(image("Fill", {"anchorMin": [0, 0], "anchorMax": [value, 1],
+                                            "sizeDelta": [0, 0], "anchoredPosition": [0, 0],
+                                            "pivot": [0.5, 0.5]}, color="#2ecc71ff"))
+            handle = row.child(image("Handle", {"anchorMin": [value, 0.5],
+                                                "anchorMax": [value, 0.5],
+                                                "sizeDelta": [22, 40], "anchoredPosition": [0, 0],
+                                                "pivot": [0.5, 0.5]}, color="#ecf0f1ff"))
+            row.add("Slider", minValue=0, maxValue=1, value=value, fillRect=fill,
+                    handleRect=handle, onValueChanged=[binding(game, op)])
+            slider = Ref(row, "Slider")
+            sliders[key] = slider
+            switch(name + "On", "ON", 285, y, 80, [binding(slider, "SetValue", on_level)], key, 1)
+            switch(name + "Off", "OFF", 375, y, 80, [binding(slider, "SetValue", 0.0)], key, 0)
         # The subtitles switch: its label says the setting.
-        toggle = pause.child(button("SubtitlesToggle", "SUBTITLES ON", rect((0.5, 0.38), (300, 64)),
-                                    on_click=[binding(Ref(subtitles, "Subtitles"), "Toggle")]))
+        caption(-430, "SUBTITLES")
+        toggle = switch("SubtitlesToggle", "SUBTITLES ON", 420, -430, 350,
+                        [binding(Ref(subtitles, "Subtitles"), "Toggle")])
         subtitles.add("Subtitles", text=Ref(line, "Text"), box=box,
                       toggleLabel=Ref(toggle.children[0], "Text"))
-        for name, op, y, value in (("MusicVolume", "SetVolume", 0.24, 0.2),
-                                   ("SfxVolume", "SetSfx", 0.12, 1.0)):
-            row = pause.child(ui(name, rect((0.5, y), (420, 40))))
-            row.add("Slider", minValue=0, maxValue=1, value=value,
-                    onValueChanged=[binding(game, op)])
+        pause.child(label("Hint", "Screen, vsync and detail: in the menu's settings.",
+                          rect((0.5, 0), (700, 40), (0, 60)), size=20, color="#85c1e9ff"))
+        pause.add("SettingsPanel", marks=marks, soundSlider=sliders["sound"],
+                  musicSlider=sliders["music"], musicLevel=0.2)
         u["complete"] = self.result_panel(canvas, "LevelCompletePanel", "LEVEL COMPLETE", game,
                                           ("Next", "Restart", "Menu"), "coins")
         u["complete"].add("AudioSource", clip="coin", playOnAwake=True)
+        # The rewarded-ad offer, shown when the completion paid, and the line saying how it went.
+        offer = u["complete"].child(button("WatchAdButton", "WATCH AN AD: +1500 COINS",
+                                           rect((0.5, 0.5), (440, 64), (0, 10)), active=False,
+                                           color="#ffd040ff"))
+        offer_notice = u["complete"].child(label("AdNotice", "", rect((0.5, 0.5), (680, 40),
+                                                                      (0, -50)),
+                                                 size=22, color="#ffe8a0ff"))
+        u["complete"].add("CoinsAdOffer", button=offer, notice=Ref(offer_notice, "Text"))
+        fields_of(offer, "Button")["onClick"] = [binding(Ref(u["complete"], "CoinsAdOffer"),
+                                                         "Watch")]
+        u["coinsAd"] = Ref(u["complete"], "CoinsAdOffer")
         # A small line while progress can't be saved (empty while saves work).
         notice = u["complete"].child(label("SaveNotice", "", rect((0.5, 0), (680, 30), (0, 145)),
                                            size=18, color="#ffb0a0ff"))

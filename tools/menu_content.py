@@ -18,6 +18,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 MENU = "/MenuManager:Menu_Manager"
 PROFILE = "/PlayerProfile:NameTransfer"
+SETTINGS = "/Canvas/settingPanel:SettingsPanel"
 
 # Palette: (face, edge) pairs for buttons, and panel colours.
 GREEN = ("#2ecc71", "#1e8449")
@@ -577,43 +578,75 @@ def slider(name, path, rect, value, op):
 
 
 def settings_panel():
+    """The settings: each switch is a row of buttons, and a gold bar under a button marks the
+    choice in force (the panel's SettingsPanel shows the bars and moves the sliders to the
+    saved levels)."""
     p = "/Canvas/settingPanel"
     d = p + "/Dialog"
+    marks = []
 
     def row(y, caption):
-        return label(caption.title() + "Caption", pin(0, 1, 40, y, 220, 56, 0, 1), caption, 28,
+        return label(caption.title() + "Caption", pin(0, 1, 40, y, 220, 52, 0, 1), caption, 26,
                      "#d6eaf8", "MiddleLeft")
 
-    def small(name, x, y, caption, colors, op, arg=None, w=150):
-        return button(name, d + "/" + name, pin(0, 1, x, y, w, 56, 0, 1), caption, colors,
-                      [call(MENU, op, arg)], size=24)
+    def small(name, x, y, caption, colors, target, op, arg=None, w=150, key=None, value=None):
+        """A switch's button; with a key, its bar shows while the saved key holds value."""
+        kids = []
+        if key:
+            kids = [box("Chosen", pin(0.5, 0, 0, 2, w - 16, 7, 0.5, 0), GOLD)]
+            marks.append({"key": key, "value": value, "mark": d + "/" + name + "/Chosen"})
+        return button(name, d + "/" + name, pin(0, 1, x, y, w, 52, 0, 1), caption, colors,
+                      [call(target, op, arg)], size=22, children=kids)
 
-    return obj("settingPanel", [stretch(), focus_scope()], [
+    def on_off(y, caption, prefix, key, on, off):
+        """A caption and its ON and OFF buttons; on and off are (target, op, arg)."""
+        return [row(y, caption),
+                small(prefix + "OnButton", 270, y, "ON", GREEN, *on, w=110, key=key, value=1),
+                small(prefix + "OffButton", 390, y, "OFF", RED, *off, w=110, key=key, value=0)]
+
+    rows = [
+        row(-76, "CONTROLS"),
+        small("SteeringButton", 270, -76, "STEERING", BLUE, MENU, "MainMenuSelection", "Steering",
+              w=250, key="control", value=1),
+        small("ArrowsButton", 530, -76, "ARROWS", BLUE, MENU, "MainMenuSelection", "Arrows",
+              w=250, key="control", value=0),
+    ] + on_off(-134, "SOUND", "Sound", "sound", (MENU, "SoundON"), (MENU, "SoundOFF")) + [
+        slider("SoundSlider", d + "/SoundSlider", pin(0, 1, 530, -148, 260, 24, 0, 1), 1.0,
+               "updateAudioListner"),
+    ] + on_off(-192, "MUSIC", "Music", "music", (MENU, "MusicON"), (MENU, "MusicOFF")) + [
+        slider("MusicSlider", d + "/MusicSlider", pin(0, 1, 530, -206, 260, 24, 0, 1), 0.1,
+               "updatevolume"),
+    ] + on_off(-250, "SUBTITLES", "Subtitles", "subtitles", (SETTINGS, "SetSubtitles", 1),
+               (SETTINGS, "SetSubtitles", 0)) + [
+        row(-308, "SCREEN"),
+        small("WindowButton", 270, -308, "WINDOW", BLUE, SETTINGS, "SetFullscreen", 0, w=250,
+              key="fullscreen", value=0),
+        small("FullscreenButton", 530, -308, "FULLSCREEN", BLUE, SETTINGS, "SetFullscreen", 1,
+              w=250, key="fullscreen", value=1),
+    ] + on_off(-366, "VSYNC", "Vsync", "vsync", (SETTINGS, "SetVsync", 1),
+               (SETTINGS, "SetVsync", 0)) + [
+        row(-424, "DETAIL"),
+    ]
+    for i, (caption, percent) in enumerate((("AUTO", 0), ("50%", 50), ("75%", 75),
+                                            ("100%", 100))):
+        rows.append(small("Scale%dButton" % percent, 270 + i * 130, -424, caption, BLUE,
+                          SETTINGS, "SetRenderScale", percent, w=120, key="renderScale",
+                          value=percent))
+    rows += [
+        label("Hint", pin(0.5, 1, 0, -484, 820, 32),
+              "Steering: an on-screen wheel.  Arrows: left and right buttons.  "
+              "Detail: the 3D view's resolution.", 20, "#85c1e9"),
+        button("BackButton", d + "/BackButton", pin(0.5, 0, 0, 10, 260, 60), "BACK", GREY,
+               [call(MENU, "MainMenuSelection", "backfromsetting")], hotkey="Escape",
+               size=34),
+    ]
+    return obj("settingPanel", [stretch(), focus_scope(), comp(
+        "SettingsPanel", marks=marks, soundSlider=d + "/SoundSlider:Slider",
+        musicSlider=d + "/MusicSlider:Slider", musicLevel=0.1)], [
         dim(),
-        dialog("Dialog", pin(0.5, 0.5, 0, -10, 860, 560), [
-            label("Title", pin(0.5, 1, 0, -22, 600, 60), "SETTINGS", 46, GOLD),
-            row(-110, "CONTROLS"),
-            small("SteeringButton", 270, -110, "STEERING", BLUE, "MainMenuSelection", "Steering",
-                  w=250),
-            small("ArrowsButton", 540, -110, "ARROWS", BLUE, "MainMenuSelection", "Arrows",
-                  w=250),
-            row(-200, "SOUND"),
-            small("SoundOnButton", 270, -200, "ON", GREEN, "SoundON", w=110),
-            small("SoundOffButton", 390, -200, "OFF", RED, "SoundOFF", w=110),
-            slider("SoundSlider", d + "/SoundSlider", pin(0, 1, 530, -216, 270, 24, 0, 1), 1.0,
-                   "updateAudioListner"),
-            row(-290, "MUSIC"),
-            small("MusicOnButton", 270, -290, "ON", GREEN, "MusicON", w=110),
-            small("MusicOffButton", 390, -290, "OFF", RED, "MusicOFF", w=110),
-            slider("MusicSlider", d + "/MusicSlider", pin(0, 1, 530, -306, 270, 24, 0, 1), 0.1,
-                   "updatevolume"),
-            label("Hint", pin(0.5, 1, 0, -380, 780, 40),
-                  "Steering: an on-screen wheel.  Arrows: left and right buttons.", 22,
-                  "#85c1e9"),
-            button("BackButton", d + "/BackButton", pin(0.5, 0, 0, 36, 260, 84), "BACK", GREY,
-                   [call(MENU, "MainMenuSelection", "backfromsetting")], hotkey="Escape",
-                   size=36),
-        ]),
+        dialog("Dialog", pin(0.5, 0.5, 0, 0, 860, 616), [
+            label("Title", pin(0.5, 1, 0, -12, 600, 56), "SETTINGS", 44, GOLD),
+        ] + rows),
     ], active=False)
 
 
@@ -647,6 +680,16 @@ def coins_bar():
 def save_notice():
     return obj("SaveNotice", [pin(0.5, 0, 0, 8, 1200, 30, 0.5, 0),
                               text("", 20, "#ffb0a0ff", "MiddleCenter"), comp("SaveNotice")])
+
+
+# Above the bottom banner while a link could not be opened (LinkNotice shows and hides the box).
+def link_notice():
+    p = "/Canvas/LinkNotice"
+    return obj("LinkNotice", [pin(0.5, 0, 0, 58, 1100, 72, 0.5, 0),
+                              comp("LinkNotice", box=p + "/Box", text=p + "/Box/Text:Text")], [
+        box("Box", stretch(), "#7b241cee", [label("Text", stretch(14, 4, 14, 4), "", 21)],
+            active=False),
+    ])
 
 
 def profile_panel():
@@ -743,6 +786,7 @@ def canvas():
         exit_panel(),
         coins_bar(),
         save_notice(),
+        link_notice(),
         profile_panel(),
         loading_panel(),
         black_screen(),

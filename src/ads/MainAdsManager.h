@@ -98,6 +98,8 @@ class MainAdsManager : public engine::Behaviour {
   engine::Ref<MobileAdsConsentController> _consentController;
   AdsEvent FullScreenAd_Shown;   // a full-screen ad starts
   AdsEvent FullScreenAd_Closed;  // a full-screen ad ends or fails to open
+  // A rewarded form failed to open; raised just before its FullScreenAd_Closed.
+  AdsEvent RewardedAd_FailedToShow;
   bool _UseRemoteConfig = false;
   bool _TestMode = true;  // published test units; the facade overwrites it at its creation
   bool StopShowingAdsOnLowEndDevices = false;

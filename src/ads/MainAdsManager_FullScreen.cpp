@@ -195,6 +195,7 @@ void MainAdsManager::AttachRewardedHandlers(int i) {
   ad.OnAdFullScreenContentFailed = OnManager([i](MainAdsManager& m, const AdError& error) {
     m.rewardedLoads_.ClearOnScreen();
     m.isShowingRewarded = false;
+    m.RewardedAd_FailedToShow.Raise();
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewardedAd(i);
     m.PrintStatus("Rewarded ad failed to open full screen content with error : " + error.ToString(),
@@ -279,6 +280,7 @@ void MainAdsManager::AttachRewardedInterstitialHandlers(int i) {
   ad.OnAdFullScreenContentFailed = OnManager([i](MainAdsManager& m, const AdError& error) {
     m.rewardedInterstitialLoads_.ClearOnScreen();
     m.isShowingRewardedInterstitial = false;
+    m.RewardedAd_FailedToShow.Raise();
     m.FullScreenAd_Closed.Raise();
     m.RequestAndLoadRewarded_InterstitalAd(i);
     m.PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " +

@@ -101,6 +101,7 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Save(const ChaosSnapshot
                        std::to_string(kMaxProgress));
   if (s.levelStart != was.levelStart) {
     saveChanges_ = 0;
+    adRewarded_ = false;
     if (s.timeScale != 1)
       return Break("time scale", s,
                    "the level started at time scale " + Fixed(s.timeScale) + ", not 1");
@@ -129,6 +130,10 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Save(const ChaosSnapshot
   const bool purchase = s.busBought && std::find(std::begin(kBusPrices), std::end(kBusPrices),
                                                  -coins) != std::end(kBusPrices);
   if (purchase && risen < 0) return std::nullopt;
+  if (coins == kReward && risen < 0 && saveChanges_ == 1 && !adRewarded_) {
+    adRewarded_ = true;  // the rewarded ad after the completion paid
+    return std::nullopt;
+  }
   if (coins != kReward || risen < 0)
     return Break("progress and coins", s,
                  "coins changed by " + std::to_string(coins) +

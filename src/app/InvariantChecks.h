@@ -13,7 +13,9 @@
 //                       kSpeedUpMetres m/s) for more than kSpeedUpSeconds, slopes aside
 //   progress and coins  a level end changes the save at most once; progress rises by one at most,
 //                       for the mode played, from its furthest open level; coins change by the
-//                       completion reward with it, or by a purchase; nothing leaves its range
+//                       completion reward with it, or by a purchase, and once more by the reward
+//                       alone after a completion that paid (the rewarded ad of the complete
+//                       panel); nothing leaves its range
 //   left once           a level is left once: the next level started is the same one (Restart)
 //                       or the mode's next (Next)
 //   one modal at a time at most one of the pause, complete and failed panels shows
@@ -62,6 +64,7 @@ class InvariantChecks {
   double stuck_ = 0, cutScene_ = 0;
   double speedUpSince_ = -1;
   float speedUpFrom_ = 0;
-  int saveChanges_ = 0;  // changes of the save in this level
+  int saveChanges_ = 0;      // changes of the save in this level
+  bool adRewarded_ = false;  // the complete panel's ad paid in this level
   double blackSince_ = -1, frozenSince_ = -1;
 };

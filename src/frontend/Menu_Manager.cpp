@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -74,6 +75,9 @@ void ShowOnly(int count, int shown, Entry entry) {
 void Menu_Manager::Awake() {
   Instance = this;
   ShowCoins();
+  musicVolume = PlayerSettings::Music(Store(), musicVolume);
+  AudioVolume = PlayerSettings::Sound(Store());
+  PlayerSettings::ApplyGraphics(Store());
   // Bus 1's paint goes back to paint 1 with every visit; the other buses keep theirs.
   engine::MaterialLibrary::Get(BusMaterial[0]).mainTexture = Buses_Tex[0];
   engine::MaterialLibrary::Get(ChairesMat[0]).mainTexture = Chaires_tex[0];
@@ -258,31 +262,37 @@ void Menu_Manager::Construction_GameAd() {
 
 void Menu_Manager::updatevolume(float volume) {
   musicVolume = volume;
+  PlayerSettings::SetMusic(Store(), volume > 0, volume);
   ApplyMusicVolume();
 }
 
 void Menu_Manager::updateAudioListner(float volume) {
   AudioVolume = volume;
+  PlayerSettings::SetSound(Store(), volume > 0, volume);
   ApplyAudioVolume();
 }
 
 void Menu_Manager::SoundON() {
   AudioVolume = 1.0f;
+  PlayerSettings::SetSound(Store(), true, AudioVolume);
   ApplyAudioVolume();
 }
 
 void Menu_Manager::SoundOFF() {
   AudioVolume = 0.0f;
+  PlayerSettings::SetSoundOff(Store());
   ApplyAudioVolume();
 }
 
 void Menu_Manager::MusicON() {
   musicVolume = 0.1f;
+  PlayerSettings::SetMusic(Store(), true, musicVolume);
   ApplyMusicVolume();
 }
 
 void Menu_Manager::MusicOFF() {
   musicVolume = 0.0f;
+  PlayerSettings::SetMusicOff(Store());
   ApplyMusicVolume();
 }
 

@@ -12,8 +12,10 @@
 // panels, camera, fade and advertising call (see the .cpp): panels carry behaviours that start
 // when shown (the loading screen) and the fades and ads follow the panels they belong to.
 //
-// The music and effects levels set by the settings reach the menu music and the global
-// listener at once, and at each start of the menu; neither is stored.
+// The music and effects levels and switches set by the settings reach the menu music and the
+// global listener at once and are kept in the save (PlayerSettings), which the menu reads when it
+// is created and the gameplay scene at each level start; the saved graphics choices go to the
+// display settings at the same moment.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -138,6 +140,6 @@ class Menu_Manager : public engine::Behaviour {
   // The price tag: the parent of the CarCoins text.
   engine::Object& PriceTag() const;
 
-  float musicVolume = 0.1f;  // music level
-  float AudioVolume = 1.0f;  // effects level
+  float musicVolume = 0.1f;  // music level; the saved one once created
+  float AudioVolume = 1.0f;  // effects level; the saved one once created
 };

@@ -6,6 +6,8 @@
 #include "ads/AdsController.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
+#include "gameplay/CoinsAdOffer.h"
+#include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -31,6 +33,10 @@ void GameManagr_ForBus::Start() {
   engine::MobileControls::mode = engine::MobileControls::Mode::SteeringWheel;
   SteeringBG->SetActive(true);
   DoorBtnPressCounter = 0;
+  // The player's saved levels (the menu's or an earlier level's), from the first frame on.
+  musicVolume = PlayerSettings::Music(engine().store(), musicVolume);
+  SfxVolume = PlayerSettings::Sound(engine().store());
+  PlayerSettings::ApplyGraphics(engine().store());
   playedMode_ = Menu_Manager::mode;
   playedLevel_ = Menu_Manager::levelNo;
   practiceRun_ = !SavedProgress::IsOpen(engine().store(), playedMode_, playedLevel_);
@@ -142,8 +148,8 @@ engine::Sequence GameManagr_ForBus::loadComplete() {
     engine::Log::Info("Practice run: mode " + std::to_string(playedMode_) + " level " +
                       std::to_string(playedLevel_) +
                       " is not open in the save; no progress or coins stored");
-  else
-    SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_);
+  else if (SavedProgress::UnlockLevel(engine().store(), playedMode_, playedLevel_))
+    if (CoinsAdOffer* offer = CoinsAd.get()) offer->Offer(SavedProgress::CompletionReward);
   // The panel always counts to 2000, whatever the unlock rule paid.
   engine::CountText(*Total_Coins, 0, 2000, 2.0f, [] {});
 }
@@ -203,6 +209,7 @@ void GameManagr_ForBus::Describe(engine::TypeInfo<GameManagr_ForBus>& t) {
   t.field("All_Messages", &GameManagr_ForBus::All_Messages);
   t.field("Sit_Drop_Points", &GameManagr_ForBus::Sit_Drop_Points);
   t.field("FailReason", &GameManagr_ForBus::FailReason);
+  t.field("CoinsAd", &GameManagr_ForBus::CoinsAd);
   t.op("ControlActive", &GameManagr_ForBus::ControlActive);
   t.op("ControlDisable", &GameManagr_ForBus::ControlDisable);
   t.op("Restart", &GameManagr_ForBus::Restart);

@@ -27,6 +27,8 @@ class AudioSource;
 class Text;
 }  // namespace engine
 
+class CoinsAdOffer;
+
 class GameManagr_ForBus : public engine::Behaviour {
  public:
   // Scene data, in declaration order.
@@ -43,8 +45,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Ref<engine::AudioSource> StartEngineMessage;
   engine::Ref<engine::AudioSource> horn;
   engine::Ref<engine::AudioSource> Brake_Thus;
-  float musicVolume = 0.2f;                // not persisted: every level starts at 0.2
-  float SfxVolume = 1.0f;                  // global listener volume, not persisted
+  float musicVolume = 0.2f;  // the level's music; the saved level from the start-up on
+  float SfxVolume = 1.0f;    // global listener volume; the saved one from the start-up on
   engine::Ref<engine::Object> BlackImage;  // full-screen black used for fades
   engine::Ref<engine::Object> SteeringBG;  // on-screen steering wheel graphic
   engine::Ref<engine::Object> DoorButton;
@@ -55,6 +57,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Ref<engine::Object> Sit_Drop_Points;  // seat and drop points, moved onto the bus
   // The failed panel's line that says why the level failed (optional: empty, no line shows).
   engine::Ref<engine::Text> FailReason;
+  // The complete panel's rewarded-ad offer, made when the completion paid (optional).
+  engine::Ref<CoinsAdOffer> CoinsAd;
 
   // The controller of the loaded gameplay scene, published at start-up. Never cleared.
   static inline engine::Ref<GameManagr_ForBus> Instance;
@@ -139,7 +143,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   engine::Sequence Restart_Delay();
   engine::Sequence Menu_Delay();
   engine::Sequence loadPaused();
-  // The per-frame volume step: Music follows musicVolume, the listener SfxVolume.
+  // The per-frame volume step: Music follows musicVolume, the music player's gain the same
+  // level (relative to the level's 0.2), the listener SfxVolume.
   void StepVolume();
   engine::Sequence Delay_Formode3();
 };

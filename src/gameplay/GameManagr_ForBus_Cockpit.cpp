@@ -5,6 +5,7 @@
 #include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 
+#include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/music/MusicPlayer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
@@ -27,6 +29,7 @@ constexpr float kDragGasHeld = 0.05f;
 constexpr float kDragCoasting = 0.35f;  // the bus slows when the accelerator is let go
 constexpr float kDragArrowHeld = 0.2f;
 constexpr float kDragArrowReleased = 0.05f;
+constexpr float kLevelMusic = 0.2f;  // the level's music level while the save has none
 
 // The bus, looked up at each use.
 engine::Object& Bus() {
@@ -172,18 +175,23 @@ void GameManagr_ForBus::Brake_Sound() {
 
 void GameManagr_ForBus::SetVolume(float vol) {
   musicVolume = vol;
+  PlayerSettings::SetMusic(engine().store(), vol > 0, vol);
 }
 
 void GameManagr_ForBus::SetSfx(float vol) {
   SfxVolume = vol;
+  PlayerSettings::SetSound(engine().store(), vol > 0, vol);
 }
 
 void GameManagr_ForBus::Update() {
   StepVolume();
 }
 
-// The sliders' values reach the music and the listener; neither is stored.
+// The levels in force reach the music and the listener; the sliders store them.
 void GameManagr_ForBus::StepVolume() {
   Music->volume = musicVolume;
+  // The route's scripts set the music player's volume (0 in a cut scene, 0.2 after): the
+  // player's level scales what they set, 1 at the level's own 0.2.
+  Morv_Music->RequireComponent<engine::MusicPlayer>().gain = musicVolume / kLevelMusic;
   engine::AudioListener::volume = SfxVolume;
 }

@@ -25,19 +25,23 @@ bool SavedProgress::IsOpen(const engine::KeyValueStore& store, int mode, int lev
   return levelNo >= 1 && levelNo <= std::max(store.GetInt(key), 1);
 }
 
-void SavedProgress::UnlockLevel(engine::KeyValueStore& store, int mode, int levelNo) {
+bool SavedProgress::UnlockLevel(engine::KeyValueStore& store, int mode, int levelNo) {
   const char* key = ProgressKey(mode);
-  if (!key) return;
+  if (!key) return false;
   engine::Log::Info("Mode " + std::to_string(mode));
 
   const int v = store.GetInt(key);
-  if (!(v < levelNo + 1 && v <= 4 && levelNo + 1 <= MaxProgress)) return;
+  if (!(v < levelNo + 1 && v <= 4 && levelNo + 1 <= MaxProgress)) return false;
   // One batch: a crash leaves both the payment and the progress, or neither.
   store.Batch([&] {
-    // A balance edited near the top of the range saturates instead of overflowing.
-    const int balance = store.GetInt(coins);
-    store.SetInt(coins,
-                 balance > INT_MAX - CompletionReward ? INT_MAX : balance + CompletionReward);
+    AddCoins(store, CompletionReward);
     store.SetInt(key, levelNo + 1);
   });
+  return true;
+}
+
+// A balance edited near the top of the range saturates instead of overflowing.
+void SavedProgress::AddCoins(engine::KeyValueStore& store, int amount) {
+  const int balance = store.GetInt(coins);
+  store.SetInt(coins, balance > INT_MAX - amount ? INT_MAX : balance + amount);
 }

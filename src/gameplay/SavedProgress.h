@@ -29,6 +29,8 @@ class SavedProgress {
   // On completing levelNo of mode: when v < levelNo + 1 and v <= 4, pays 1500 coins and stores
   // levelNo + 1, both in one store batch so a crash cannot pay twice or lose the payment. It never
   // stores more than MaxProgress: a level above 4 pays and stores nothing.
-  // Logs "Mode <mode>" for modes 1 to 3; any other mode touches nothing.
-  static void UnlockLevel(engine::KeyValueStore& store, int mode, int levelNo);
+  // Logs "Mode <mode>" for modes 1 to 3; any other mode touches nothing. True when it paid.
+  static bool UnlockLevel(engine::KeyValueStore& store, int mode, int levelNo);
+  // Adds to "coins" (a positive amount), saturating at the top of the range.
+  static void AddCoins(engine::KeyValueStore& store, int amount);
 };

@@ -174,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
                r.Frame([](ChaosSnapshot& s) { s.coins += 1500; });
              },
              "progress and coins"},
+        Case{"the complete panel's ad pays the reward once more",
+             [](Frames& r) {
+               r.For(1).Frame([](ChaosSnapshot& s) {
+                 s.progress[0] = 2;
+                 s.coins = 1500;
+               });
+               r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 3000; });
+             },
+             ""},
+        Case{"the complete panel's ad pays twice",
+             [](Frames& r) {
+               r.For(1).Frame([](ChaosSnapshot& s) {
+                 s.progress[0] = 2;
+                 s.coins = 1500;
+               });
+               r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 3000; });
+               r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 4500; });
+             },
+             "progress and coins"},
         Case{"paid without a level opened",
              [](Frames& r) { r.For(1).Frame([](ChaosSnapshot& s) { s.coins = 1500; }); },
              "progress and coins"},

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,7 +18,18 @@ extern char** environ;
 namespace engine {
 namespace {
 
-// posix_spawnp, then a waiter thread reaps the child so no zombie is left behind.
+struct LinkFailures {
+  std::mutex mutex;
+  std::vector<Application::LinkFailure> list;
+};
+
+LinkFailures& linkFailures() {
+  static LinkFailures f;
+  return f;
+}
+
+// posix_spawnp, then a waiter thread reaps the child so no zombie is left behind, and reports a
+// child that ended with a failure (xdg-open exits 3 without a browser, 4 when opening failed).
 bool SpawnProcess(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -27,10 +40,17 @@ bool SpawnProcess(const std::vector<std::string>& argv) {
     Log::Warning("OpenURL: could not start " + argv[0] + ": " + std::strerror(rc));
     return false;
   }
-  std::thread([pid] {
+  const std::string program = argv[0];
+  const std::string url = argv.size() > 1 ? argv[1] : "";
+  std::thread([pid, program, url] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    const std::string how = WIFEXITED(status)
+                                ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                : "was stopped by a signal";
+    Application::ReportLinkFailure(url, program + " " + how + " (is a web browser installed?)");
   }).detach();
   return true;
 }
@@ -97,7 +117,26 @@ void Application::OpenURL(const std::string& url) {
   }
   Log::Info("OpenURL: " + url);
   if (headless) return;
-  spawner()({"xdg-open", url});
+  if (!spawner()({"xdg-open", url}))
+    ReportLinkFailure(url, "xdg-open, the desktop's link opener, could not be started");
+}
+
+void Application::ReportLinkFailure(const std::string& url, const std::string& why) {
+  LinkFailures& f = linkFailures();
+  const std::lock_guard lock(f.mutex);
+  f.list.push_back({url, why});
+}
+
+std::vector<Application::LinkFailure> Application::TakeLinkFailures() {
+  std::vector<LinkFailure> taken;
+  {
+    LinkFailures& f = linkFailures();
+    const std::lock_guard lock(f.mutex);
+    taken = std::exchange(f.list, {});
+  }
+  for (const LinkFailure& l : taken)
+    Log::Warning("OpenURL: " + l.url + " was not opened: " + l.why);
+  return taken;
 }
 
 void Application::SetSpawner(Spawner s) {
@@ -130,6 +169,9 @@ void Application::Reset() {
   isFocused = true;
   focusListeners().list.clear();
   SetSpawner(nullptr);
+  LinkFailures& f = linkFailures();
+  const std::lock_guard lock(f.mutex);
+  f.list.clear();
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // or control characters; anything else is refused with a log line. An accepted link is written
 // to the log as "OpenURL: <url>"; outside headless mode it is then handed to the desktop's
 // opener: posix_spawnp of "xdg-open" with the URL as its one argument, never through a shell,
-// so nothing in the URL is ever interpreted as a command.
+// so nothing in the URL is ever interpreted as a command. An opener that cannot be started (no
+// xdg-open) or that ends with a failure (no browser) is logged and kept as a link failure, which
+// the game takes to tell the player (TakeLinkFailures).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,17 @@ class Application {
 
   static void OpenURL(const std::string& url);
   static bool IsOpenableUrl(std::string_view url);
+
+  // A link the desktop could not open, and why ("xdg-open was not found").
+  struct LinkFailure {
+    std::string url;
+    std::string why;
+  };
+  // The failures since the last call, oldest first, each logged as a warning (main thread). The
+  // opener's end is seen off the main thread; this hands it over safely.
+  static std::vector<LinkFailure> TakeLinkFailures();
+  // Keeps a failure for TakeLinkFailures (from any thread).
+  static void ReportLinkFailure(const std::string& url, const std::string& why);
 
   // Frames per second the loop aims for; 0 (or less) = the backend's default, vsync.
   static inline int targetFrameRate = 0;
@@ -39,12 +52,13 @@ class Application {
   static inline bool headless = true;
 
   // Starts a program from an argument vector (argv[0] is the program, looked up in PATH);
-  // false when it could not be started. Tests put a stub here; empty restores the real one.
+  // false when it could not be started. The real one reports a program that ends with a failure
+  // through ReportLinkFailure. Tests put a stub here; empty restores the real one.
   using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
   static void SetSpawner(Spawner spawner);
 
   // A new engine: no quit request, default frame rate, focused without listeners, the real
-  // spawner.
+  // spawner, no link failures.
   static void Reset();
 
  private:

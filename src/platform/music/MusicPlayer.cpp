@@ -45,14 +45,14 @@ void MusicPlayer::StartTrack() {
   } else {
     s.loop = true;
   }
-  s.volume = std::clamp(volume, 0.0f, 1.0f);
+  s.volume = std::clamp(volume * gain, 0.0f, 1.0f);
   if (!s.clip.empty()) s.Play();
 }
 
 void MusicPlayer::LateUpdate() {
   AudioSource* s = source_.get();
   if (!s) return;
-  s->volume = std::clamp(volume, 0.0f, 1.0f);
+  s->volume = std::clamp(volume * gain, 0.0f, 1.0f);
   if (playing_ && !s->isPlaying() && !s->isPaused() && tracks.size() > 1) Next();
 }
 

@@ -2,8 +2,9 @@
 // MusicPlayer: background music on its object. It plays its tracks (clip names) one after the
 // other and starts over after the last; a single track loops. Without tracks it plays the clip
 // of the AudioSource on its object, looping. The sound goes out through that AudioSource (one
-// is added when the object has none), whose volume follows `volume` (0..1) every frame, so
-// level scripts set the music's loudness by setting `volume`.
+// is added when the object has none), whose volume follows `volume` (0..1) times `gain` every
+// frame, so level scripts set the music's loudness by setting `volume` and the player's music
+// level scales it through `gain` (1: as the scripts set it).
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -17,6 +18,7 @@ namespace engine {
 class MusicPlayer : public Behaviour {
  public:
   float volume = 1.0f;
+  float gain = 1.0f;  // not a scene field: the game's player setting
   SceneArray<std::string> tracks;
   bool playOnAwake = true;
 

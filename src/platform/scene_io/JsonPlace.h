@@ -2,8 +2,8 @@
 // JsonPlace: the location of a settings or content file's reader, a file and a path of keys and
 // indexes. Its faults read "<file>: <path>: <reason>" ("banner.revenue.valueMicros",
 // "adapters[0].name"), or "<file>: <reason>" at the top of the file (no "<file>: " for text
-// that has no file), thrown as SceneLoadError (a std::runtime_error). Keys in the path are cut like any quoted input
-// (QuotedText).
+// that has no file), thrown as SceneLoadError (a std::runtime_error). Keys in the path are cut like
+// any quoted input (QuotedText).
 #include <string>
 #include <vector>
 

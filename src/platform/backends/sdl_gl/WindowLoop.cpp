@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/app/Application.h"
+#include "platform/app/DisplaySettings.h"
 #include "platform/backends/sdl_gl/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,20 @@ int WindowLoop::RunScreenshot(Engine& engine) {
   return 0;
 }
 
+// A setting that changed since it was last applied reaches the window; F11 switches the window
+// on its own, so only a change of the setting itself switches it again.
+void WindowLoop::ApplyDisplaySettings(WindowBackend& window, Shown& shown) {
+  if (DisplaySettings::fullscreen != shown.fullscreen) {
+    shown.fullscreen = DisplaySettings::fullscreen;
+    if (window.fullscreen() != shown.fullscreen) window.ToggleFullscreen();
+  }
+  const float scale = DisplaySettings::EffectiveRenderScale();
+  if (scale != shown.renderScale) {
+    shown.renderScale = scale;
+    window.SetRenderScale(scale);
+  }
+}
+
 int WindowLoop::RunInteractive(Engine& engine) {
   const std::string bindingsPath =
       options_.bindingsPath.empty() ? KeyBindings::DefaultPath() : options_.bindingsPath;
@@ -80,10 +95,11 @@ int WindowLoop::RunInteractive(Engine& engine) {
   w.renderScale = options_.renderScale;
   WindowBackend window(w);
   Application::headless = false;
+  DisplaySettings::renderScaleForRun = options_.renderScale;
+  Shown shown{window.fullscreen(), -1, options_.renderScale};
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   double last = now();
-  int paced = -1;  // the frame rate the swap interval was last set for
   for (long frame = 0; !LimitReached(frame, options_.frames, options_.seconds); ++frame) {
     const double start = now();
     if (!window.PollEvents() || Application::quitRequested()) break;
@@ -96,10 +112,12 @@ int WindowLoop::RunInteractive(Engine& engine) {
     window.Render();
     window.Present();
 
+    ApplyDisplaySettings(window, shown);
     const int target = Application::targetFrameRate;
-    if (target != paced) {
-      window.SetVsync(target <= 0);
-      paced = target;
+    const int wantVsync = target <= 0 && DisplaySettings::vsync ? 1 : 0;
+    if (wantVsync != shown.vsync) {
+      window.SetVsync(wantVsync == 1);
+      shown.vsync = wantVsync;
     }
     int rate = target > 0 ? target : window.vsync() ? 0 : window.refreshRate();
     if (window.minimized()) rate = 30;
