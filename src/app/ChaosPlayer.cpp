@@ -132,7 +132,9 @@ void ChaosPlayer::OnPanels(const ChaosSnapshot& s) {
   GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
   if (!game) return;
   const bool paused = game->pausePanel->activeInHierarchy();
-  const bool anyPanel = paused || s.levelEnded || game->ObjectivePanel->activeInHierarchy();
+  // Panels and cut scenes take keys (Return, Space: a scene's skip).
+  const bool anyPanel =
+      paused || s.levelEnded || s.cutScene || game->ObjectivePanel->activeInHierarchy();
   if (anyPanel && random_.Chance(kPanelKeyChance)) {
     const engine::Key key = kPanelKeys[random_.Range(0, std::size(kPanelKeys))];
     hands_.HoldKey(key);

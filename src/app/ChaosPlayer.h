@@ -12,7 +12,8 @@
 //     hurdles), and resumes after a while (now and then it restarts or leaves instead, up to
 //     kEarlyLeaves times a level, so that a long level still reaches its end);
 //   - it loses and regains the window's focus (letting go of everything, as the window does);
-//   - it presses keys on every panel;
+//   - it presses keys on every panel and during cut scenes (Space and Return skip them, as its
+//     taps on the "Skip" button do);
 //   - on the result panel it presses Next, Restart or Menu after a random delay, also twice.
 // Its randomness is a stream of its own seeded from the run's seed (RandomStream), so its draws
 // never shift the game's: replaying its inputs without it gives the same game.
