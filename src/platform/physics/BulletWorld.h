@@ -65,6 +65,8 @@ class BulletWorld {
   void AddBodyAction(std::uint64_t chassisSerial, btActionInterface* action);
   void RemoveBodyAction(btActionInterface* action);
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  // Steps taken so far (a vehicle's wheels reuse what they found within one step).
+  std::uint64_t steps() const { return steps_; }
 
   // The collider that a collision object (and compound child index) stands for.
   HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -91,6 +93,9 @@ class BulletWorld {
     ShapeKey key;
     Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
+    // A moved trigger's bounds in the broadphase, larger than its box (UpdateTriggerBounds).
+    bool roomy = false;
+    btVector3 roomLo{0, 0, 0}, roomHi{0, 0, 0};
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -178,6 +183,7 @@ class BulletWorld {
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
+  void UpdateTriggerBounds(Solo& solo);
   void WriteBack();
   void CollectTouching();
   void Report(const std::vector<PairKey>& pairs, bool enter);
@@ -207,6 +213,7 @@ class BulletWorld {
   std::vector<PairKey> touching_, current_;        // sorted
   btManifoldArray manifolds_;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
   int nextBodyId_ = 1;
 };
 
