@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 \
-            libbullet-dev nlohmann-json3-dev libglm-dev libsqlite3-dev libimgui-dev libstb-dev \
+            libbullet-dev nlohmann-json3-dev libglm-dev libsqlite3-dev libstb-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 # `make fuzz` alone needs clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<engine::AnimClip> clips;
   try {
-    clips = engine::AnimClip::ParseList(text);
+    clips = engine::AnimClip::ParseList(text, "fuzz.json");
   } catch (const std::runtime_error&) {
     return 0;
   }

@@ -1,17 +1,18 @@
 #include "platform/anim/AnimClip.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/JsonFloat.h"
 #include "platform/core/QuotedText.h"
+#include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonPlace.h"
+#include "platform/scene_io/JsonReader.h"
+#include "platform/scene_io/JsonValue.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using scene_io::JsonReader;
+using scene_io::JsonValue;
 
 struct PropertyName {
   const char* name;
@@ -27,66 +28,87 @@ constexpr PropertyName kProperties[] = {
     {"color", AnimProperty::Color, 4},
 };
 
-const PropertyName& FindProperty(const std::string& name) {
+const PropertyName& FindProperty(JsonReader& read, std::string_view name) {
   for (const PropertyName& p : kProperties)
     if (name == p.name) return p;
-  throw std::runtime_error("unknown property " + QuotedText(name) +
-                           " (localPosition, localRotation, localScale, alpha, color)");
+  read.Fail("unknown property " + QuotedText(name) +
+            " (localPosition, localRotation, localScale, alpha, color)");
 }
 
-glm::vec4 ParseValue(const json& j, int size) {
-  glm::vec4 v(0.0f);
-  if (size == 1) {
-    v.x = JsonFloat(j, "a key value");
-    return v;
+glm::vec4 ReadValue(JsonReader& read, JsonValue j, int size) {
+  switch (size) {
+    case 1:
+      return glm::vec4(read.Float(j), 0.0f, 0.0f, 0.0f);
+    case 3:
+      return glm::vec4(read.Vec<3>(j), 0.0f);
+    default:
+      return read.Vec<4>(j);
   }
-  if (!j.is_array() || static_cast<int>(j.size()) != size)
-    throw std::runtime_error("a key value must be " + std::to_string(size) + " numbers");
-  for (int i = 0; i < size; ++i) v[i] = JsonFloat(j[static_cast<std::size_t>(i)], "a key value");
-  return v;
 }
 
-AnimTrack ParseTrack(const json& j) {
+AnimTrack ReadTrack(JsonReader& read, JsonValue j) {
+  JsonValue path, property, keys;
+  read.Members(j, {{"path", &path}, {"property", &property}, {"keys", &keys}}, "a track");
   AnimTrack track;
-  track.path = j.value("path", std::string());
-  const PropertyName& p = FindProperty(j.at("property").get<std::string>());
+  if (path.valid()) track.path = read.At("path", [&] { return read.String(path); });
+  if (!property.valid()) read.Fail("missing: a track names its property");
+  const PropertyName& p =
+      read.At("property", [&] { return FindProperty(read, read.String(property)); });
   track.property = p.property;
-  for (const json& key : j.at("keys")) {
-    if (!key.is_array() || key.size() != 2) throw std::runtime_error("a key is [time, value]");
-    track.keys.push_back({JsonFloat(key[0], "a key time"), ParseValue(key[1], p.size)});
-  }
-  if (track.keys.empty()) throw std::runtime_error("a track needs at least one key");
+  read.At("keys", [&] {
+    read.Array(keys, "an array of keys [[time, value], ...]");
+    std::size_t i = 0;
+    for (JsonValue key : keys) {
+      read.AtIndex(i++, [&] {
+        if (!key.is_array() || key.size() != 2)
+          read.Fail("a key is [time, value], got " + key.Dump());
+        const JsonValue time = *key.begin(), value = *++key.begin();
+        track.keys.push_back({read.AtIndex(0, [&] { return read.Float(time); }),
+                              read.AtIndex(1, [&] { return ReadValue(read, value, p.size); })});
+      });
+    }
+    if (track.keys.empty()) read.Fail("a track needs at least one key");
+  });
   std::stable_sort(track.keys.begin(), track.keys.end(),
                    [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
   return track;
 }
 
+AnimClip ReadClip(JsonReader& read, JsonValue j) {
+  JsonValue name, loop, duration, tracks;
+  read.Members(j, {{"name", &name}, {"loop", &loop}, {"duration", &duration}, {"tracks", &tracks}},
+               "a state");
+  AnimClip clip;
+  if (!name.valid()) read.Fail("missing: every state needs a name");
+  clip.name = read.At("name", [&] { return read.String(name); });
+  if (loop.valid()) clip.loop = read.At("loop", [&] { return read.Bool(loop); });
+  if (tracks.valid()) {
+    read.At("tracks", [&] {
+      read.Array(tracks, "an array of tracks");
+      std::size_t i = 0;
+      for (JsonValue t : tracks)
+        clip.tracks.push_back(read.AtIndex(i++, [&] { return ReadTrack(read, t); }));
+    });
+  }
+  float last = 0;
+  for (const AnimTrack& t : clip.tracks) last = std::max(last, t.lastTime());
+  clip.duration =
+      duration.valid() ? read.At("duration", [&] { return read.Float(duration); }) : last;
+  return clip;
+}
+
 }  // namespace
 
-std::vector<AnimClip> AnimClip::ParseList(const std::string& text) {
+std::vector<AnimClip> AnimClip::ParseList(const std::string& text, const std::string& fileLabel) {
   std::vector<AnimClip> clips;
   if (text.empty()) return clips;
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    throw std::runtime_error("not JSON: " + MessageText(e.what()));
-  }
-  if (!doc.is_array()) throw std::runtime_error("states must be an array of states");
-  for (const json& s : doc) {
-    AnimClip clip;
-    try {
-      clip.name = s.at("name").get<std::string>();
-      clip.loop = s.value("loop", false);
-      for (const json& t : s.value("tracks", json::array())) clip.tracks.push_back(ParseTrack(t));
-      float last = 0;
-      for (const AnimTrack& t : clip.tracks) last = std::max(last, t.lastTime());
-      clip.duration = s.contains("duration") ? JsonFloat(s.at("duration"), "duration") : last;
-    } catch (const std::exception& e) {
-      throw std::runtime_error("state " + QuotedText(clip.name) + ": " + MessageText(e.what()));
-    }
-    clips.push_back(std::move(clip));
-  }
+  const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(text, fileLabel);
+  scene_io::JsonPlace at(fileLabel);
+  JsonReader read(at);
+  read.Array(doc.root(), "an array of states");
+  std::size_t i = 0;
+  for (JsonValue s : doc.root())
+    clips.push_back(read.AtIndex(i++, [&] { return ReadClip(read, s); }));
   return clips;
 }
 

@@ -23,8 +23,9 @@ struct AnimClip {
   bool loop = false;
   std::vector<AnimTrack> tracks;
 
-  // Parses the states text; throws std::runtime_error naming the state and what is wrong.
-  static std::vector<AnimClip> ParseList(const std::string& json);
+  // Parses the states text; throws std::runtime_error naming the file (fileLabel), the place in
+  // it ("[0].tracks[1].keys[2]") and what is wrong.
+  static std::vector<AnimClip> ParseList(const std::string& json, const std::string& fileLabel);
 };
 
 }  // namespace engine

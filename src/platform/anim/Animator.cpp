@@ -17,10 +17,11 @@ namespace {
 
 // States texts parsed before, by text: every passenger and bus of a scene, and every load of a
 // scene, plays the same few animation files.
-const std::vector<AnimClip>& ParsedStates(const std::string& text) {
+// fileLabel names the text's file in a fault; "" for the field's own text.
+const std::vector<AnimClip>& ParsedStates(const std::string& text, const std::string& fileLabel) {
   static std::map<std::string, std::vector<AnimClip>, std::less<>> parsed;
   if (auto it = parsed.find(text); it != parsed.end()) return it->second;
-  return parsed.emplace(text, AnimClip::ParseList(text)).first->second;
+  return parsed.emplace(text, AnimClip::ParseList(text, fileLabel)).first->second;
 }
 
 // std::fmod(t, d) for d > 0, the same bits, mostly without its slow exact division: for t >= 0
@@ -55,18 +56,14 @@ void Animator::EnsureParsed() {
 // The states JSON itself, or the content file it names (named in any fault of it).
 std::vector<AnimClip> Animator::ParseStates() const {
   const std::size_t first = states.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || states[first] == '[') return ParsedStates(states);
+  if (first == std::string::npos || states[first] == '[') return ParsedStates(states, "");
   if (states[0] == '/' || states.find("..") != std::string::npos)
     throw std::runtime_error(QuotedText(states) +
                              " is neither JSON nor a file in the content folder");
   const std::string path = engine().contentDir() + "/" + states;
   const BoundedRead read = BoundedRead::File(path, BoundedRead::kContentLimit);
   if (!read.ok()) throw std::runtime_error("cannot read " + path + ": " + read.why);
-  try {
-    return ParsedStates(read.text);
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(path + ": " + e.what());
-  }
+  return ParsedStates(read.text, path);
 }
 
 bool Animator::HasState(const std::string& state) {

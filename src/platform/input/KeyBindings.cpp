@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +11,10 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuotedText.h"
+#include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonPlace.h"
+#include "platform/scene_io/JsonReader.h"
+#include "platform/scene_io/JsonValue.h"
 
 namespace engine {
 namespace {
@@ -35,35 +38,39 @@ bool IsTarget(const std::string& target) {
   return KeyFromName(target) != Key::None;
 }
 
-void ReadKeys(const nlohmann::json& keys, KeyBindings& b) {
-  if (!keys.is_object()) throw std::runtime_error("\"keys\" must be an object of action: key");
-  for (const auto& [action, value] : keys.items()) {
-    bool known = false;
-    for (const std::string& a : KeyBindings::Actions()) known = known || Lower(action) == a;
-    if (!known) throw std::runtime_error("unknown action " + QuotedText(action));
-    if (!value.is_string())
-      throw std::runtime_error("the key of " + QuotedText(action) + " is not a text");
-    const std::string name = value.get<std::string>();
-    const Key key = KeyFromName(name);
-    if (key == Key::None && !name.empty())
-      throw std::runtime_error("unknown key " + QuotedText(name) + " for " + QuotedText(action));
-    b.Bind(Lower(action), key);
+void ReadKeys(scene_io::JsonReader& read, scene_io::JsonValue keys, KeyBindings& b) {
+  read.Object(keys, "an object of action: key");
+  for (scene_io::JsonValue value : keys) {
+    read.At(value.key(), [&] {
+      const std::string action = Lower(value.key());
+      bool known = false;
+      for (const std::string& a : KeyBindings::Actions()) known = known || action == a;
+      if (!known) read.Fail("unknown action " + QuotedText(value.key()));
+      if (!value.is_string())
+        read.Fail("the key of " + QuotedText(value.key()) + " is not a text, got " + value.Dump());
+      const Key key = KeyFromName(value.str());
+      if (key == Key::None && !value.str().empty())
+        read.Fail("unknown key " + QuotedText(value.str()) + " for " + QuotedText(value.key()));
+      b.Bind(action, key);
+    });
   }
 }
 
-void ReadGamepad(const nlohmann::json& pad, KeyBindings& b) {
-  if (!pad.is_object())
-    throw std::runtime_error("\"gamepad\" must be an object of control: action or key");
-  for (const auto& [name, value] : pad.items()) {
-    const auto control = GamepadControlFromName(name);
-    if (!control) throw std::runtime_error("unknown gamepad control " + QuotedText(name));
-    if (!value.is_string())
-      throw std::runtime_error("the target of " + QuotedText(name) + " is not a text");
-    const std::string target = value.get<std::string>();
-    if (!IsTarget(target))
-      throw std::runtime_error(QuotedText(target) + " for " + QuotedText(name) +
-                               " is neither an action nor a key");
-    b.BindGamepad(*control, target);
+void ReadGamepad(scene_io::JsonReader& read, scene_io::JsonValue pad, KeyBindings& b) {
+  read.Object(pad, "an object of control: action or key");
+  for (scene_io::JsonValue value : pad) {
+    read.At(value.key(), [&] {
+      const auto control = GamepadControlFromName(std::string(value.key()));
+      if (!control) read.Fail("unknown gamepad control " + QuotedText(value.key()));
+      if (!value.is_string())
+        read.Fail("the target of " + QuotedText(value.key()) + " is not a text, got " +
+                  value.Dump());
+      const std::string target(value.str());
+      if (!IsTarget(target))
+        read.Fail(QuotedText(target) + " for " + QuotedText(value.key()) +
+                  " is neither an action nor a key");
+      b.BindGamepad(*control, target);
+    });
   }
 }
 
@@ -135,17 +142,15 @@ std::string KeyBindings::ToJson() const {
 
 std::optional<KeyBindings> KeyBindings::FromJson(const std::string& text, std::string& error) {
   try {
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    if (!doc.is_object()) throw std::runtime_error("the file must be an object");
+    const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(text, "");
+    scene_io::JsonPlace at("");
+    scene_io::JsonReader read(at);
+    scene_io::JsonValue keys, gamepad;
+    if (!doc.root().is_object()) read.Fail("the file must be an object, got " + doc.root().Dump());
+    read.Members(doc.root(), {{"keys", &keys}, {"gamepad", &gamepad}}, "a bindings file");
     KeyBindings b = Defaults();
-    for (const auto& [part, value] : doc.items()) {
-      if (part == "keys")
-        ReadKeys(value, b);
-      else if (part == "gamepad")
-        ReadGamepad(value, b);
-      else
-        throw std::runtime_error("unknown part " + QuotedText(part) + " (keys, gamepad)");
-    }
+    if (keys.valid()) read.At("keys", [&] { ReadKeys(read, keys, b); });
+    if (gamepad.valid()) read.At("gamepad", [&] { ReadGamepad(read, gamepad, b); });
     return b;
   } catch (const std::exception& e) {
     error = MessageText(e.what());

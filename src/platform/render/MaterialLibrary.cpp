@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
-#include "platform/core/JsonFloat.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuotedText.h"
+#include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonPlace.h"
+#include "platform/scene_io/JsonReader.h"
+#include "platform/scene_io/JsonValue.h"
 
 namespace engine {
 namespace {
@@ -38,26 +39,11 @@ void LoadContentOnce() {
   if (!dir.empty() && std::filesystem::exists(path, ec)) MaterialLibrary::LoadFile(path);
 }
 
-glm::vec4 ParseColor(const nlohmann::json& j) {
-  if (j.is_string()) {
-    const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-      throw std::runtime_error("colour " + QuotedText(s) + " is not #rrggbb or #rrggbbaa");
-    glm::vec4 c{1.0f};
-    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-      std::size_t used = 0;
-      const int v = std::stoi(s.substr(1 + i * 2, 2), &used, 16);
-      if (used != 2) throw std::runtime_error("colour " + QuotedText(s) + " has a bad digit");
-      c[static_cast<int>(i)] = static_cast<float>(v) / 255.0f;
-    }
-    return c;
-  }
-  if (!j.is_array() || j.size() < 3 || j.size() > 4)
-    throw std::runtime_error("a colour is [r, g, b], [r, g, b, a] or \"#rrggbb\"");
-  glm::vec4 c{1.0f};
-  for (std::size_t i = 0; i < j.size(); ++i)
-    c[static_cast<int>(i)] = JsonFloat(j[i], "a colour part");
-  return c;
+// "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a].
+glm::vec4 ReadColour(scene_io::JsonReader& read, scene_io::JsonValue j) {
+  if (j.is_string()) return read.Colour(j.str());
+  if (j.is_array() && j.size() == 3) return glm::vec4(read.Vec<3>(j), 1.0f);
+  return read.Vec<4>(j, true);
 }
 
 }  // namespace
@@ -85,35 +71,42 @@ bool MaterialLibrary::LoadFile(const std::string& path) {
 }
 
 bool MaterialLibrary::LoadText(const std::string& text, const std::string& fileLabel) {
-  std::string current;
+  using scene_io::JsonValue;
   try {
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    if (!doc.is_object()) throw std::runtime_error("the file must be an object of materials");
-    for (const auto& [name, def] : doc.items()) {
-      current = name;
-      if (!def.is_object()) throw std::runtime_error("a material must be an object");
-      Material m;
-      m.name = name;
-      for (const auto& [key, value] : def.items()) {
-        if (key == "shader")
-          m.shader = value.get<std::string>();
-        else if (key == "color")
-          m.color = ParseColor(value);
-        else if (key == "mainTexture")
-          m.mainTexture = value.get<std::string>();
-        else if (key == "floats")
-          for (const auto& [property, f] : value.items())
-            m.SetFloat(property, JsonFloat(f, "float " + QuotedText(property)));
-        else
-          throw std::runtime_error("unknown key " + QuotedText(key) +
-                                   " (shader, color, mainTexture, floats)");
-      }
-      library().materials[name] = std::move(m);
+    const scene_io::JsonDoc doc = scene_io::JsonDoc::Parse(text, fileLabel);
+    scene_io::JsonPlace at(fileLabel);
+    scene_io::JsonReader read(at);
+    read.Object(doc.root(), "an object of materials {\"Name\": {...}}");
+    std::map<std::string, Material> loaded;
+    for (JsonValue def : doc.root()) {
+      read.At(def.key(), [&] {
+        JsonValue shader, color, mainTexture, floats;
+        read.Members(def,
+                     {{"shader", &shader},
+                      {"color", &color},
+                      {"mainTexture", &mainTexture},
+                      {"floats", &floats}},
+                     "a material");
+        auto [it, added] = loaded.try_emplace(std::string(def.key()));
+        if (!added) read.Fail("this material is given twice");
+        Material& m = it->second;
+        m.name = def.key();
+        if (shader.valid()) m.shader = read.At("shader", [&] { return read.String(shader); });
+        if (color.valid()) m.color = read.At("color", [&] { return ReadColour(read, color); });
+        if (mainTexture.valid())
+          m.mainTexture = read.At("mainTexture", [&] { return read.String(mainTexture); });
+        if (!floats.valid()) return;
+        read.At("floats", [&] {
+          read.Object(floats, "an object of named floats {\"_Name\": 1.0}");
+          for (JsonValue f : floats)
+            m.SetFloat(std::string(f.key()), read.At(f.key(), [&] { return read.Float(f); }));
+        });
+      });
     }
+    for (auto& [name, m] : loaded) library().materials[name] = std::move(m);
     return true;
   } catch (const std::exception& e) {
-    Log::Error("error: materials: " + fileLabel +
-               (current.empty() ? "" : ", " + QuotedText(current)) + ": " + MessageText(e.what()));
+    Log::Error("error: materials: " + MessageText(e.what()));
     return false;
   }
 }

@@ -25,7 +25,7 @@ JsonDoc JsonDoc::Parse(const std::string& text, const std::string& fileLabel) {
       place = "parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
               ": ";
     }
-    throw SceneLoadError(fileLabel + ": " + place + builder.error());
+    throw SceneLoadError((fileLabel.empty() ? "" : fileLabel + ": ") + place + builder.error());
   }
   return doc;
 }

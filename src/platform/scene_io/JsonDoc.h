@@ -30,7 +30,8 @@ class JsonDoc {
     };
   };
 
-  // Throws SceneLoadError "<fileLabel>: parse error at line L, column C: ..." on bad syntax.
+  // Throws SceneLoadError "<fileLabel>: parse error at line L, column C: ..." on bad syntax
+  // (without "<fileLabel>: " when the label is empty).
   static JsonDoc Parse(const std::string& text, const std::string& fileLabel);
 
   JsonValue root() const;

@@ -41,9 +41,9 @@ std::string ParseLocation::Message(const std::string* inFile, const std::string*
   return m + reason;
 }
 
-void ParseLocation::Fail(const std::string& reason) const {
-  throw SceneLoadError(Message(file, scene, node, component, parts.data() + partsBase,
-                               parts.data() + parts.size(), reason));
+std::string ParseLocation::Describe(const std::string& reason) const {
+  return Message(file, scene, node, component, parts.data() + partsBase,
+                 parts.data() + parts.size(), reason);
 }
 
 SavedLocation ParseLocation::Save() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene_io/JsonLocation.h"
 #include "platform/scene_io/ParsedSceneFile.h"
 
 namespace engine::scene_io {
@@ -33,7 +34,7 @@ struct SavedLocation {
   std::uint32_t partsEnd;
 };
 
-class ParseLocation {
+class ParseLocation final : public JsonLocation {
  public:
   explicit ParseLocation(const std::deque<NodeDesc>& nodes) : nodes_(nodes) {}
 
@@ -44,12 +45,13 @@ class ParseLocation {
   std::vector<PathPart> parts;  // field path, from partsBase on
   std::size_t partsBase = 0;
 
-  void Push(std::string_view name) { parts.push_back({name}); }
-  void PushIndex(std::size_t index) { parts.push_back({{}, static_cast<long>(index)}); }
+  // Names pushed must outlive the parse (document keys, registry names, literals).
+  void Push(std::string_view name) override { parts.push_back({name}); }
+  void PushIndex(std::size_t index) override { parts.push_back({{}, static_cast<long>(index)}); }
   void PushKey(std::string_view key) { parts.push_back({key, -1, true}); }
-  void Pop() { parts.pop_back(); }
+  void Pop() override { parts.pop_back(); }
 
-  [[noreturn]] void Fail(const std::string& reason) const;
+  std::string Describe(const std::string& reason) const override;
   // Copies the current field path into the pool and returns a handle to this position.
   SavedLocation Save();
   [[noreturn]] void FailAt(const SavedLocation& at, const std::string& reason) const;

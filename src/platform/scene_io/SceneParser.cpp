@@ -3,8 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +14,11 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/QuotedText.h"
 #include "platform/core/Transform.h"
+#include "platform/scene_io/JsonReader.h"
 #include "platform/scene_io/LocationScope.h"
 
 namespace engine::scene_io {
 namespace {
-
-using Kind = JsonValue::Kind;
 
 // Deeper nesting is surely a broken or hostile file; the parser recurses per level.
 constexpr int kMaxDepth = 256;
@@ -33,41 +30,8 @@ std::string FormatNumber(double d) {
   return nlohmann::json(d).dump();
 }
 
-// An integer, or a float with no fraction (3.0 as some tools write it).
-bool IsWhole(JsonValue j) {
-  if (j.kind() == Kind::Integer || j.kind() == Kind::Unsigned) return true;
-  if (j.kind() != Kind::Float) return false;
-  const double d = j.number();
-  return std::isfinite(d) && d == std::floor(d);
-}
-
 std::string Quoted(std::string_view s) {
   return QuotedText(s);
-}
-
-using Slots = std::initializer_list<std::pair<std::string_view, JsonValue*>>;
-
-// Sorts an object's members into the slots named by their keys (the first of a repeated key
-// wins). Returns why the first member that does not fit fails (a key unknown or given twice), or
-// "" when all do. Every known key is sorted either way, so the caller can still find the object
-// it is reporting on (an instance's prefab, an object's name).
-std::string SortMembers(JsonValue j, Slots slots, const char* what) {
-  std::string why;
-  for (JsonValue m : j) {
-    JsonValue* slot = nullptr;
-    for (const auto& [key, s] : slots)
-      if (key == m.key()) slot = s;
-    if (slot && !slot->valid()) {
-      *slot = m;
-    } else if (why.empty() && slot) {
-      why = Quoted(m.key()) + " is given twice";
-    } else if (why.empty()) {
-      std::string keys;
-      for (const auto& [key, s] : slots) keys.append(keys.empty() ? "" : ", ").append(key);
-      why = "unknown key " + Quoted(m.key()) + " (" + what + " has " + keys + ")";
-    }
-  }
-  return why;
 }
 
 template <class List>
@@ -131,12 +95,12 @@ std::shared_ptr<ParsedSceneFile> SceneParser::Parse(const std::string& text,
              top.Dump());
   JsonValue scene, objects;
   if (std::string bad =
-          SortMembers(top, {{"scene", &scene}, {"objects", &objects}}, "a scene file");
+          JsonReader::SortMembers(top, {{"scene", &scene}, {"objects", &objects}}, "a scene file");
       !bad.empty())
     at_.Fail(bad);
   at_.Push("scene");
   if (!scene.valid()) at_.Fail("missing: a scene file names its scene");
-  const std::string_view name = ReadString(scene);
+  const std::string_view name = read_.String(scene);
   if (!IsSceneName(name))
     at_.Fail(Quoted(name) + " is not a scene name (letters, digits and _ only)");
   if (expectedName && name != *expectedName)
@@ -174,7 +138,7 @@ std::int32_t SceneParser::ParseEntry(JsonValue j, std::int32_t parent, int depth
 std::string SceneParser::ReadName(JsonValue name) {
   at_.Push("name");
   if (!name.valid()) at_.Fail("missing: every object needs a name");
-  std::string s(ReadString(name));
+  std::string s(read_.String(name));
   if (s.empty()) at_.Fail("an object name must not be empty");
   at_.Pop();
   return s;
@@ -194,14 +158,14 @@ std::int32_t SceneParser::AddNode(std::string name, std::int32_t parent) {
 std::int32_t SceneParser::ParsePlain(JsonValue j, std::int32_t parent, int depth,
                                      const std::string* nameOverride) {
   JsonValue name, tag, active, transform, components, children;
-  const std::string bad = SortMembers(j,
-                                      {{"name", &name},
-                                       {"tag", &tag},
-                                       {"active", &active},
-                                       {"transform", &transform},
-                                       {"components", &components},
-                                       {"children", &children}},
-                                      "an object");
+  const std::string bad = JsonReader::SortMembers(j,
+                                                  {{"name", &name},
+                                                   {"tag", &tag},
+                                                   {"active", &active},
+                                                   {"transform", &transform},
+                                                   {"components", &components},
+                                                   {"children", &children}},
+                                                  "an object");
   // A misspelt "name" is that key's fault, not a missing name.
   if (!bad.empty() && !name.valid() && !nameOverride) at_.Fail(bad);
   // An instance's name replaces the prefab root's, but the root's own must still be sound.
@@ -213,17 +177,7 @@ std::int32_t SceneParser::ParsePlain(JsonValue j, std::int32_t parent, int depth
   at_.partsBase = at_.parts.size();
   if (!bad.empty()) at_.Fail(bad);
   NodeDesc& n = out_->nodes[static_cast<std::size_t>(node)];
-  if (tag.valid()) {
-    at_.Push("tag");
-    n.tag = ReadString(tag);
-    at_.Pop();
-  }
-  if (active.valid()) {
-    at_.Push("active");
-    n.active = ReadBool(active);
-    at_.Pop();
-  }
-  if (transform.valid()) ParseTransform(transform, n);
+  ParseHeader(tag, active, transform, n);
   if (components.valid()) {
     at_.Push("components");
     if (!components.is_array())
@@ -235,6 +189,13 @@ std::int32_t SceneParser::ParsePlain(JsonValue j, std::int32_t parent, int depth
   }
   if (children.valid()) ParseChildren(children, node, depth);
   return node;
+}
+
+void SceneParser::ParseHeader(JsonValue tag, JsonValue active, JsonValue transform,
+                              NodeDesc& node) {
+  if (tag.valid()) node.tag = read_.At("tag", [&] { return read_.String(tag); });
+  if (active.valid()) node.active = read_.At("active", [&] { return read_.Bool(active); });
+  if (transform.valid()) ParseTransform(transform, node);
 }
 
 void SceneParser::ParseChildren(JsonValue children, std::int32_t node, int depth) {
@@ -256,24 +217,24 @@ void SceneParser::ParseTransform(JsonValue t, NodeDesc& node) {
         "expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got " +
         t.Dump());
   JsonValue position, rotation, scale;
-  if (std::string bad = SortMembers(
+  if (std::string bad = JsonReader::SortMembers(
           t, {{"position", &position}, {"rotation", &rotation}, {"scale", &scale}}, "a transform");
       !bad.empty())
     at_.Fail(bad);
   // Only the keys given: an instance's transform replaces just those of its prefab root.
   if (position.valid()) {
     at_.Push("position");
-    node.position = ReadVec<3>(position);
+    node.position = read_.Vec<3>(position);
     at_.Pop();
   }
   if (rotation.valid()) {
     at_.Push("rotation");
-    node.rotation = EulerDegrees(ReadVec<3>(rotation));  // degrees, like the editor shows them
+    node.rotation = EulerDegrees(read_.Vec<3>(rotation));  // degrees, like the editor shows them
     at_.Pop();
   }
   if (scale.valid()) {
     at_.Push("scale");
-    node.scale = ReadVec<3>(scale);
+    node.scale = read_.Vec<3>(scale);
     // A zero scale flattens the object and everything below it (no size, no collider, a matrix
     // with no inverse); a negative one mirrors it, which works.
     for (int i = 0; i < 3; ++i)
@@ -291,13 +252,13 @@ void SceneParser::ParseComponent(JsonValue c, std::size_t index) {
   if (!c.is_object())
     at_.Fail("a component is an object {\"type\": \"Name\", \"fields\": {...}}, got " + c.Dump());
   JsonValue type, enabled, fields;
-  if (std::string bad = SortMembers(
+  if (std::string bad = JsonReader::SortMembers(
           c, {{"type", &type}, {"enabled", &enabled}, {"fields", &fields}}, "a component");
       !bad.empty())
     at_.Fail(bad);
   at_.Push("type");
   if (!type.valid()) at_.Fail("missing: every component names its type");
-  const std::string_view typeName = ReadString(type);
+  const std::string_view typeName = read_.String(type);
   const TypeDesc* desc = FindType(typeName);
   if (!desc) at_.Fail("unknown component type " + Quoted(typeName));
   at_.Pop();
@@ -309,7 +270,7 @@ void SceneParser::ParseComponent(JsonValue c, std::size_t index) {
   at_.component = &desc->name;
   if (enabled.valid()) {
     at_.Push("enabled");
-    const bool on = ReadBool(enabled);
+    const bool on = read_.Bool(enabled);
     if (!on && !IsBehaviour(*desc))
       at_.Fail(desc->name + " is not a behaviour: it has no enabled flag");
     out_->components[ci].enabled = on;
@@ -374,22 +335,22 @@ SceneParser::PrefabFile& SceneParser::LoadPrefab(std::string_view path) {
 std::int32_t SceneParser::ParseInstance(JsonValue j, std::int32_t parent, int depth,
                                         const std::string* nameOverride) {
   JsonValue prefab, name, tag, active, transform, overrides, children;
-  const std::string bad = SortMembers(j,
-                                      {{"prefab", &prefab},
-                                       {"name", &name},
-                                       {"tag", &tag},
-                                       {"active", &active},
-                                       {"transform", &transform},
-                                       {"overrides", &overrides},
-                                       {"children", &children}},
-                                      "a prefab instance");
+  const std::string bad = JsonReader::SortMembers(j,
+                                                  {{"prefab", &prefab},
+                                                   {"name", &name},
+                                                   {"tag", &tag},
+                                                   {"active", &active},
+                                                   {"transform", &transform},
+                                                   {"overrides", &overrides},
+                                                   {"children", &children}},
+                                                  "a prefab instance");
   // The outermost instance's name wins, then this one's, then the prefab root's own.
   std::string ownName;
   if (name.valid()) ownName = ReadName(name);
   const std::string* rootName = nameOverride ? nameOverride : (name.valid() ? &ownName : nullptr);
 
   at_.Push("prefab");
-  PrefabFile& file = LoadPrefab(ReadString(prefab));
+  PrefabFile& file = LoadPrefab(read_.String(prefab));
   for (std::size_t i = 0; i < prefabStack_.size(); ++i) {
     if (prefabStack_[i] != file.label) continue;
     std::string cycle;
@@ -418,17 +379,7 @@ std::int32_t SceneParser::ParseInstance(JsonValue j, std::int32_t parent, int de
   at_.partsBase = at_.parts.size();
   if (!bad.empty()) at_.Fail(bad);
   NodeDesc& n = out_->nodes[static_cast<std::size_t>(root)];
-  if (tag.valid()) {
-    at_.Push("tag");
-    n.tag = ReadString(tag);
-    at_.Pop();
-  }
-  if (active.valid()) {
-    at_.Push("active");
-    n.active = ReadBool(active);
-    at_.Pop();
-  }
-  if (transform.valid()) ParseTransform(transform, n);
+  ParseHeader(tag, active, transform, n);
   if (overrides.valid()) ApplyOverrides(overrides, root);
   if (children.valid()) ParseChildren(children, root, depth);
   return root;
@@ -462,7 +413,7 @@ void SceneParser::ApplyOverride(std::string_view key, JsonValue value, std::int3
   }
   NodeDesc& n = out_->nodes[static_cast<std::size_t>(node)];
   if (target == "active") {
-    n.active = ReadBool(value);
+    n.active = read_.Bool(value);
     return;
   }
   const std::size_t dot = target.find('.');
@@ -479,7 +430,7 @@ void SceneParser::ApplyOverride(std::string_view key, JsonValue value, std::int3
     at_.Fail("object " + at_.ObjectPath(node) + " has no " + std::string(typeName) + " component");
   const FieldInfo* f = FindField(*comp->type, fieldName);
   if (!f && fieldName == "enabled") {
-    const bool on = ReadBool(value);
+    const bool on = read_.Bool(value);
     if (!on && !IsBehaviour(*comp->type))
       at_.Fail(comp->type->name + " is not a behaviour: it has no enabled flag");
     comp->enabled = on;
@@ -500,67 +451,6 @@ void SceneParser::ApplyOverride(std::string_view key, JsonValue value, std::int3
 
 // ---------------------------------------------------------------------------------------------
 // Values.
-
-bool SceneParser::ReadBool(JsonValue j) {
-  if (!j.is_boolean()) at_.Fail("expected true or false, got " + j.Dump());
-  return j.boolean();
-}
-
-std::string_view SceneParser::ReadString(JsonValue j) {
-  if (!j.is_string()) at_.Fail("expected a string, got " + j.Dump());
-  return j.str();
-}
-
-int SceneParser::ReadInt(JsonValue j) {
-  if (!IsWhole(j)) at_.Fail("expected a whole number, got " + j.Dump());
-  const bool fits = j.kind() == Kind::Unsigned
-                        ? j.unsignedInteger() <= static_cast<std::uint64_t>(INT_MAX)
-                    : j.kind() == Kind::Integer ? j.integer() >= INT_MIN && j.integer() <= INT_MAX
-                                                : j.number() >= INT_MIN && j.number() <= INT_MAX;
-  if (!fits) at_.Fail(j.Dump() + " is out of range for an int");
-  return j.kind() == Kind::Float ? static_cast<int>(j.number()) : static_cast<int>(j.integer());
-}
-
-float SceneParser::ReadFloat(JsonValue j) {
-  if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
-  const double d = j.number();
-  if (!(std::abs(d) <= FLT_MAX)) at_.Fail(j.Dump() + " is out of range for a float");
-  return static_cast<float>(d);
-}
-
-template <int N>
-glm::vec<N, float> SceneParser::ReadVec(JsonValue j) {
-  static constexpr const char* kShapes[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
-  if (!j.is_array() || j.size() != N)
-    at_.Fail(std::string("expected ") + kShapes[N] +
-             (N == 4 ? " or a colour \"#rrggbb\" / \"#rrggbbaa\"" : "") + ", got " + j.Dump());
-  glm::vec<N, float> v;
-  int i = 0;
-  for (JsonValue e : j) {
-    at_.PushIndex(static_cast<std::size_t>(i));
-    v[i++] = ReadFloat(e);
-    at_.Pop();
-  }
-  return v;
-}
-
-glm::vec4 SceneParser::ReadColour(std::string_view text) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-  for (std::size_t i = 1; ok && i < text.size(); ++i) ok = hex(text[i]) >= 0;
-  if (!ok)
-    at_.Fail("expected [r, g, b, a] or a colour \"#rrggbb\" / \"#rrggbbaa\", got " + Quoted(text));
-  glm::vec4 c{1.0f};
-  for (std::size_t i = 0; 1 + 2 * i < text.size(); ++i)
-    c[static_cast<int>(i)] =
-        static_cast<float>(hex(text[1 + 2 * i]) * 16 + hex(text[2 + 2 * i])) / 255.0f;
-  return c;
-}
 
 Value SceneParser::ParseFieldValue(JsonValue j, const FieldInfo& field) {
   Value v = ParseValue(j, *field.type);
@@ -586,23 +476,21 @@ Value SceneParser::ParseFieldValue(JsonValue j, const FieldInfo& field) {
 Value SceneParser::ParseValue(JsonValue j, const FieldType& type) {
   switch (type.kind) {
     case FieldKind::Bool:
-      return Make(ReadBool(j));
+      return Make(read_.Bool(j));
     case FieldKind::Int:
-      return Make(ReadInt(j));
+      return Make(read_.Int(j));
     case FieldKind::Float:
-      return Make(ReadFloat(j));
+      return Make(read_.Float(j));
     case FieldKind::Double:
-      if (!j.is_number()) at_.Fail("expected a number, got " + j.Dump());
-      if (!std::isfinite(j.number())) at_.Fail(j.Dump() + " is not a finite number");
-      return Make(j.number());
+      return Make(read_.Finite(j));
     case FieldKind::String:
-      return Make(std::string(ReadString(j)));
+      return Make(std::string(read_.String(j)));
     case FieldKind::Vec2:
-      return Make(ReadVec<2>(j));
+      return Make(read_.Vec<2>(j));
     case FieldKind::Vec3:
-      return Make(ReadVec<3>(j));
+      return Make(read_.Vec<3>(j));
     case FieldKind::Vec4:
-      return Make(j.is_string() ? ReadColour(j.str()) : ReadVec<4>(j));
+      return Make(j.is_string() ? read_.Colour(j.str()) : read_.Vec<4>(j, true));
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef: {
       if (j.is_null()) return Make(NewSlot());
@@ -662,13 +550,13 @@ BindingsValue SceneParser::ParseBindings(JsonValue j) {
       at_.Fail("a binding is an object {\"target\": \"/Path:Type\", \"op\": \"Name\"}, got " +
                b.Dump());
     JsonValue target, op, arg;
-    if (std::string bad =
-            SortMembers(b, {{"target", &target}, {"op", &op}, {"arg", &arg}}, "a binding");
+    if (std::string bad = JsonReader::SortMembers(
+            b, {{"target", &target}, {"op", &op}, {"arg", &arg}}, "a binding");
         !bad.empty())
       at_.Fail(bad);
     at_.Push("target");
     if (!target.valid()) at_.Fail("missing: a binding names its target \"/Path:Type\"");
-    const std::string_view text = ReadString(target);
+    const std::string_view text = read_.String(target);
     const RefPath path = SplitRef(text, nullptr);
     if (!path.type)
       at_.Fail("a binding target names a component, \"/Path:Type\", got " + Quoted(text));
@@ -677,7 +565,7 @@ BindingsValue SceneParser::ParseBindings(JsonValue j) {
 
     at_.Push("op");
     if (!op.valid()) at_.Fail("missing: a binding names its operation");
-    const std::string_view opName = ReadString(op);
+    const std::string_view opName = read_.String(op);
     bv.op = FindOp(*path.type, opName);
     if (!bv.op)
       at_.Fail("unknown operation " + Quoted(opName) + " on " + path.type->name + " (it has " +
@@ -696,10 +584,10 @@ BindingsValue SceneParser::ParseBindings(JsonValue j) {
           if ((fits = arg.is_string())) bv.arg = std::string(arg.str());
           break;
         case ArgKind::Int:
-          if ((fits = IsWhole(arg))) bv.arg = ReadInt(arg);
+          if ((fits = JsonReader::IsWhole(arg))) bv.arg = read_.Int(arg);
           break;
         case ArgKind::Float:
-          if ((fits = arg.is_number())) bv.arg = ReadFloat(arg);
+          if ((fits = arg.is_number())) bv.arg = read_.Float(arg);
           break;
         case ArgKind::Bool:
           // Bool operations read their argument as an int.

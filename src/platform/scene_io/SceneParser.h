@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene_io/JsonDoc.h"
+#include "platform/scene_io/JsonReader.h"
 #include "platform/scene_io/JsonValue.h"
 #include "platform/scene_io/ParseLocation.h"
 #include "platform/scene_io/ParsedSceneFile.h"
@@ -72,6 +73,8 @@ class SceneParser {
                              const std::string* nameOverride);
   std::int32_t AddNode(std::string name, std::int32_t parent);
   std::string ReadName(JsonValue name);
+  // The members a plain object and a prefab instance share: tag, active and transform.
+  void ParseHeader(JsonValue tag, JsonValue active, JsonValue transform, NodeDesc& node);
   void ParseChildren(JsonValue children, std::int32_t node, int depth);
   void ParseTransform(JsonValue t, NodeDesc& node);
   void ParseComponent(JsonValue c, std::size_t index);
@@ -83,13 +86,6 @@ class SceneParser {
   // ParseValue, then the field's registered limits.
   Value ParseFieldValue(JsonValue j, const FieldInfo& field);
   BindingsValue ParseBindings(JsonValue j);
-  int ReadInt(JsonValue j);
-  float ReadFloat(JsonValue j);
-  bool ReadBool(JsonValue j);
-  std::string_view ReadString(JsonValue j);
-  template <int N>
-  glm::vec<N, float> ReadVec(JsonValue j);
-  glm::vec4 ReadColour(std::string_view text);
 
   RefPath SplitRef(std::string_view text, const FieldType* field);
   RefSlot AddRef(std::string_view text, const FieldType* field, const RefPath& path);
@@ -109,6 +105,7 @@ class SceneParser {
   const std::string fileLabel_;
   std::shared_ptr<ParsedSceneFile> out_;
   ParseLocation at_;
+  JsonReader read_{at_};
   std::int32_t prefabRoot_ = -1;  // where "./" paths start; -1 in the scene file
   std::unordered_map<ChildKey, std::int32_t, ChildKeyHash> children_;
   std::vector<PendingRef> pending_;

@@ -67,20 +67,24 @@ struct BadFile {
 
 TEST(SandboxSettingsFile, RejectsFaultsByName) {
   const BadFile cases[] = {
-      {R"({"banner": {"fillrate": 1}})", "banner.fillrate is not a known setting"},
-      {R"({"banner": {"openSeconds": 3}})", "banner.openSeconds is not a known setting"},
-      {R"({"interstitial": {"fillRate": 1.5}})", "interstitial.fillRate must be between 0 and 1"},
-      {R"({"appOpen": {"latency": -1}})", "appOpen.latency must be between"},
+      {R"({"banner": {"fillrate": 1}})", "banner: unknown key \"fillrate\" (a banner has fillRate"},
+      {R"({"banner": {"openSeconds": 3}})", "banner: unknown key \"openSeconds\""},
+      {R"({"interstitial": {"fillRate": 1.5}})",
+       "interstitial.fillRate: 1.5 is out of range: it must be between 0 and 1"},
+      {R"({"appOpen": {"latency": -1}})",
+       "appOpen.latency: -1 is out of range: it must be between"},
       {R"({"banner": {"revenue": {"valueMicros": 1.5}}})",
-       "banner.revenue.valueMicros must be a whole number"},
+       "banner.revenue.valueMicros: expected a whole number, got 1.5"},
       {R"({"banner": {"revenue": {"valueMicros": -3}}})",
-       "banner.revenue.valueMicros must be at least 0"},
-      {R"({"consent": {"status": "maybe"}})", "consent.status must be one of unknown"},
-      {R"({"analytics": {"dependencyStatus": "fine"}})", "analytics.dependencyStatus must be"},
+       "banner.revenue.valueMicros: -3 is out of range: it must be at least 0"},
+      {R"({"consent": {"status": "maybe"}})",
+       "consent.status: expected one of unknown, notRequired"},
+      {R"({"analytics": {"dependencyStatus": "fine"}})",
+       "analytics.dependencyStatus: expected a status name"},
       {R"({"initialization": {"adapters": [{"ready": true}]}})",
-       "initialization.adapters[0].name must be given"},
-      {R"([1, 2])", "the settings must be an object"},
-      {R"({"seed": )", "not valid JSON"},
+       "initialization.adapters[0]: missing: every adapter needs a name"},
+      {R"([1, 2])", "expected an object (a settings file), got [1,2]"},
+      {R"({"seed": )", "parse error at line 1, column 10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -129,7 +133,7 @@ TEST(SandboxSettingsFile, LoadFileNamesTheFileInEveryFault) {
        "cannot be read: it is larger than 1 MiB"},
       {"huge unknown key",
        [&] { std::ofstream(path) << R"({")" << std::string(100000, 'k') << R"(": 1})"; },
-       "kkk... (100000 characters) is not a known setting"},
+       "kkk...\" (100000 characters) (a settings file has seed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -66,7 +66,7 @@ TEST_F(KeyBindingsFile, ABrokenFileGivesTheDefaultsAndSaysWhy) {
       {R"({ "keys": { "horn": 3 } })", "the key of \"horn\" is not a text"},
       {R"({ "gamepad": { "Paddle": "horn" } })", "unknown gamepad control \"Paddle\""},
       {R"({ "gamepad": { "South": "fly" } })", "\"fly\" for \"South\" is neither"},
-      {R"({ "mouse": {} })", "unknown part \"mouse\""},
+      {R"({ "mouse": {} })", "unknown key \"mouse\" (a bindings file has keys, gamepad)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
