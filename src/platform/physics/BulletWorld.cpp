@@ -228,6 +228,10 @@ BulletWorld::BulletWorld(Engine& engine)
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Only active objects get their bounds updated by the step (StepWorld narrows it to bodies).
   world_->setForceUpdateAllAabbs(false);
+  // Bullet's tree of resting objects is reshaped a little at every step after something came to
+  // rest in it, for a hundred steps; moved triggers come to rest again and again, and the tree
+  // is only searched by moved objects: one reshaping pass a step is enough.
+  broadphase_->m_fupdates = 0;
 }
 
 BulletWorld::~BulletWorld() {
