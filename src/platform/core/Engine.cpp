@@ -318,10 +318,11 @@ void Engine::DestroyComponentNow(Component& component) {
     Unlist(*b);
     behavioursDirty_ = true;
   }
-  auto& list = component.object_->components_;
+  Object& owner = *component.object_;
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
-  component.object_->lookups_.clear();
+  if (it != list.end()) list.erase(it);  // frees the component
+  owner.lookups_.clear();
 }
 
 void Engine::DestroyNow(Object& object) {
