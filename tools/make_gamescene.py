@@ -889,6 +889,13 @@ class Scene:
                                       ("Restart", "Menu"), "coinsF")
         u["black"] = canvas.child(image("BlackImage", rect(stretch=True), color="#000000ff",
                                         active=False))
+        # The cut scenes' Skip control, over the black image, at the top right where no banner
+        # and no route message lies; it shows only while a cut scene plays.
+        skip = canvas.child(ui("CutSceneSkip", rect(stretch=True)))
+        skip_button = skip.child(button("SkipButton", "Skip", rect((1, 1), (180, 64), (-130, -140)),
+                                        active=False))
+        fields_of(skip_button, "Button")["onClick"] = [binding(Ref(skip, "CutSceneSkip"), "Skip")]
+        skip.add("CutSceneSkip", button=skip_button)
         return canvas
 
     def build_guidance(self, controls):

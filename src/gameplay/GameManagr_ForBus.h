@@ -14,6 +14,8 @@
 // Lives on the same object as the vehicle package's on-screen input and dashboard display.
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
@@ -100,6 +102,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   void FinalVolumeReached();
   // False once the final volume is reached or the level has ended.
   bool TimeLimitApplies() const;
+  // The pause panel is up (the pause button's or the automatic pause on focus loss).
+  bool Paused() const;
 
   void Start() override;
   // While enabled, losing the window's focus during driving opens the pause panel.
@@ -122,6 +126,8 @@ class GameManagr_ForBus : public engine::Behaviour {
   int playedMode_ = 0;
   int playedLevel_ = 0;
   bool practiceRun_ = false;  // the save had not opened this level when it started
+  // The bus's velocity when the pause took it out of the world; Resume gives it back.
+  glm::vec3 pausedVelocity_{0.0f};
 
   // The first Next, Restart or Menu of a level: true, and from now on false.
   bool BeginLeaving();

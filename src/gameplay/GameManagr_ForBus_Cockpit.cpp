@@ -72,6 +72,8 @@ engine::Sequence GameManagr_ForBus::loadPaused() {
   co_await engine::WaitSeconds{0};
   if (levelEnd_ != LevelEnd::None || leaving_) co_return;  // ended in the frame between
   pausePanel->SetActive(true);
+  // A deactivated body leaves the physics world and comes back at rest: keep its speed.
+  if (Bus().activeSelf()) pausedVelocity_ = BusBody().velocity();
   Bus().SetActive(false);
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
 }
@@ -102,6 +104,11 @@ void GameManagr_ForBus::EndPause() {
   if (!pausePanel->activeSelf()) return;
   pausePanel->SetActive(false);
   Bus().SetActive(true);
+  BusBody().SetVelocity(pausedVelocity_);  // the bus drives on as fast as it was paused
+}
+
+bool GameManagr_ForBus::Paused() const {
+  return pausePanel && pausePanel->activeSelf();
 }
 
 void GameManagr_ForBus::EngineStartCalling() {

@@ -57,14 +57,15 @@ void TimerTest::LevelsTimer() {
 }
 
 void TimerTest::Update() {
-  timer -= static_cast<float>(engine::Time::deltaTime);
+  // The time limit stands still while the pause panel is up: a pause never fails a level.
+  const GameManagr_ForBus* level = GameManagr_ForBus::Instance.get();
+  if (!level || !level->Paused()) timer -= static_cast<float>(engine::Time::deltaTime);
   timerMinuts = std::floor(timer / 60.0f);
   timerSeconds = std::floor(std::fmod(timer, 60.0f));
   levelTime->text = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);
   if (!(timer > 0) && isTimer) {
     isTimer = false;
     // A level whose bus has reached its final volume, or that has ended, no longer fails on time.
-    const GameManagr_ForBus* level = GameManagr_ForBus::Instance.get();
     if (!level || level->TimeLimitApplies()) loadFail();
   }
 }

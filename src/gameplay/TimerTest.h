@@ -1,8 +1,9 @@
 #pragma once
 // The level's countdown: a time limit by level number, shown as minutes and seconds, that fails
 // the level once when it runs out, unless the bus has already reached the level's final volume or
-// the level has ended. It keeps counting through pauses, cut scenes and result panels, and below
-// zero after it ran out.
+// the level has ended. It stands still while the pause panel is up (the pause button's or the
+// automatic pause on focus loss); it keeps counting through cut scenes and result panels, and
+// below zero after it ran out.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/music/MusicPlayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Dashboard.h"
+#include "route/CutSceneSkip.h"
 
 using engine::Object;
 using engine::Ref;
@@ -185,12 +187,17 @@ void Bus_ContollerScript::CheckPoint(Object& volume) {
 
 // Holds the bus behind a black screen, plays the level's cut scene and hands driving back. The
 // volume stays active with its collider off, so it fires once.
+//
+// Skipped, every wait is over at once: the remaining steps run in the frame of the skip, so the
+// scene ends as it does when waited out.
 Sequence Bus_ContollerScript::MidCutScene(Ref<Object> volume) {
   volume->RequireComponent<engine::BoxCollider>().SetEnabled(false);
   SetBusFrozen(true);
   Level().ControlBtns->SetActive(false);
   SetBlackScreen(true);
-  co_await WaitSeconds{kBlackSeconds};
+  const CutSceneSkip::Scene scene;
+  for (const double due = engine::Time::time + kBlackSeconds; !scene.Over(due);)
+    co_await engine::NextFrame{};
 
   SetBlackScreen(false);
   SetDrivingCamera(false);
@@ -202,7 +209,8 @@ Sequence Bus_ContollerScript::MidCutScene(Ref<Object> volume) {
         SetMusicVolume(step.value);
         break;
       case K::Wait:
-        co_await WaitSeconds{step.value};
+        for (const double due = engine::Time::time + step.value; !scene.Over(due);)
+          co_await engine::NextFrame{};
         break;
       case K::ShowMessage:
       case K::HideMessage:
@@ -210,7 +218,8 @@ Sequence Bus_ContollerScript::MidCutScene(Ref<Object> volume) {
         break;
       case K::Black:
         SetBlackScreen(true);
-        co_await WaitSeconds{kBlackSeconds};
+        for (const double due = engine::Time::time + kBlackSeconds; !scene.Over(due);)
+          co_await engine::NextFrame{};
         break;
       case K::NextShot:
         SetBlackScreen(false);

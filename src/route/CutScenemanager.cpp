@@ -6,9 +6,11 @@
 #include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/music/MusicPlayer.h"
 #include "platform/render/Camera.h"
 #include "route/Bus_ContollerScript.h"
+#include "route/CutSceneSkip.h"
 
 namespace {
 
@@ -61,11 +63,14 @@ engine::Sequence CutScenemanager::CutScenes() {
   const std::vector<double> shots = Shots(mode, levelNo);
   if (shots.empty()) co_return;  // mode 3 outside levels 1 to 5: the screen stays taken
 
+  // Skipped, every wait below is over at once: the steps after it run in the frame of the skip.
+  const CutSceneSkip::Scene scene;
   for (int i = 0; i < static_cast<int>(shots.size()); ++i) {
     gameObject().GetChild(i).SetActive(true);
-    co_await engine::WaitSeconds{shots[i]};
+    for (const double due = engine::Time::time + shots[i]; !scene.Over(due);)
+      co_await engine::NextFrame{};
     Game().BlackImage->SetActive(true);
-    co_await engine::WaitSeconds{2};
+    for (const double due = engine::Time::time + 2; !scene.Over(due);) co_await engine::NextFrame{};
     Game().BlackImage->SetActive(false);
     gameObject().GetChild(i).SetActive(false);
   }

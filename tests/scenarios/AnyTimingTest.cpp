@@ -18,7 +18,6 @@
 #include "frontend/Menu_Manager.h"
 #include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
-#include "gameplay/Level_Manager.h"
 #include "gameplay/TimerTest.h"
 #include "platform/app/Application.h"
 #include "platform/core/Object.h"
@@ -31,12 +30,14 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/OnScreenInput.h"
 #include "route/Bus_ContollerScript.h"
+#include "scenarios/AtTheWheel.h"
 #include "scenarios/GameScene.h"
 #include "support/World.h"
 
 namespace {
 
 using engine::Object;
+using scenarios::AtTheWheel;
 using testing_support::World;
 
 GameManagr_ForBus& Game() {
@@ -55,68 +56,11 @@ engine::OnScreenInput& Input() {
   return Game().gameObject().RequireComponent<engine::OnScreenInput>();
 }
 
-engine::Object& LevelObject(int mode, int level) {
-  Level_Manager& lm = *Level_Manager::Instance;
-  auto& levels = mode == 1 ? lm.levels : mode == 2 ? lm.levelsTwo : lm.levelsThree;
-  return *levels[level - 1];
-}
-
-Object* FirstTagged(Object& root, const std::string& tag) {
-  if (root.tag() == tag) return &root;
-  for (Object* c : root.children())
-    if (Object* f = FirstTagged(*c, tag)) return f;
-  return nullptr;
-}
-
 int ModalPanels() {
   GameManagr_ForBus& g = Game();
   return int(g.pausePanel->activeSelf()) + int(g.levelCompletePanel->activeSelf()) +
          int(g.levelFailPanel->activeSelf());
 }
-
-// A level of the real scene with the bus handed to the player: the autopilot sat through the
-// opening cut scene, closed the objective panel and pressed the engine button; then it lets go
-// of everything and the test takes over.
-struct AtTheWheel {
-  AtTheWheel(int mode, int level) : mode(mode), level(level) {
-    scenarios::LoadLevel(world, mode, level);
-    LevelPilot pilot(world.engine());
-    const bool driving = world.RunUntil(
-        [&] {
-          pilot.Step();
-          return !pilot.events().empty() && pilot.events().back().what == "driving";
-        },
-        60);
-    EXPECT_TRUE(driving) << scenarios::Show(pilot.events());
-    for (const char* op : {"GasDown", "BrakeDown"})
-      if (engine::Button* b = FindButton(*Game().ControlBtns, op)) b->Release();
-    if (engine::Slider* wheel = FindSlider(*Game().ControlBtns, "SetSteer")) wheel->SetValue(0);
-    BusBody().isKinematic = true;  // held still where the autopilot left it
-    world.Frames(1);
-  }
-
-  Object& Volume(const std::string& tag) {
-    Object* v = FirstTagged(LevelObject(mode, level), tag);
-    EXPECT_NE(v, nullptr) << tag;
-    return *v;
-  }
-
-  // The bus put into the volume: the next fixed step reports the entry.
-  void PutInto(Object& volume) {
-    BusBody().isKinematic = true;
-    Bus().transform().SetPosition(volume.transform().position());
-    Bus().transform().SetRotation(volume.transform().rotation());
-  }
-
-  engine::Button& ControlButton(const std::string& op) {
-    engine::Button* b = FindButton(*Game().ControlBtns, op);
-    EXPECT_NE(b, nullptr) << op;
-    return *b;
-  }
-
-  World world;
-  int mode, level;
-};
 
 // Pedals and arrows held into a mid-route cut scene and let go during it: the hold ends when
 // the controls hide, so afterwards nothing drives the bus.
