@@ -10,6 +10,8 @@
 // Static colliders and triggers are read when they enter the world and again only when their
 // transform chain changed (their transforms are watched, Engine::TakeMoved): their pose, and
 // with it their box (size, centre, trigger flag). Bullet keeps their bounds until they move.
+// A moved trigger's bounds have room to move in (UpdateTriggerBounds), and pairs with a trigger
+// are tested only in the triggers' own pair caches after the step (StepDispatcher).
 // Bodies and their parts are read at every step.
 //
 // Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
