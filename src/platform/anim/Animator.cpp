@@ -24,6 +24,15 @@ const std::vector<AnimClip>& ParsedStates(const std::string& text, const std::st
   return parsed.emplace(text, AnimClip::ParseList(text, fileLabel)).first->second;
 }
 
+// std::fmod(t, d) for d > 0, the same bits, mostly without its slow exact division: for t >= 0
+// with the quotient's integer part n right, t - n d is exact (it is fmod's result, which is
+// representable) and fma rounds it once; a wrong n puts the result out of [0, d) and fmod decides.
+double Wrap(double t, double d) {
+  if (t < 0) return std::fmod(t, d);
+  const double r = std::fma(-std::trunc(t / d), d, t);
+  return r >= 0 && r < d ? r : std::fmod(t, d);
+}
+
 }  // namespace
 
 std::string Animator::Where() const {
@@ -101,7 +110,7 @@ void Animator::LateUpdate() {
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
   double t = time_;
   if (clip.loop && clip.duration > 0) {
-    t = std::fmod(t, static_cast<double>(clip.duration));
+    t = Wrap(t, static_cast<double>(clip.duration));
     if (t < 0) t += clip.duration;
   } else if (t >= clip.duration - 1e-6) {
     t = clip.duration;

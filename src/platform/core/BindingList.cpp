@@ -17,8 +17,7 @@ void BindingList::Invoke(const OpArg& value) const {
       continue;
     }
     if (!b.op) continue;
-    Engine::Guard(Engine::Describe(*target, opName),
-                  [&] { b.op->call(*target, b.dynamic ? value : b.arg); });
+    Engine::Guard(*target, opName, [&] { b.op->call(*target, b.dynamic ? value : b.arg); });
   }
   for (auto& fn : listeners) Engine::Guard("listener", fn);
 }

@@ -28,6 +28,7 @@ Engine::~Engine() {
   for (System* s : systems_) s->SceneUnloading();
   DestroyRoots(/*keepPersistent=*/false);
   systems_.clear();
+  systemLookups_.clear();
   ownedSystems_.clear();
   g_current = previous_;
 }
@@ -62,6 +63,13 @@ std::string Engine::Describe(const Component& c, const char* callback) {
   return c.typeName() + "." + callback + " on '" + c.gameObject().path() + "'";
 }
 
+void Engine::ReportFailure(HandleId component, const char* callback, const char* what) {
+  const auto* c = static_cast<const Component*>(Entity::Resolve(component));
+  const std::string who =
+      c ? Describe(*c, callback) : std::string(callback) + " on a destroyed component";
+  Log::Error("error: " + who + ": " + what);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
@@ -92,17 +100,6 @@ void Engine::Frame(double realDelta) {
   EndOfFrame();
 }
 
-template <class F>
-void Engine::CallGuarded(const char* callback, Behaviour& b, F& call) {
-  try {
-    call(b);
-  } catch (const std::exception& e) {
-    Log::Error("error: " + Describe(b, callback) + ": " + e.what());
-  } catch (...) {
-    Log::Error("error: " + Describe(b, callback) + ": unknown exception");
-  }
-}
-
 // Walks the behaviours of walks_[k] that are started and enabled on an active object, in
 // creation order. They are kept in active_[k], made again from walks_[k] when a behaviour's state
 // changed since; when one changes during the walk, the rest of the walk goes through walks_[k]
@@ -122,12 +119,12 @@ void Engine::Walk(const char* callback, int k, F&& call) {
   for (std::size_t i = 0; i < active.size(); ++i) {
     Behaviour* b = active[i];
     const std::size_t at = b->walkIndex_[k];
-    CallGuarded(callback, *b, call);
+    Guard(*b, callback, [&] { call(*b); });
     if (walkChanges_ == changes) continue;
     for (std::size_t j = at + 1; j < std::min(n, full.size()); ++j) {
       Behaviour* c = full[j];
       if (!c || !c->activeEnabled_ || !c->started_) continue;
-      CallGuarded(callback, *c, call);
+      Guard(*c, callback, [&] { call(*c); });
     }
     return;
   }
@@ -144,7 +141,7 @@ void Engine::RunStarts() {
     if (b->started_ || !b->activeEnabled_) continue;
     b->started_ = true;
     WalkStateChanged();
-    Guard(Describe(*b, "Start"), [b] { b->Start(); });
+    Guard(*b, "Start", [b] { b->Start(); });
   }
 }
 
@@ -157,7 +154,7 @@ void Engine::RunScheduled() {
   for (auto& call : due) {
     auto* owner = static_cast<Behaviour*>(Entity::Resolve(call.owner));
     if (!owner || owner->destroyed()) continue;
-    Guard(Describe(*owner, "Invoke"), call.fn);
+    Guard(*owner, "Invoke", call.fn);
   }
 }
 
@@ -270,7 +267,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
   bool active = objectActive();
   if (active && !b.awoken_) {
     b.awoken_ = true;
-    Guard(Describe(b, "Awake"), [&b] { b.Awake(); });
+    Guard(b, "Awake", [&b] { b.Awake(); });
     active = objectActive();
   }
   const bool want = active && b.enabled_;
@@ -281,11 +278,11 @@ void Engine::RefreshBehaviour(Behaviour& b) {
       b.startQueued_ = true;
       startQueue_.push_back(&b);
     }
-    Guard(Describe(b, "OnEnable"), [&b] { b.OnEnable(); });
+    Guard(b, "OnEnable", [&b] { b.OnEnable(); });
   } else if (!want && b.activeEnabled_) {
     b.activeEnabled_ = false;
     WalkStateChanged();
-    Guard(Describe(b, "OnDisable"), [&b] { b.OnDisable(); });
+    Guard(b, "OnDisable", [&b] { b.OnDisable(); });
   }
   if (!objectActive()) sequencer_.StopAll(b);
 }
@@ -306,7 +303,7 @@ void Engine::Teardown(Behaviour& b) {
   if (b.activeEnabled_) {
     b.activeEnabled_ = false;
     WalkStateChanged();
-    Guard(Describe(b, "OnDisable"), [&b] { b.OnDisable(); });
+    Guard(b, "OnDisable", [&b] { b.OnDisable(); });
   }
   sequencer_.StopAll(b);
   CancelScheduled(b);
@@ -316,14 +313,16 @@ void Engine::DestroyComponentNow(Component& component) {
   component.destroyPending_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     Teardown(*b);
-    if (b->awoken_) Guard(Describe(*b, "OnDestroy"), [b] { b->OnDestroy(); });
+    if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
     if (b->startQueued_) std::erase(startQueue_, b);
     Unlist(*b);
     behavioursDirty_ = true;
   }
-  auto& list = component.object_->components_;
+  Object& owner = *component.object_;
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) list.erase(it);  // frees the component
+  owner.lookups_.clear();
 }
 
 void Engine::DestroyNow(Object& object) {
@@ -368,7 +367,7 @@ void Engine::DestroySubtree(Object& object) {
     }
   for (Behaviour* b : behaviours) Teardown(*b);
   for (Behaviour* b : behaviours)
-    if (b->awoken_) Guard(Describe(*b, "OnDestroy"), [b] { b->OnDestroy(); });
+    if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
   for (Behaviour* b : behaviours) {
     if (b->startQueued_) std::erase(startQueue_, b);
     sequencer_.StopAll(*b);  // a sequence started by OnDestroy ends here too
@@ -380,6 +379,7 @@ void Engine::DestroySubtree(Object& object) {
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     Object* o = *it;
     o->components_.clear();
+    o->lookups_.clear();
     const std::size_t idx = o->ownerIndex_;
     if (idx != objects_.size() - 1) {
       std::swap(objects_[idx], objects_.back());
@@ -628,6 +628,7 @@ System& Engine::OwnSystem(std::unique_ptr<System> system) {
   System& s = *system;
   ownedSystems_.push_back(std::move(system));
   systems_.push_back(&s);
+  systemLookups_.clear();
   return s;
 }
 

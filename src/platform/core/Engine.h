@@ -21,6 +21,8 @@
 #include <queue>
 #include <string>
 #include <thread>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -91,11 +93,17 @@ class Engine {
 
   // Adds a system that the engine owns and deletes after every object is gone.
   System& OwnSystem(std::unique_ptr<System> system);
+  // Remembered per type until a system is added (components look systems up every frame).
   template <class T>
   T* GetSystem() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, found] : systemLookups_)
+      if (known == type) return static_cast<T*>(found);
+    T* found = nullptr;
     for (System* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    systemLookups_.emplace_back(type, found);
+    return found;
   }
 
   // Watched transforms (Transform::Watch) whose world pose changed since the last call, in the
@@ -117,6 +125,21 @@ class Engine {
 
   // Runs fn as a callback boundary: an exception becomes one "error: " line naming who.
   static bool Guard(const std::string& who, const std::function<void()>& fn);
+  // The same for a callback of a component, named as Describe does: the name is made only for
+  // the error line (callbacks run by the hundred thousand, errors seldom).
+  template <class F>
+  static bool Guard(const Component& c, const char* callback, F&& fn) {
+    const HandleId who = c.handle();
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      ReportFailure(who, callback, e.what());
+    } catch (...) {
+      ReportFailure(who, callback, "unknown exception");
+    }
+    return false;
+  }
   static std::string Describe(const Component& c, const char* callback);
 
  private:
@@ -144,8 +167,8 @@ class Engine {
   void FixedSteps();
   template <class F>
   void Walk(const char* callback, int k, F&& call);
-  template <class F>
-  void CallGuarded(const char* callback, Behaviour& b, F& call);
+  // The error line of a guarded callback; the component may be gone by then.
+  static void ReportFailure(HandleId component, const char* callback, const char* what);
   void WalkStateChanged() {
     ++walkChanges_;
     activeStale_[0] = activeStale_[1] = activeStale_[2] = true;
@@ -181,6 +204,7 @@ class Engine {
   std::vector<HandleId> moved_;
   Sequencer sequencer_;
   std::vector<System*> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;  // GetSystem's
   std::vector<std::unique_ptr<System>> ownedSystems_;  // destroyed after the objects
   std::unique_ptr<SceneFactory> factory_;
   std::unique_ptr<PendingLoad> pending_;

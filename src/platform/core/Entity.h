@@ -3,6 +3,7 @@
 // handle is (slot index, serial); serials are never reused, so a handle to something destroyed,
 // even in an earlier world, reads as empty instead of pointing at whatever took its slot.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -23,10 +24,23 @@ class Entity {
   // Creation order of every entity in the process; used to order Start calls.
   std::uint64_t serial() const { return id_.serial; }
 
-  // The live entity a handle names, or nullptr.
-  static Entity* Resolve(HandleId id);
+  // The live entity a handle names, or nullptr. Inline: hot paths resolve handles by the million.
+  static Entity* Resolve(HandleId id) {
+    if (id.serial == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.serial == id.serial ? s.entity : nullptr;
+  }
 
  private:
+  struct Slot {
+    Entity* entity = nullptr;
+    std::uint64_t serial = 0;
+  };
+  // The table (constant-initialised, so entities made during static initialisation find it).
+  static inline std::vector<Slot> slots_;
+  static inline std::vector<std::uint32_t> free_;
+  static inline std::uint64_t nextSerial_ = 1;
+
   HandleId id_;
 };
 

@@ -92,6 +92,7 @@ Component& Object::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   engine_.ComponentAdded(c);
   return c;
 }

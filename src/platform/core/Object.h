@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Entity.h"
@@ -50,11 +51,18 @@ class Object final : public Entity {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
+  // Remembers each answer until the components change: game code asks the same objects for the
+  // same types every frame, and a dynamic_cast that fails compares type names.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({type, found});
+    return found;
   }
   // The component that scene data promises on this object; without one, EngineError naming the
   // object and the type (ends the running callback like an empty reference does).
@@ -115,6 +123,12 @@ class Object final : public Entity {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers (found may be null) since components_ last changed.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
   Transform transform_{*this};
 };
 

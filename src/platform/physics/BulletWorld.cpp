@@ -29,6 +29,7 @@ constexpr int kBodyKind = 2;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinHalfExtent = 0.005f;
 constexpr float kMinMass = 0.001f;
+constexpr float kTriggerRoom = 0.5f;  // m around a moved trigger's box (UpdateTriggerBounds)
 
 btVector3 ToBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
@@ -160,6 +161,36 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// The world's narrow phase leaves out every pair with a trigger: CollectTouching tests those
+// pairs, after the step, in the triggers' own pair caches, and a trigger's contacts push nothing,
+// so testing them in the step too would only do the same work twice.
+class StepDispatcher final : public btCollisionDispatcher {
+ public:
+  explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&Near);
+  }
+
+  // The narrow phase of a trigger's own pairs.
+  void DispatchTriggerPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info) {
+    triggers_ = true;
+    dispatchAllCollisionPairs(cache, info, this);
+    triggers_ = false;
+  }
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                   const btDispatcherInfo& info) {
+    constexpr int kTriggers = kStaticTrigger | kBodyTrigger;
+    if (!static_cast<StepDispatcher&>(dispatcher).triggers_ &&
+        ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
+         kTriggers))
+      return;
+    defaultNearCallback(pair, dispatcher, info);
+  }
+
+  bool triggers_ = false;
+};
+
 // Group and mask both ways, and a body never meets its own colliders or the triggers riding
 // with it.
 class PairFilter final : public btOverlapFilterCallback {
@@ -185,7 +216,7 @@ T* Get(HandleId id) {
 BulletWorld::BulletWorld(Engine& engine)
     : engine_(engine),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostCallback_(std::make_unique<btGhostPairCallback>()),
       filter_(std::make_unique<PairFilter>()),
@@ -197,6 +228,10 @@ BulletWorld::BulletWorld(Engine& engine)
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Only active objects get their bounds updated by the step (StepWorld narrows it to bodies).
   world_->setForceUpdateAllAabbs(false);
+  // Bullet's tree of resting objects is reshaped a little at every step after something came to
+  // rest in it, for a hundred steps; moved triggers come to rest again and again, and the tree
+  // is only searched by moved objects: one reshaping pass a step is enough.
+  broadphase_->m_fupdates = 0;
 }
 
 BulletWorld::~BulletWorld() {
@@ -522,21 +557,48 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
     solo.shape = std::move(shape);
     solo.key = key;
     solo.pose = Pose{{}, {}, {}};  // forces the move below
+    solo.roomy = false;            // the world gave it its exact bounds
     world_->addCollisionObject(&o, solo.group, solo.mask);
   }
   if (!(pose == solo.pose)) {
     o.setWorldTransform(
         ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
-    world_->updateSingleAabb(&o);
+    if (key.trigger) {
+      UpdateTriggerBounds(solo);
+    } else {
+      world_->updateSingleAabb(&o);
+    }
     solo.pose = pose;
   }
   return true;
+}
+
+// A trigger that game code moves (a walking pedestrian's) gets bounds with room to move in: the
+// broadphase is told only when it leaves them, not at every step (each time it searches both of
+// its trees). The pairs it finds are a superset and the trigger's own contact test decides, so the
+// reports are the same.
+void BulletWorld::UpdateTriggerBounds(Solo& solo) {
+  btCollisionObject& o = *solo.collision;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  const btVector3 below = lo - solo.roomLo, above = solo.roomHi - hi;
+  if (solo.roomy && below[below.minAxis()] >= 0 && above[above.minAxis()] >= 0) return;
+  const btVector3 room(kTriggerRoom, kTriggerRoom, kTriggerRoom);
+  solo.roomLo = lo - room;
+  solo.roomHi = hi + room;
+  solo.roomy = true;
+  broadphase_->setAabb(o.getBroadphaseHandle(), solo.roomLo, solo.roomHi, dispatcher_.get());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The step.
 
 void BulletWorld::Step(float dt) {
+  ++steps_;
   dt_ = dt;
   SettlePending();
   std::vector<HandleId> replace;
@@ -617,7 +679,8 @@ void BulletWorld::CollectTouching() {
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
     if (cache->getNumOverlappingPairs() == 0) continue;
     // Bounding boxes overlap; contact points decide.
-    dispatcher_->dispatchAllCollisionPairs(cache, world_->getDispatchInfo(), dispatcher_.get());
+    static_cast<StepDispatcher&>(*dispatcher_)
+        .DispatchTriggerPairs(cache, world_->getDispatchInfo());
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       if (!pairs[i].m_algorithm) continue;
@@ -672,7 +735,7 @@ void BulletWorld::Deliver(HandleId self, HandleId other, bool enter) {
     // A callback may have taken either collider out of the world: the pair says no more.
     if (!otherCollider || !InWorld(self) || !InWorld(other)) return;
     if (!b || !b->isActiveAndEnabled()) continue;
-    Engine::Guard(Engine::Describe(*b, callback), [&] {
+    Engine::Guard(*b, callback, [&] {
       if (enter) {
         b->OnTriggerEnter(*otherCollider);
       } else {

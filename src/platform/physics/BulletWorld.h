@@ -10,6 +10,8 @@
 // Static colliders and triggers are read when they enter the world and again only when their
 // transform chain changed (their transforms are watched, Engine::TakeMoved): their pose, and
 // with it their box (size, centre, trigger flag). Bullet keeps their bounds until they move.
+// A moved trigger's bounds have room to move in (UpdateTriggerBounds), and pairs with a trigger
+// are tested only in the triggers' own pair caches after the step (StepDispatcher).
 // Bodies and their parts are read at every step.
 //
 // Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
@@ -68,6 +70,8 @@ class BulletWorld {
   // resistance itself. Takes effect at the next step.
   void SetDragShare(const Rigidbody& body, float share);
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  // Steps taken so far (a vehicle's wheels reuse what they found within one step).
+  std::uint64_t steps() const { return steps_; }
 
   // The collider that a collision object (and compound child index) stands for.
   HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -94,6 +98,9 @@ class BulletWorld {
     ShapeKey key;
     Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
+    // A moved trigger's bounds in the broadphase, larger than its box (UpdateTriggerBounds).
+    bool roomy = false;
+    btVector3 roomLo{0, 0, 0}, roomHi{0, 0, 0};
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -182,6 +189,7 @@ class BulletWorld {
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
+  void UpdateTriggerBounds(Solo& solo);
   void WriteBack();
   void CollectTouching();
   void Report(const std::vector<PairKey>& pairs, bool enter);
@@ -211,6 +219,7 @@ class BulletWorld {
   std::vector<PairKey> touching_, current_;        // sorted
   btManifoldArray manifolds_;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
   int nextBodyId_ = 1;
 };
 

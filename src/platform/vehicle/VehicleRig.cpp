@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/vehicle/CarController.h"
 
@@ -12,36 +13,64 @@ namespace {
 //
 // Every collider is a box (or a body's compound of boxes), and boxes are hit here exactly: Bullet's
 // own ray test against a convex shape drifts by decimetres a few hundred metres from a large
-// box's centre, and a whole road is one such box. The broadphase offers the candidates whose
-// bounds the ray crosses; each is tested here and none is handed to Bullet's test.
+// box's centre, and a whole road is one such box. The broadphase offers the candidates; each is
+// tested here and none is handed to Bullet's test.
+//
+// The candidates are asked for once per step for all four wheels: the first ray's bounds grown
+// by the wheels' spread hold every wheel's ray (they differ only by where they start), so one
+// search of the broadphase's trees serves the step instead of one per wheel.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis)
-      : world_(world), chassis_(chassis) {}
+  WheelRaycaster(const BulletWorld& physics, btCollisionWorld& world,
+                 const btCollisionObject* chassis, btScalar spread)
+      : physics_(physics), world_(world), chassis_(chassis), spread_(spread) {}
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
-    BoxRay ray(from, to, chassis_);
-    world_.rayTest(from, to, ray);
-    if (!ray.hasHit()) return nullptr;
-    result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
+    Gather(from, to);
+    BoxRay ray(from, to);
+    for (const btCollisionObject* o : candidates_) ray.Test(*o);
+    if (!ray.hit) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, ray.fraction);
     result.m_hitNormalInWorld = ray.normal;
-    result.m_distFraction = ray.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    result.m_distFraction = ray.fraction;
+    return const_cast<btCollisionObject*>(ray.hit);
   }
 
  private:
-  struct BoxRay : btCollisionWorld::RayResultCallback {
-    BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : from(from), to(to), self(self) {}
+  // The solid objects (not the chassis) whose bounds meet the region around this step's rays.
+  void Gather(const btVector3& from, const btVector3& to) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const bool inside = lo.x() >= regionLo_.x() && lo.y() >= regionLo_.y() &&
+                        lo.z() >= regionLo_.z() && hi.x() <= regionHi_.x() &&
+                        hi.y() <= regionHi_.y() && hi.z() <= regionHi_.z();
+    if (step_ == physics_.steps() && inside) return;
+    step_ = physics_.steps();
+    const btVector3 spread(spread_, spread_, spread_);
+    regionLo_ = lo - spread;
+    regionHi_ = hi + spread;
+    candidates_.clear();
+    Collector collect(*this);
+    world_.getBroadphase()->aabbTest(regionLo_, regionHi_, collect);
+  }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+  struct Collector final : btBroadphaseAabbCallback {
+    explicit Collector(WheelRaycaster& owner) : owner(owner) {}
+    bool process(const btBroadphaseProxy* proxy) override {
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o != self && o->hasContactResponse() && RayResultCallback::needsCollision(proxy))
-        const_cast<BoxRay*>(this)->Test(*o);
-      return false;
+      // Rays are of Bullet's default group and meet every group that takes them.
+      if (o != owner.chassis_ && o->hasContactResponse() &&
+          (proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter))
+        owner.candidates_.push_back(o);
+      return true;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+    WheelRaycaster& owner;
+  };
+
+  struct BoxRay {
+    BoxRay(const btVector3& from, const btVector3& to) : from(from), to(to) {}
 
     void Test(const btCollisionObject& o) {
       const btCollisionShape* shape = o.getCollisionShape();
@@ -77,21 +106,27 @@ class WheelRaycaster final : public btVehicleRaycaster {
         leave = std::min(leave, t1);
         if (enter > leave) return;
       }
-      if (face < 0 || enter < 0 || enter >= m_closestHitFraction) return;
+      if (face < 0 || enter < 0 || enter >= fraction) return;
       btVector3 n(0, 0, 0);
       n[face] = d[face] > 0 ? -1 : 1;
-      m_closestHitFraction = enter;
-      m_collisionObject = &o;
+      fraction = enter;
+      hit = &o;
       normal = pose.getBasis() * n;
     }
 
     btVector3 from, to;
-    const btCollisionObject* self;
+    btScalar fraction = 1;
+    const btCollisionObject* hit = nullptr;
     btVector3 normal{0, 1, 0};
   };
 
+  const BulletWorld& physics_;
   btCollisionWorld& world_;
   const btCollisionObject* chassis_;
+  btScalar spread_;  // the largest distance between two wheels' connection points
+  std::uint64_t step_ = 0;
+  btVector3 regionLo_{0, 0, 0}, regionHi_{0, 0, 0};
+  std::vector<const btCollisionObject*> candidates_;
 };
 
 btVector3 ToBt(const glm::vec3& v) {
@@ -104,17 +139,20 @@ constexpr int kRearLeft = 2, kRearRight = 3;
 }  // namespace
 
 VehicleRig::VehicleRig(BulletWorld& world, BulletWorld::Chassis chassis, const CarController& car)
-    : world_(world),
-      serial_(chassis.serial),
-      raycaster_(std::make_unique<WheelRaycaster>(world.dynamics(), chassis.body)) {
+    : world_(world), serial_(chassis.serial) {
+  const glm::vec3 wheels[4] = {car.frontLeftWheel, car.frontRightWheel, car.rearLeftWheel,
+                               car.rearRightWheel};
+  float spread = 0;
+  for (const glm::vec3& a : wheels)
+    for (const glm::vec3& b : wheels) spread = std::max(spread, glm::distance(a, b));
+  raycaster_ =
+      std::make_unique<WheelRaycaster>(world, world.dynamics(), chassis.body, spread + 0.01f);
   btRaycastVehicle::btVehicleTuning tuning;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis.body, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   const btVector3 down(0, -1, 0);
   // Bullet's forward is up x axle: the axle points left for +Z forward.
   const btVector3 axle(-1, 0, 0);
-  const glm::vec3 wheels[4] = {car.frontLeftWheel, car.frontRightWheel, car.rearLeftWheel,
-                               car.rearRightWheel};
   // Critically damped share of the spring: compression 0.3, rebound 0.5 (Bullet's own advice).
   const float critical = 2.0f * std::sqrt(car.suspensionStiffness);
   for (int i = 0; i < 4; ++i) {

@@ -1,4 +1,5 @@
-// Fields of a record held by a component, and components that scene data promises.
+// Fields of a record held by a component, components that scene data promises, and finding
+// components as they come and go.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -56,6 +57,23 @@ TEST(RequireComponent, AMissingComponentIsAnEngineErrorNamingObjectAndType) {
   w.Frames(1);
   EXPECT_FALSE(needy.reached);
   EXPECT_TRUE(w.log().Contains("object /Lonely has no WithRecord component"));
+}
+
+// GetComponent remembers its answers: one given before a component came, or before it went, must
+// not outlive the change.
+TEST(GetComponent, SeesAComponentAddedOrDestroyedAfterAnEarlierAnswer) {
+  World w;
+  auto& holder = w.Create("Holder");
+  EXPECT_EQ(holder.GetComponent<WithRecord>(), nullptr);
+  auto& added = w.Add<WithRecord>(holder);
+  EXPECT_EQ(holder.GetComponent<WithRecord>(), &added);
+  EXPECT_EQ(holder.GetComponent<engine::Behaviour>(), &added);  // asked for by a base class
+  engine::Destroy(added);
+  w.Frames(1);
+  EXPECT_EQ(holder.GetComponent<WithRecord>(), nullptr);
+  EXPECT_EQ(holder.GetComponent<engine::Behaviour>(), nullptr);
+  auto& again = w.Add<WithRecord>(holder);
+  EXPECT_EQ(holder.GetComponent<WithRecord>(), &again);
 }
 
 }  // namespace
