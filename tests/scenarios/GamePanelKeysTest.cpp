@@ -76,11 +76,11 @@ TEST_P(GamePanelKeys, ObjectiveAndPause) {
   w.Do(Nav::Pause);
   ASSERT_TRUE(w.Shown(game.pausePanel));
   EXPECT_EQ(w.Focused(), "Resume");
-  const std::pair<Nav, const char*> moves[] = {{Nav::Down, "Restart"},
-                                               {Nav::Down, "Menu"},
-                                               {Nav::Up, "Restart"},
-                                               {Nav::Up, "Resume"},
-                                               {Nav::Up, "Resume"}};
+  // Resume, Restart and Menu stand in a row over the settings' switches.
+  const std::pair<Nav, const char*> moves[] = {{Nav::Right, "Restart"}, {Nav::Right, "Menu"},
+                                               {Nav::Left, "Restart"},  {Nav::Left, "Resume"},
+                                               {Nav::Left, "Resume"},   {Nav::Down, "WheelButton"},
+                                               {Nav::Up, "Restart"},    {Nav::Left, "Resume"}};
   for (const auto& [nav, focused] : moves) {
     w.Do(nav);
     EXPECT_EQ(w.Focused(), focused);
