@@ -789,6 +789,9 @@ class Path:
 FENCE_TALL = 1.4
 FENCE_POST_STEP = 8.0
 FENCE_DEPTH = 4.0  # the collider reaches this far out behind the rails, so nothing slips past
+# The collider stands taller than the rails and than a bus, so a bus that meets the fence at speed
+# cannot ride up over its top edge.
+FENCE_WALL = 4.5
 BANK_HEIGHT = 22.0
 BANK_RUN = 70.0
 BANK_THICK = 8.0
@@ -811,8 +814,8 @@ def bounds(fence_at, bank_at):
                  part("RailLow", "Fence", (0, FENCE_TALL / 2, 0), (span, 0.14, 0.08))]
         fx, fz = rotate_local(yaw, 0, fence_at)
         sides.append(O("Fence" + side, pos=(fx, 0, fz), rot=(0, yaw, 0),
-                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_TALL, FENCE_DEPTH],
-                                 center=[0, FENCE_TALL / 2, FENCE_DEPTH / 2])],
+                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_WALL, FENCE_DEPTH],
+                                 center=[0, FENCE_WALL / 2, FENCE_DEPTH / 2])],
                        children=rails + posts))
         # The bank's top face runs from 0.3 m under the ground at bank_at up to BANK_HEIGHT at
         # its outer edge; the box hangs below that face.
