@@ -19,7 +19,7 @@ Files written (paths relative to content/):
                             fences, stop pads), no traffic
   prefabs/bus.json          the bus model (one prefab, three paints by override)
   prefabs/passenger.json    a low-poly person with an Animator (states below)
-  prefabs/car.json          a traffic car (visual only: no collider, see the town's Traffic)
+  prefabs/car.json          a traffic car (a kinematic body with one box collider)
   prefabs/streetlight.json, prefabs/shelter.json, prefabs/tree.json   parts of the above
   anim/passenger.json, anim/walker.json, anim/bus_door.json           Animator states
   textures/bus{1,2,3}_paint{1..4}.png, textures/seats_paint{1..4}.png bus paints
@@ -633,12 +633,15 @@ def tree():
 
 
 def car():
-    """Visual only: traffic cars pass through the bus rather than shove it off its route."""
+    """A kinematic body with one box: the traffic moves it, it never gets pushed by physics, and
+    the bus meets it as a solid."""
     wheels = [part("Wheel" + n, "Tyre", (x, 0.33, z), (0.66, 0.22, 0.66), rot=(0, 0, 90),
                    mesh="cylinder")
               for n, x, z in (("FL", -0.8, 1.35), ("FR", 0.8, 1.35), ("RL", -0.8, -1.3),
                               ("RR", 0.8, -1.3))]
-    return O("Car", comps=[{"type": "TrafficData"}], children=[
+    body = [{"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 1300}},
+            {"type": "BoxCollider", "fields": {"size": [1.8, 1.5, 4.2], "center": [0, 0.75, 0]}}]
+    return O("Car", comps=body + [{"type": "TrafficData"}], children=[
         part("Body", "CarPaint1", (0, 0.62, 0), (1.8, 0.62, 4.2)),
         part("Cabin", "CarGlass", (0, 1.2, -0.2), (1.6, 0.55, 2.1)),
         part("LampL", "HeadLamp", (-0.6, 0.7, 2.11), (0.3, 0.12, 0.02), shadows=False),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "app/FeedHands.h"
 #include "app/SceneSearch.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/traffic/TrafficRoot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/CarController.h"
@@ -33,6 +35,9 @@ constexpr float kStopSpeed = 3.5f;     // m/s when the bus reaches a stop
 constexpr float kFrontReach = 10.0f;   // m from the rear axle to just past the front bumper
 constexpr double kStuckSeconds = 4.0;  // held throttle without moving before backing off
 constexpr double kReverseSeconds = 2.0;
+constexpr float kTrafficGap = 4.0f;      // m kept to a traffic car ahead
+constexpr float kTrafficBraking = 2.0f;  // m/s^2 planned when slowing for one
+constexpr float kTrafficLook = 40.0f;    // m ahead of the front where cars count
 
 const char* const kStopTags[] = {"Pickup", "Drop", "Passenger", "Complete___"};
 
@@ -111,6 +116,11 @@ bool LevelPilot::Attach() {
   brake_ = FindButton(*game->ControlBtns, "BrakeDown");
   wheel_ = FindSlider(*game->ControlBtns, "SetSteer");
   input_ = game->gameObject().GetComponent<engine::OnScreenInput>();
+  traffic_.clear();
+  for (Object* root : engine_.roots())
+    ForEachObject(*root, [&](Object& o) {
+      if (auto* t = o.GetComponent<engine::TrafficRoot>()) traffic_.push_back(t);
+    });
   coins_ = engine_.store().GetInt(SavedProgress::coins);
 
   // What a player sees, as events when each becomes so.
@@ -242,6 +252,24 @@ void LevelPilot::ReleaseControls() {
   stuckSince_ = -1;
 }
 
+float LevelPilot::TrafficRoom(const Object& bus) const {
+  const engine::TrafficRoot::Footprint me = engine::TrafficRoot::FootprintOf(bus);
+  float room = std::numeric_limits<float>::max();
+  for (const auto& t : traffic_) {
+    if (!t || !t->isActiveAndEnabled()) continue;
+    for (const Object* car : t->drivingCars()) {
+      const engine::TrafficRoot::Footprint other = engine::TrafficRoot::FootprintOf(*car);
+      if (glm::dot(other.forward, me.forward) < 0.3f) continue;  // crossing or oncoming
+      const glm::vec2 between = other.centre - me.centre;
+      const float ahead = glm::dot(between, me.forward) - me.halfLength - other.halfLength;
+      const float side = std::abs(glm::dot(between, me.right));
+      if (ahead > -1.0f && ahead < kTrafficLook && side < me.halfWidth + other.halfWidth + 0.8f)
+        room = std::min(room, ahead);
+    }
+  }
+  return room;
+}
+
 void LevelPilot::Drive() {
   Bus_ContollerScript* controller = Bus_ContollerScript::Instance.get();
   GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
@@ -270,9 +298,18 @@ void LevelPilot::Drive() {
   const RouteFollower::Command c = follower_->Update(
       Ground(bus.transform().position()), Ground(bus.transform().forward()), speed, slow);
 
+  // Behind a traffic car: room to stop kTrafficGap short of it, braking early and firmly.
+  const float room = TrafficRoom(bus) - kTrafficGap;
+  const float behindTraffic = std::sqrt(2.0f * kTrafficBraking * std::max(0.0f, room));
+  const bool traffic = behindTraffic < c.wantedSpeed;
+  const float wanted = std::min(c.wantedSpeed, behindTraffic);
+
   const double now = engine::Time::time;
-  bool gas = speed < c.wantedSpeed - 0.3f;
-  bool brake = speed > c.wantedSpeed + 1.5f && speed > 1.0f;
+  bool gas = speed < wanted - 0.3f;
+  // Only above walking pace when slowing for the route; down to a crawl behind a car (the brake
+  // pedal reverses below 1 km/h).
+  bool brake =
+      traffic ? speed > wanted + 0.3f && speed > 0.35f : speed > wanted + 1.5f && speed > 1.0f;
   float steer = c.steer;
   // Held against something (a fallen pole, a kerb): back off for a moment, wheel turned the
   // other way, then try again.

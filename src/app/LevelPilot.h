@@ -33,6 +33,7 @@ class Button;
 class Engine;
 class OnScreenInput;
 class Slider;
+class TrafficRoot;
 }  // namespace engine
 
 class LevelPilot {
@@ -83,6 +84,8 @@ class LevelPilot {
   bool PressWhenShown(engine::Button* button, double& shownSince, const std::string& event);
   void Drive();
   void ReleaseControls();
+  // Metres of road ahead of the bus's front up to the nearest traffic car going its way.
+  float TrafficRoom(const engine::Object& bus) const;
   void SetPedal(engine::Button* pedal, bool down, bool& held);
 
   engine::Engine& engine_;
@@ -100,6 +103,7 @@ class LevelPilot {
   engine::Ref<engine::Button> close_, engine_button_, door_, next_, menu_, gas_, brake_;
   engine::Ref<engine::Slider> wheel_;
   engine::Ref<engine::OnScreenInput> input_;
+  std::vector<engine::Ref<engine::TrafficRoot>> traffic_;
   std::unique_ptr<RouteFollower> follower_;
   double closeSeen_ = -1, engineSeen_ = -1, doorSeen_ = -1, resultSeen_ = -1;
   int doorPresses_ = 0;

@@ -51,7 +51,7 @@ class CarController : public Behaviour {
   // The share of the chassis Rigidbody's drag that acts while the car drives: a heavy vehicle's
   // own resistance is its tyres' rolling, not a body's damping.
   float dragShare = 0.06f;
-  float hullFriction = 0.0f;  // friction of the chassis's colliders against what they touch
+  float hullFriction = 0.2f;  // friction of the chassis's colliders against what they touch
   // Steering assist: the share of the chassis's yaw rate taken away each fixed step (0: none).
   float steerHelperAngularVelStrength = 0.0f;
   bool engineRunning = true;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "support/Fixtures.h"
 #include "support/World.h"
 
 namespace engine {
@@ -71,6 +75,144 @@ TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   world.Frames(5);
   ExpectAt(a, {1, 0, 0});
   EXPECT_FALSE(world.log().Contains("error: "));
+}
+
+// Two square loops whose first sides cross at the origin: a car on each, both 20 m from the
+// crossing at the start, so that they get there at the same moment.
+class CrossingTest : public ::testing::Test {
+ protected:
+  CrossingTest() : world(0.02) {
+    root.SetActive(false);
+    Lane("LaneA", {{-20, 0, 0}, {20, 0, 0}, {20, 0, -40}, {-20, 0, -40}});
+    Lane("LaneB", {{0, 0, -20}, {0, 0, 20}, {40, 0, 20}, {40, 0, -20}});
+    for (const char* name : {"CarA", "CarB"}) {
+      Object& car = world.Create(name, &root);
+      traffic.cars.push_back(&car);
+      cars.push_back(&car);
+    }
+  }
+  void Lane(const char* name, std::initializer_list<glm::vec3> corners) {
+    Object& lane = world.Create(name, &root);
+    for (const glm::vec3& c : corners) world.Create("WP", &lane).transform().localPosition = c;
+    traffic.lanes.push_back(&lane);
+  }
+  float Overlap(const Object& a, const Object& b) {
+    return glm::length(
+        TrafficRoot::PushOut(TrafficRoot::FootprintOf(a), TrafficRoot::FootprintOf(b)));
+  }
+
+  testing_support::World world;
+  Object& root = world.Create("TrafficAll_Components");
+  TrafficRoot& traffic = root.AddComponent<TrafficRoot>();
+  std::vector<Object*> cars;
+};
+
+TEST_F(CrossingTest, TwoCarsMeetingAtACrossingTakeTurnsAndNeverTouch) {
+  root.SetActive(true);
+  int passes[2] = {0, 0};
+  bool before[2] = {true, true};
+  float slowest[2] = {traffic.speed, traffic.speed};
+  for (int step = 0; step < 50 * 60; ++step) {  // a minute: each car goes round several times
+    world.Frames(1);
+    ASSERT_LT(Overlap(*cars[0], *cars[1]), 1e-4f) << "step " << step;
+    for (int k = 0; k < 2; ++k) {
+      // Across the crossing: past the origin along its first side.
+      const glm::vec3 p = cars[static_cast<std::size_t>(k)]->transform().position();
+      const float along = k == 0 ? p.x : p.z;
+      const bool onFirstSide = k == 0 ? std::abs(p.z) < 0.5f : std::abs(p.x) < 0.5f;
+      const bool now = !(onFirstSide && along > 0);
+      if (before[k] && !now) ++passes[k];
+      before[k] = now;
+      slowest[k] = std::min(slowest[k], traffic.SpeedOf(*cars[static_cast<std::size_t>(k)]));
+    }
+  }
+  EXPECT_GE(passes[0], 3);
+  EXPECT_GE(passes[1], 3);
+  // One of them gave way at the first meeting.
+  EXPECT_LT(std::min(slowest[0], slowest[1]), 1.0f);
+}
+
+TEST_F(CrossingTest, ACarStopsBehindABodyInItsLaneAndTheOneBehindKeepsItsGap) {
+  // A second car on lane A (it starts half a loop on); a bus standing across lane A's second
+  // side (and lane B's last), as at a stop.
+  Object& second = world.Create("CarC", &root);
+  traffic.cars.push_back(&second);
+  Object& bus = world.Create("Bus");
+  bus.transform().localPosition = {20, 0, -20};
+  bus.transform().SetLocalEulerAngles({0, 90, 0});
+  world.Add<Rigidbody>(bus).isKinematic = true;
+  world.Add<CarController>(bus);
+  auto& box = world.Add<BoxCollider>(bus);
+  box.size = {2.5f, 2.8f, 12};
+  box.center = {0, 1.9f, 0.6f};
+  root.SetActive(true);
+  world.RunFor(40.0);
+  const TrafficRoot::Footprint at = TrafficRoot::FootprintOf(bus);
+  for (Object* car : traffic.drivingCars()) {
+    EXPECT_LT(glm::length(TrafficRoot::PushOut(at, TrafficRoot::FootprintOf(*car))), 1e-4f)
+        << car->name();
+  }
+  // Lane A's cars wait on its second side (heading -Z), the first short of the bus by its gap,
+  // the second behind it by its gap.
+  const float first = cars[0]->transform().position().z;
+  const float behind = second.transform().position().z;
+  EXPECT_EQ(traffic.SpeedOf(*cars[0]), 0.0f);
+  EXPECT_EQ(traffic.SpeedOf(second), 0.0f);
+  EXPECT_EQ(cars[0]->transform().position().x, 20.0f);
+  EXPECT_GT(first, -18.75f + 2.1f + traffic.gap);  // the bus's side is at z = -18.75
+  EXPECT_LT(first, -18.75f + 2.1f + traffic.gap + 2.5f);
+  EXPECT_GT(behind - first, 4.2f + traffic.gap);
+  EXPECT_LT(behind - first, 4.2f + traffic.gap + 2.5f);
+  EXPECT_EQ(traffic.SpeedOf(*cars[1]), 0.0f);  // lane B's car waits too
+
+  // The bus leaves: they drive on.
+  bus.transform().localPosition = {500, 0, 500};
+  float fastest[3] = {0, 0, 0};
+  for (int step = 0; step < 50 * 15; ++step) {
+    world.Frames(1);
+    for (int k = 0; k < 3; ++k)
+      fastest[k] = std::max(fastest[k], traffic.SpeedOf(*traffic.drivingCars()[k]));
+  }
+  for (const float v : fastest) EXPECT_EQ(v, traffic.speed);
+}
+
+// The game's bus runs into a traffic car that stands in its lane (a traffic root at speed 0):
+// the car is pushed ahead of it and stays stopped; the bus is not thrown back.
+TEST(TrafficPush, ACarTheBusRunsIntoIsPushedOutOfItsWayAndStops) {
+  testing_support::World world;
+  world.UseContent(BUSGAME_SOURCE_DIR "/content");
+  testing_support::LoadSceneText(world, R"({"scene": "Push", "objects": [
+    {"name": "Road", "transform": {"position": [0, -0.5, 0]},
+     "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+    {"prefab": "prefabs/bus.json", "name": "Bus"},
+    {"name": "Traffic", "components": [{"type": "TrafficRoot",
+       "fields": {"lanes": ["/Traffic/Lane"], "cars": ["/Traffic/Car"], "speed": 0}}],
+     "children": [
+       {"name": "Lane", "children": [{"name": "W0", "transform": {"position": [0, 0, 30]}},
+                                     {"name": "W1", "transform": {"position": [0, 0, 150]}}]},
+       {"prefab": "prefabs/car.json", "name": "Car"}]}
+  ]})");
+  Object& bus = *world.engine().FindPath("/Bus");
+  Object& car = *world.engine().FindPath("/Traffic/Car");
+  auto& controller = *bus.GetComponent<CarController>();
+  world.RunFor(1.0);
+  ASSERT_NEAR(car.transform().position().z, 30.0f, 1e-3f);
+  controller.throttle = 1;
+  world.RunUntil([&] { return controller.speedKmh() > 15; }, 20);
+  world.RunUntil(
+      [&] {
+        const float overlap = glm::length(
+            TrafficRoot::PushOut(TrafficRoot::FootprintOf(bus), TrafficRoot::FootprintOf(car)));
+        EXPECT_LT(overlap, 0.3f);
+        return bus.transform().position().z > 60;
+      },
+      20);
+  EXPECT_GT(car.transform().position().z, 60.0f + 6.6f);  // ahead of the bus's front
+  EXPECT_NEAR(car.transform().position().x, 0.0f, 0.5f);
+  EXPECT_GT(controller.forwardSpeedKmh(), 10.0f);  // it shoved the car, the car did not stop it
+  auto* traffic = world.engine().FindPath("/Traffic")->GetComponent<TrafficRoot>();
+  EXPECT_EQ(traffic->SpeedOf(car), 0.0f);
+  EXPECT_TRUE(world.log().Entries().empty());
 }
 
 }  // namespace
