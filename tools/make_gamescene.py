@@ -923,13 +923,13 @@ class Scene:
         u["pause"] = pause
         pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 64), (0, -44)), size=44))
         # The pause key resumes too (the pause button behind the panel takes no key then).
-        for x, (name, op) in zip((-230, 0, 230), (("Resume", "Resume"), ("Restart", "Restart"),
-                                                  ("Menu", "Menu"))):
+        resume = None
+        for x, (name, hotkey) in zip((-230, 0, 230), (("Resume", HOTKEYS["pause"]),
+                                                      ("Restart", None), ("Menu", None))):
             node = pause.child(button(name, name.upper(), rect((0.5, 1), (210, 64), (x, -130)),
-                                      on_click=[binding(game, op)],
-                                      hotkey=HOTKEYS["pause"] if name == "Resume" else None))
-            if name == "Resume":
-                pause.add("FocusScope", firstSelected=Ref(node, "Button"))
+                                      on_click=[binding(game, name)], hotkey=hotkey))
+            resume = resume or node
+        pause.add("FocusScope", firstSelected=Ref(resume, "Button"))
         marks = []
 
         def caption(y, text):

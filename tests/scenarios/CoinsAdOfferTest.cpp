@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "frontend/Menu_Manager.h"
 #include "gameplay/CoinsAdOffer.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/adsdk/AdError.h"
@@ -123,6 +124,23 @@ TEST(RewardedAdOffer, IsNotMadeWhenTheCompletionDidNotPay) {
     EXPECT_EQ(level.Coins(), 1500);
     EXPECT_EQ(level.Notice(), "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Next tapped while the ad is up (the window's ad covers the panel; a key or a second pointer
+// still reaches it): the level is left, and the ad watched to its end still pays, once.
+TEST(RewardedAdOffer, PaysWhenTheLevelIsLeftWhileTheAdIsUp) {
+  Level level([](SandboxSettings&) {});
+  const GameManagr_ForBus* played = GameManagr_ForBus::Instance.get();
+  level.Tap();
+  level.At("Next").RequireComponent<engine::Button>().Click();
+  level.w.RunRealtime(15);
+  EXPECT_NE(GameManagr_ForBus::Instance.get(), played) << "the level was left";
+  EXPECT_EQ(Menu_Manager::levelNo, 2);
+  EXPECT_EQ(level.Coins(), 4500);
 }
 
 }  // namespace

@@ -224,7 +224,13 @@ TEST(GraphicsSettings, AreKeptAndReachTheDisplaySettings) {
   EXPECT_EQ(w.store().GetInt("vsync"), 0);
   EXPECT_EQ(w.store().GetInt("renderScale"), 75);
 
-  engine::DisplaySettings::fullscreen = false;  // a new run reads them back from the save
+  engine::DisplaySettings::fullscreen = false;  // the window's F11, as the window loop tells it
+  w.Frames(1);
+  EXPECT_TRUE(Marked(w, std::string(kSettings) + "WindowButton"));
+  EXPECT_EQ(w.store().GetInt("fullscreen"), 0);
+
+  w.store().SetInt("fullscreen", 1);  // a new run reads them back from the save
+  engine::DisplaySettings::fullscreen = false;
   engine::DisplaySettings::vsync = true;
   engine::DisplaySettings::renderScale = 0;
   scenarios::LoadLevel(w, 2, 1);

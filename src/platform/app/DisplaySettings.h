@@ -1,7 +1,8 @@
 #pragma once
 // The player's display wishes: fullscreen, vsync and the render scale of the 3D view. The game
 // sets them (from its save and its settings panel); the window loop applies a change from the
-// next frame. Headless runs keep them and apply nothing.
+// next frame, and sets fullscreen when the player switches the window with its keys (F11).
+// Headless runs keep them and apply nothing.
 //
 // renderScaleForRun is the command line's render scale (the window loop sets it): while above 0
 // it wins over renderScale for this run; the game clears it when the player picks a render

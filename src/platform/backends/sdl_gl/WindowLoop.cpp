@@ -64,10 +64,13 @@ int WindowLoop::RunScreenshot(Engine& engine) {
   return 0;
 }
 
-// A setting that changed since it was last applied reaches the window; F11 switches the window
-// on its own, so only a change of the setting itself switches it again.
+// A setting that changed since it was last applied reaches the window; a window switched by F11
+// changes the fullscreen setting to match, for the game to keep.
 void WindowLoop::ApplyDisplaySettings(WindowBackend& window, Shown& shown) {
-  if (DisplaySettings::fullscreen != shown.fullscreen) {
+  if (window.fullscreen() != shown.fullscreen && DisplaySettings::fullscreen == shown.fullscreen) {
+    // F11 or Alt+Enter switched the window: the setting follows it.
+    shown.fullscreen = DisplaySettings::fullscreen = window.fullscreen();
+  } else if (DisplaySettings::fullscreen != shown.fullscreen) {
     shown.fullscreen = DisplaySettings::fullscreen;
     if (window.fullscreen() != shown.fullscreen) window.ToggleFullscreen();
   }
