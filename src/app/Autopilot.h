@@ -89,6 +89,8 @@ class Autopilot : public engine::System {
   // Ends the run with this exit code.
   void Finish(int exitCode);
   bool finished() const { return finished_; }
+  // Nothing queued and no level end waiting to be handled: it waits for a new run.
+  bool idle() const { return steps_.empty() && levelEnd_ == LevelEnd::None; }
   // 0 for a run that finished well, 1 for a failed or unfinished one.
   int exitCode() const { return finished_ ? exitCode_ : 1; }
 

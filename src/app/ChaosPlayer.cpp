@@ -82,11 +82,13 @@ void ChaosPlayer::Taps(const engine::Ref<engine::Object>& object) {
 void ChaosPlayer::TapAnyButton(const ChaosSnapshot& s) {
   std::vector<engine::Ref<engine::Object>> shown;
   std::vector<float> weights;
+  std::vector<bool> early;  // it leaves the level before its end
   for (engine::Selectable* sel : engine::LiveList<engine::Selectable>::All()) {
     auto* b = dynamic_cast<engine::Button*>(sel);
     if (!b || !b->IsInteractable()) continue;
     shown.emplace_back(&b->gameObject());
-    weights.push_back(Leaves(*b) && !s.levelEnded ? kLeaveWeight : 1.0f);
+    early.push_back(Leaves(*b) && !s.levelEnded);
+    weights.push_back(!early.back() ? 1.0f : earlyLeaves_ > 0 ? kLeaveWeight : 0.0f);
   }
   float total = 0;
   for (float w : weights) total += w;
@@ -95,6 +97,7 @@ void ChaosPlayer::TapAnyButton(const ChaosSnapshot& s) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     pick -= weights[i];
     if (pick <= 0 || i + 1 == shown.size()) {
+      if (early[i]) --earlyLeaves_;
       Taps(shown[i]);
       return;
     }
@@ -142,7 +145,9 @@ void ChaosPlayer::OnPanels(const ChaosSnapshot& s) {
     pauseChoiceAt_ = engine::Time::frameCount + random_.Range(6, 300);
   } else if (engine::Time::frameCount >= pauseChoiceAt_) {
     const float r = random_.value();
-    const char* op = r < 0.9f ? "Resume" : r < 0.95f ? "Restart" : "Menu";
+    const bool leave = r >= 0.9f && earlyLeaves_ > 0;
+    const char* op = !leave ? "Resume" : r < 0.95f ? "Restart" : "Menu";
+    if (leave) --earlyLeaves_;
     if (engine::Button* b = FindButton(*game->pausePanel, op)) Taps(&b->gameObject());
     pauseChoiceAt_ = engine::Time::frameCount + random_.Range(60, 300);  // again if it stays
   }
@@ -159,10 +164,7 @@ void ChaosPlayer::OnPanels(const ChaosSnapshot& s) {
     const bool complete = result == game->levelCompletePanel.get();
     const float r = random_.value();
     const char* op = complete && r < 0.6f ? "Next" : r < 0.8f ? "Restart" : "Menu";
-    if (engine::Button* b = FindButton(*result, op)) {
-      Taps(&b->gameObject());
-      leftLevel_ = true;
-    }
+    if (engine::Button* b = FindButton(*result, op)) Taps(&b->gameObject());
     endChoiceAt_ = engine::Time::frameCount + random_.Range(120, 360);
   }
 }
@@ -182,6 +184,11 @@ void ChaosPlayer::Step(const ChaosSnapshot& s,
   if (s.inLevel && (s.levelStart != levelStart_ || !pilot_)) {
     levelStart_ = s.levelStart;
     NewLevel();
+  }
+  if (s.inLevel && (s.mode != mode_ || s.level != level_)) {
+    mode_ = s.mode;
+    level_ = s.level;
+    earlyLeaves_ = kEarlyLeaves;
   }
   RunDue();
   if (!focused_ || !s.inLevel) return;

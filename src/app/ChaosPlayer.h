@@ -9,7 +9,8 @@
 //   - it holds the throttle, the brake or an arrow for random lengths, also into and through cut
 //     scenes, stops, panels and pauses;
 //   - it pauses at random, most of all in the frames around trigger volumes (stops, cut scenes,
-//     hurdles), and resumes after a while (now and then it restarts or leaves instead);
+//     hurdles), and resumes after a while (now and then it restarts or leaves instead, up to
+//     kEarlyLeaves times a level, so that a long level still reaches its end);
 //   - it loses and regains the window's focus (letting go of everything, as the window does);
 //   - it presses keys on every panel;
 //   - on the result panel it presses Next, Restart or Menu after a random delay, also twice.
@@ -40,8 +41,6 @@ class ChaosPlayer {
 
   // After each frame, with the frame's snapshot and the level's trigger volumes.
   void Step(const ChaosSnapshot& s, const std::vector<engine::Ref<engine::Object>>& volumes);
-  // It pressed Next, Restart or Menu on a result panel: the level is being left.
-  bool leftLevel() const { return leftLevel_; }
 
   // Per frame, how likely each whim is.
   static constexpr float kTapChance = 1.0f / 120;
@@ -50,6 +49,8 @@ class ChaosPlayer {
   static constexpr float kFocusChance = 1.0f / 1500;
   static constexpr float kPanelKeyChance = 1.0f / 45;
   static constexpr float kVolumeDistance = 14.0f;  // m from a volume where pausing is tempting
+  // How often it leaves a level before its end (Restart or Menu), per level of the selection.
+  static constexpr int kEarlyLeaves = 2;
 
  private:
   struct Later {
@@ -74,8 +75,9 @@ class ChaosPlayer {
   std::unique_ptr<LevelPilot> pilot_;
   std::vector<Later> later_;
   int levelStart_ = 0;
+  int mode_ = 0, level_ = 0;  // the level of the selection being played
+  int earlyLeaves_ = 0;       // early leaves it may still make on it
   bool focused_ = true;
-  bool leftLevel_ = false;
   std::int64_t pauseChoiceAt_ = -1, endChoiceAt_ = -1;  // frame of the scheduled choice
   std::set<const engine::Object*> pausedAround_;        // volumes already tempted by
 };

@@ -33,8 +33,11 @@ const char* CommandLine::Usage() {
          "  --mode M           1 Outdoor, 2 Indoor, 3 Extradoor; with --level, start that level\n"
          "  --level L          level 1 to 5 of the mode\n"
          "  --bus C            bus 1 to 3 (default 1)\n"
-         "  --autopilot        let the autopilot play (headless runs)\n"
-         "  --campaign         with --autopilot: play all fifteen levels from the menu\n"
+         "  --autopilot        let the autopilot play: in a window at real speed when there is a\n"
+         "                     display, else (or with --headless) as fast as the machine goes;\n"
+         "                     with --screenshot, frame --frames N of its run\n"
+         "  --campaign         with --autopilot or --chaos: play all fifteen levels from the\n"
+         "                     menu, on one save\n"
          "  --scene NAME       start in this scene of the content folder\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds of game time\n"
@@ -46,8 +49,9 @@ const char* CommandLine::Usage() {
          "  --seed N           seed of the game's randomness\n"
          "  --screenshot FILE  render offscreen and write the last frame as PNG\n"
          "                     (after --frames N or --seconds S; default 120 frames)\n"
-         "  --chaos            with --mode and --level: a seeded careless player plays the\n"
-         "                     level and checks the game's invariants every frame (headless)\n"
+         "  --chaos            with --mode and --level (or --campaign): a seeded careless\n"
+         "                     player plays the level (or the campaign) and checks the game's\n"
+         "                     invariants every frame (headless)\n"
          "  --record FILE      write every player input, with its frame, to FILE\n"
          "  --replay FILE      feed the inputs of a recording at their frames (same --seed,\n"
          "                     content and save: the same run); ends at the recording's end\n"
@@ -190,8 +194,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = "--replay feeds the recorded inputs: not with --autopilot or --chaos";
     return std::nullopt;
   }
-  if (c.chaos && (c.autopilot || c.campaign || c.mode == 0 || !c.scene.empty())) {
-    error = "--chaos plays one level: --chaos --mode M --level L, without --autopilot";
+  if (c.chaos && (c.autopilot || c.campaign == (c.mode != 0) || !c.scene.empty())) {
+    error =
+        "--chaos plays one level or the campaign: --chaos --mode M --level L, or --chaos "
+        "--campaign, without --autopilot";
     return std::nullopt;
   }
   if (c.frames >= 0 && c.seconds >= 0) {

@@ -34,9 +34,9 @@ namespace {
 // The consent answer remembered across runs, in the data dir.
 constexpr const char* kConsentFileName = "consent.json";
 
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-  g_stop = 1;
+volatile std::sig_atomic_t g_stop = 0;  // the signal that asked the run to stop
+void OnSignal(int signal) {
+  g_stop = signal;
 }
 
 }  // namespace
@@ -131,10 +131,11 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
-  // A screenshot of a level the autopilot drives: the window's loop steps the level pilot.
-  if (!options_.screenshot.empty() && options_.autopilot && options_.mode != 0 &&
-      !options_.campaign)
-    engine_->OwnSystem(std::make_unique<SteppedPilot>(*engine_));
+  // The autopilot on one level in a window (a demo, or a screenshot of its run): the window's
+  // loop steps the level pilot.
+  if (PilotsOneLevel() && Windowed())
+    steppedPilot_ =
+        static_cast<SteppedPilot*>(&engine_->OwnSystem(std::make_unique<SteppedPilot>(*engine_)));
   else if (!PilotsOneLevel())
     autopilot_ = InstallAutopilot(*engine_, options_);
   if (!options_.record.empty()) {
@@ -205,12 +206,13 @@ int GameApp::Run() {
     std::signal(SIGINT, OnSignal);
     return ChaosRun::Play(*engine_, kHeadlessStep,
                           {.seed = options_.seed,
+                           .campaign = options_.campaign,
                            .seconds = options_.seconds,
                            .dataDir = engine::KeyValueStore::DataDir(options_.dataDir),
                            .about = About()},
-                          [] { return g_stop != 0; });
+                          [] { return static_cast<int>(g_stop); });
   }
-  if (PilotsOneLevel()) {
+  if (PilotsOneLevel() && !Windowed()) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     return PilotRun::PlayLevel(*engine_, kHeadlessStep, [] { return g_stop != 0; });
@@ -232,16 +234,16 @@ std::string GameApp::About() const {
 bool GameApp::Windowed() const {
   if (!options_.screenshot.empty()) return true;
   if (options_.chaos) return false;
-  return !options_.headless && !options_.autopilot && HasDisplay();
+  return !options_.headless && HasDisplay();
 }
 
 // The autopilot plays one level, started directly: asked for with --autopilot (without
 // --campaign or --scene), or when there is no display to open a window on (make run there) and
-// no recording is replayed.
+// no recording is replayed or screenshot taken.
 bool GameApp::PilotsOneLevel() const {
-  if (options_.campaign || !options_.scene.empty() || !options_.screenshot.empty()) return false;
-  if (replay_ || options_.chaos) return false;
-  return options_.autopilot || (!options_.headless && !HasDisplay());
+  if (options_.campaign || !options_.scene.empty() || replay_ || options_.chaos) return false;
+  if (options_.autopilot) return true;
+  return !options_.headless && options_.screenshot.empty() && !HasDisplay();
 }
 
 bool GameApp::HasDisplay() {
@@ -259,7 +261,10 @@ int GameApp::RunWindowed() {
   o.frames = FrameLimit();
   o.seconds = options_.seconds;
   o.beforeFrame = [this] { BeforeFrame(); };
-  return engine::sdl_gl::WindowLoop(o).Run(*engine_);
+  const int code = engine::sdl_gl::WindowLoop(o).Run(*engine_);
+  if (code != 0) return code;
+  if (steppedPilot_) return steppedPilot_->exitCode();
+  return autopilot_ && autopilot_->finished() ? autopilot_->exitCode() : 0;
 }
 
 void GameApp::BeforeFrame() {

@@ -1,9 +1,10 @@
 #pragma once
 // The application: saved progress, the log, the engine with its systems, the content, and the
 // frame loop: in a window (engine::sdl_gl::WindowLoop) when a display is there (DISPLAY or
-// WAYLAND_DISPLAY) and neither --headless nor --autopilot is given, or offscreen for
-// --screenshot; otherwise headless, a fixed step as fast as the machine goes. Both end when the
-// game quits.
+// WAYLAND_DISPLAY) and --headless is not given (the autopilot then plays at real speed, a demo to
+// watch), or offscreen for --screenshot (with --autopilot: frame N of its run); otherwise
+// headless, a fixed step as fast as the machine goes. Both end when the game quits; an autopilot
+// run's exit code says whether it did its job.
 //
 // --record writes every player input of the run (InputRecorder); --replay feeds a recording's
 // inputs before each frame (InputReplay) and, without --frames or --seconds, ends the run at
@@ -14,6 +15,7 @@
 #include "app/CommandLine.h"
 
 class Autopilot;
+class SteppedPilot;
 
 namespace engine {
 class Engine;
@@ -66,8 +68,9 @@ class GameApp {
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Engine> engine_;
   int fileSink_ = 0, stderrSink_ = 0;
-  Autopilot* autopilot_ = nullptr;  // owned by the engine; set with --autopilot
-  AdsWatch* adsWatch_ = nullptr;    // owned by the engine; with the autopilot
+  Autopilot* autopilot_ = nullptr;        // owned by the engine; set with --autopilot
+  AdsWatch* adsWatch_ = nullptr;          // owned by the engine; with the autopilot
+  SteppedPilot* steppedPilot_ = nullptr;  // owned by the engine; the autopilot in a window
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<engine::InputReplay> replay_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/FeedHands.h"
 #include "app/SceneSearch.h"
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
@@ -60,29 +61,18 @@ Object* Group() {
   return bus->PassengerPickUp[k].get();
 }
 
-// The autopilot's hands: the buttons' and the wheel's operations, called directly.
-class DirectHands : public PilotHands {
- public:
-  bool CanPress(engine::Button& button) override { return button.IsInteractable(); }
-  void Click(engine::Button& button) override { button.Click(); }
-  void Hold(engine::Button& button, bool down) override {
-    if (down)
-      button.Press();
-    else
-      button.Release();
-  }
-  void Steer(engine::Slider& wheel, float value) override { wheel.SetValue(value); }
-};
-
 }  // namespace
 
 LevelPilot::LevelPilot(engine::Engine& engine, Options options)
     : engine_(engine),
       options_(options),
-      ownHands_(options.hands ? nullptr : std::make_unique<DirectHands>()),
+      ownHands_(options.hands ? nullptr : std::make_unique<FeedHands>()),
       hands_(options.hands ? options.hands : ownHands_.get()) {}
 
-LevelPilot::~LevelPilot() = default;
+// A player who stops playing takes their hands off the keys and the pointer.
+LevelPilot::~LevelPilot() {
+  if (ownHands_) ownHands_->LetGoOfEverything();
+}
 
 void LevelPilot::Record(const std::string& what) {
   events_.push_back({engine::Time::time, what});
@@ -203,6 +193,11 @@ bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
 }
 
 void LevelPilot::Step() {
+  Act();
+  if (ownHands_) ownHands_->EndFrame();
+}
+
+void LevelPilot::Act() {
   if (!attached_ && !Attach()) return;
   if (!follower_) return;
   Observe();

@@ -3,7 +3,9 @@
 // player, through what the screen offers and nothing else: it closes the objective panel,
 // presses the engine and door buttons when they show, drives the level's route with the pedal
 // buttons and the steering wheel, and (when asked to) leaves through the result panel: "Next"
-// when the level is complete, "Menu" when it failed. Buttons are found by what they call (the
+// when the level is complete, "Menu" when it failed. Every press goes through the input feed
+// (FeedHands: the pointer and the pedals' keys, as a player's would), so a --record of its run
+// replays to the same game. Buttons are found by what they call (the
 // operation their bindings name), so the pilot needs nothing of the scene but the level objects of
 // the level manager, each with a child "AutopilotRoute" whose children are the route's waypoints in
 // driving order.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FeedHands.h"
 #include "app/PilotHands.h"
 #include "app/RouteFollower.h"
 #include "platform/core/Object.h"
@@ -43,7 +46,7 @@ class LevelPilot {
     bool pressNext = false;        // press "Next" on the level-complete panel
     bool pressMenu = false;        // press "Menu" on the level-failed panel
     double reactionSeconds = 0.5;  // real seconds between a button showing and the press
-    PilotHands* hands = nullptr;   // how it works the controls; null: directly
+    PilotHands* hands = nullptr;   // how it works the controls; null: its own FeedHands
     bool logEvents = true;         // write the timeline's "Autopilot: ..." lines
   };
 
@@ -71,6 +74,8 @@ class LevelPilot {
     float s;  // where the bus's rear axle is when its front reaches the volume
   };
 
+  // One step's looking and acting (Step, before the own hands' end of frame).
+  void Act();
   bool Attach();
   void Record(const std::string& what);
   void Observe();
@@ -82,7 +87,7 @@ class LevelPilot {
 
   engine::Engine& engine_;
   Options options_;
-  std::unique_ptr<PilotHands> ownHands_;  // the direct hands, when none were given
+  std::unique_ptr<FeedHands> ownHands_;  // its own hands on the input feed, when none were given
   PilotHands* hands_;
   Outcome outcome_ = Outcome::Playing;
   bool attached_ = false;

@@ -1,7 +1,7 @@
 #pragma once
-// PilotHands: how the level pilot works the controls it decided to use. The autopilot's own
-// hands call the buttons and the wheel directly; the chaos player's hands (FeedHands) go through
-// the input feed like a player: hotkeys for the pedals, the pointer for taps and the wheel.
+// PilotHands: how the level pilot works the controls it decided to use. FeedHands go through the
+// input feed like a player: hotkeys for the pedals, the pointer for taps and the wheel; the
+// level pilot has its own, or uses the chaos player's (which hold keys of their own too).
 namespace engine {
 class Button;
 class Slider;

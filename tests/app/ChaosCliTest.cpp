@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,8 +17,12 @@
 
 namespace {
 
+using app_test::Finish;
+using app_test::ReadLine;
 using app_test::RecordedInputs;
 using app_test::RunBusgame;
+using app_test::RunningProgram;
+using app_test::StartProgram;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
 
@@ -67,10 +74,52 @@ TEST(ChaosCli, ItsInputsReplayedFromTheSameSaveGiveTheSameTimeline) {
   EXPECT_EQ(RecordedInputs(again), RecordedInputs(inputs));
 }
 
-TEST(ChaosCli, PlaysOneLevelOnly) {
-  const auto r = RunBusgame({"--headless", "--chaos", "--seed", "3"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_THAT(r.output, HasSubstr("--chaos plays one level"));
+TEST(ChaosCli, PlaysOneLevelOrTheCampaign) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--headless", "--chaos", "--seed", "3"},
+        {"--headless", "--chaos", "--campaign", "--mode", "1", "--level", "2"}}) {
+    const auto r = RunBusgame(args);
+    EXPECT_EQ(r.exitCode, 2) << args.back();
+    EXPECT_THAT(r.output, HasSubstr("--chaos plays one level or the campaign"));
+  }
+}
+
+// The campaign starts at the menu of a fresh save: the menu half takes it to level 1-1, where
+// the careless player plays on.
+TEST(ChaosCli, TheCampaignGoesFromTheMenuIntoTheFirstLevel) {
+  TempContentDir data;
+  const auto r = RunBusgame({"--headless", "--chaos", "--campaign", "--seed", "5", "--seconds",
+                             "40", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("gameplay scene started: mode 1, level 1"));
+  EXPECT_THAT(r.output, HasSubstr("chaos seed 5: every invariant held for 40.0"));
+  EXPECT_THAT(r.output, HasSubstr("(the campaign)"));
+}
+
+// Stopped by a signal the run was not checked to its end: it says so, does not claim success,
+// and leaves a save the game opens as it is.
+TEST(ChaosCli, ARunStoppedByASignalReportsItselfInterrupted) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    TempContentDir data;
+    RunningProgram chaos =
+        StartProgram(BUSGAME_BINARY, {"--headless", "--chaos", "--seed", "2", "--mode", "1",
+                                      "--level", "1", "--data-dir", data.path()});
+    // A log line of a frame after the first: the run is playing.
+    std::string line;
+    do ASSERT_TRUE(ReadLine(chaos, line)) << "it plays and writes its log";
+    while (line.rfind("[t=", 0) != 0 || line.rfind("[t=0.00]", 0) == 0);
+    kill(chaos.pid, signal);
+    const auto r = Finish(chaos);
+    EXPECT_EQ(r.exitCode, 128 + signal) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("interrupted by signal " + std::to_string(signal)));
+    EXPECT_THAT(r.output, testing::Not(HasSubstr("every invariant held")));
+    const auto again = RunBusgame({"--headless", "--frames", "5", "--data-dir", data.path()});
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+          << entry.path();
+  }
 }
 
 }  // namespace

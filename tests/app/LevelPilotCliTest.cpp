@@ -1,16 +1,21 @@
 // `busgame --headless --autopilot --mode M --level L`: the level starts directly (the menu's
 // selection set, whatever the saved locks say), the autopilot plays it and the timeline is
-// printed; the exit code says whether the level completed.
+// printed; the exit code says whether the level completed. Its presses go through the input
+// feed, so --record of its run replays to the same game.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/LevelWithoutRoute.h"
 #include "app/RunProgram.h"
 #include "support/TempContentDir.h"
 
 namespace {
 
+using app_test::RecordedInputs;
 using app_test::RunBusgame;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
@@ -34,19 +39,35 @@ TEST(LevelPilotCli, PlaysALockedLevelOfTheRealContentAndExitsZeroWhenItCompletes
   EXPECT_THAT(r.output, testing::Not(HasSubstr("error: ")));
 }
 
+// The game's lines of a run, without the autopilot's own.
+std::vector<std::string> GameLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("] Autopilot: ") == std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+TEST(LevelPilotCli, ARecordedRunReplaysToTheSameGameWithoutTheAutopilot) {
+  TempContentDir played, replayed;  // fresh saves: the completion pays
+  const std::string inputs = played.path() + "/run.inputs";
+  const auto run = RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--seed",
+                               "7", "--record", inputs, "--data-dir", played.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_THAT(run.output, HasSubstr("] Mode 1\n"));
+  const std::string again = replayed.path() + "/again.inputs";
+  const auto replay =
+      RunBusgame({"--headless", "--mode", "1", "--level", "1", "--seed", "7", "--replay", inputs,
+                  "--record", again, "--data-dir", replayed.path()});
+  EXPECT_EQ(replay.exitCode, 0) << replay.output;
+  // The level completes at the same moment, with nothing steering it but the recording.
+  EXPECT_EQ(GameLines(replay.output), GameLines(run.output));
+  EXPECT_EQ(RecordedInputs(again), RecordedInputs(inputs));
+}
+
 TEST(LevelPilotCli, ALevelWithoutARouteToDriveExitsOne) {
   TempContentDir content, data;
-  content.Write("scenes/build.json", R"({"scenes": ["Bus_GameScene"]})");
-  content.Write("scenes/Bus_GameScene.json", R"({"scene": "Bus_GameScene", "objects": [
-      {"name": "Game", "components": [{"type": "OnScreenInput"}, {"type": "Dashboard"},
-        {"type": "GameManagr_ForBus", "fields": {"ObjectivePanel": "/Panel",
-          "SteeringBG": "/Panel", "Morv_Music": "/Music", "ControlBtns": "/Panel",
-          "levelCompletePanel": "/Panel", "levelFailPanel": "/Panel"}}]},
-      {"name": "Panel", "active": false}, {"name": "Music", "components": [{"type": "MusicPlayer"}]},
-      {"name": "Levels", "components": [{"type": "Level_Manager", "fields": {
-        "levels": ["/Level1"], "PlayerPos": ["/Level1"], "Environment": "/Levels",
-        "TrafficAll_Components": "/Levels"}}]},
-      {"name": "Level1", "active": false}]})");
+  app_test::WriteLevelWithoutRoute(content);
   auto r = RunBusgame({"--headless", "--autopilot", "--mode", "1", "--level", "1", "--content",
                        content.path(), "--data-dir", data.path()});
   EXPECT_EQ(r.exitCode, 1) << r.output;

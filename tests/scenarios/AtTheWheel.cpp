@@ -40,14 +40,18 @@ engine::Object* FirstTagged(engine::Object& root, const std::string& tag) {
 
 AtTheWheel::AtTheWheel(int mode, int level) : mode(mode), level(level) {
   LoadLevel(world, mode, level);
-  LevelPilot pilot(world.engine());
-  const bool driving = world.RunUntil(
-      [&] {
-        pilot.Step();
-        return !pilot.events().empty() && pilot.events().back().what == "driving";
-      },
-      60);
-  EXPECT_TRUE(driving) << Show(pilot.events());
+  {
+    LevelPilot pilot(world.engine());
+    const bool driving = world.RunUntil(
+        [&] {
+          pilot.Step();
+          return !pilot.events().empty() && pilot.events().back().what == "driving";
+        },
+        60);
+    EXPECT_TRUE(driving) << Show(pilot.events());
+  }  // the pilot takes its hands off the keys and the wheel
+  BusBody().isKinematic = true;
+  world.Frames(1);
   engine::Object& controls = *GameManagr_ForBus::Instance->ControlBtns;
   for (const char* op : {"GasDown", "BrakeDown"})
     if (engine::Button* b = FindButton(controls, op)) b->Release();
