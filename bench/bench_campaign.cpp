@@ -16,7 +16,6 @@
 #include "app/LevelDriver.h"
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -29,7 +28,6 @@ const std::string kContent = std::string(BUSGAME_SOURCE_DIR) + "/content";
 // One campaign; returns the game seconds it took.
 double PlayCampaign() {
   auto store = engine::KeyValueStore::InMemory();  // a fresh save
-  engine::Random::InitState(1);
   PilotRun::SelectLevel(0, 0, 0);
   engine::Engine engine;
   engine.SetInlineAsyncParsing(true);

@@ -12,7 +12,6 @@
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
@@ -25,7 +24,6 @@ const std::string kContent = std::string(BUSGAME_SOURCE_DIR) + "/content";
 
 void BM_GuidancePerFrame(benchmark::State& state) {
   auto store = engine::KeyValueStore::InMemory();
-  engine::Random::InitState(1);
   PilotRun::SelectLevel(1, 1, 1);
   engine::Engine engine;
   engine.SetInlineAsyncParsing(true);

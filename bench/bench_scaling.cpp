@@ -21,7 +21,6 @@
 #include "app/GameApp.h"
 #include "app/PilotRun.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/scene_io/SceneFileLoader.h"
 #include "platform/store/KeyValueStore.h"
@@ -64,7 +63,6 @@ struct Run {
 
 Run PlayLevel(const std::string& content) {
   auto store = engine::KeyValueStore::InMemory();
-  engine::Random::InitState(1);
   PilotRun::SelectLevel(kMode, kLevel, kBus);
   engine::Engine engine;
   engine.SetInlineAsyncParsing(true);

@@ -142,10 +142,9 @@ def main():
     write_dict("SceneParse", scene_words())
 
     ads = source("src/platform/adsdk/SandboxSettings.cpp")
-    ads_words = []
-    for allow in re.findall(r"Allow\(\{([^}]*)\}\)", ads):
-        ads_words += quoted_names(allow)
-    ads_words += quoted_names(" ".join(re.findall(r"Choice\([^;]*;", ads, re.S)))
+    # Every one-word string of the reader: its keys (the lists each part allows) and the names
+    # its choices take.
+    ads_words = quoted_names(ads)
     write_dict("AdsSettings", ads_words)
     ads_seeds = [
         ("every_section.json", dump({

@@ -20,7 +20,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scene_tree import Node, Part, Ref, anim_states, binding, track, write_scene  # noqa: E402
+from scene_tree import (Node, Part, Ref, anim_states, binding, person_colours, track,  # noqa: E402
+                        write_scene)
+from sight import Sight, choose_shot  # noqa: E402
 
 MODES = (1, 2, 3)
 LEVELS = (1, 2, 3, 4, 5)
@@ -66,7 +68,7 @@ WALK_SPEED = 2.2  # m/s of the passenger walkers
 PASSENGERS = {1: 4, 2: 4, 3: 8}
 # South-west corners of the town blocks that pedestrians walk round.
 PEDESTRIAN_BLOCKS = [(-240, -240), (0, 80), (160, -160)]
-PEDESTRIAN_STATES = "anim/passenger.json"  # has "Walk" and "Death"
+PEDESTRIAN_STATES = "anim/walker.json"  # has "Walk" and "Death"
 
 
 def direction(yaw):
@@ -172,11 +174,10 @@ def add_bus_parts(bus, world):
     alighting cameras with their animations."""
     controller = bus.child(Node("Controller", tag="Player"))
     controller.add("BoxCollider", size=world.hull["size"], center=world.hull["center"])
-    # (name, animation state, start and end pose in the bus's space: position, Euler angles)
-    cams = (("PassengerCam", "FrontCam", ((7.5, 3.2, 12), (12, 205, 0)),
-             ((5.5, 2.6, 9), (10, 215, 0))),
-            ("PassengerCam2", "Drop_Cam Ani", ((8, 3.4, -3), (12, 295, 0)),
-             ((6, 2.8, 0), (10, 300, 0))))
+    # (name, animation state, start and end pose in the bus's space: position, Euler angles),
+    # placed where they see the door and the people at every stop (World.stop_cameras).
+    cams = (("PassengerCam", "FrontCam") + world.stop_cameras()["pickup"],
+            ("PassengerCam2", "Drop_Cam Ani") + world.stop_cameras()["drop"])
     parts = {"controller": controller}
     # The engine's hum, rising with speed and throttle while the engine runs.
     hum = bus.child(Node("EngineHum"))
@@ -241,9 +242,65 @@ class World:
         self.door_path = {c["name"]: point(c["transform"]["position"])
                           for c in parts["DoorPath"]["children"]}
         self.hull = next(c["fields"] for c in bus["components"] if c["type"] == "BoxCollider")
+        self.sight = Sight(content, self.placement)
+        self._stop_cameras = None
         # The minimaps drawn by tools/make_hud_art.py, with the world rectangles they show.
         with open(os.path.join(content, "levels", "minimaps.json"), encoding="utf-8") as f:
             self.minimaps = json.load(f)["maps"]
+
+
+    def shot(self, frame, middle, side, index, key):
+        """A cut-scene camera move (start, end) in the frame of pose `frame`, watching the bus
+        whose middle stands `middle` metres ahead of the frame's origin: the first of a list of
+        moves (ahead of the bus on the preferred side first, then over the road, then behind)
+        from which nothing stands between the camera and the bus."""
+        bus = [(0, 1.5, middle + 5.2), (0, 1.5, middle - 5.0), (0, 2.9, middle)]
+        look = (0, 1.6, middle)
+        moves = []
+        for s in (side, -side):
+            moves += [((s * 18, 9, 40), (s * 6, 3.5, 15)), ((s * 10, 8, 36), (s * 5, 3.5, 15))]
+        moves += [((-5.5, 9, 38), (-4, 3.5, 16)), ((-2.75, 10, 34), (-2.75, 4.5, 15)),
+                  ((3.5, 9, 34), (3, 3.5, 15)), ((-5.5, 9, -34), (-4, 3.5, -16)),
+                  ((-2.75, 10, -30), (-2.75, 4.5, -14)), ((-4, 6, 22), (-3, 3.2, 11)),
+                  ((-4, 14, 8), (-3, 9, 10))]
+        moves = [((a[0], a[1], a[2] + middle), (b[0], b[1], b[2] + middle)) for a, b in moves]
+        # A second shot of the same place starts from the next move on, for another view.
+        moves = moves[index:] + moves[:index]
+        found = choose_shot(self.sight, [frame], bus, look, moves)
+        if found is None:
+            raise SystemExit("mode %d level %d: no camera place sees the bus" % key)
+        return found
+
+    def stop_cameras(self):
+        """The boarding and alighting cameras' moves in the bus's space: one each for every
+        stop of every level, seeing the door and where the people stand (the waiting passengers;
+        the drop points) from start to end, past the bus's own hull."""
+        if self._stop_cameras is None:
+            door = [(1.5, 1.2, 4.4), (1.5, 2.4, 4.4)]
+            moves = {
+                "pickup": [((4.5, 3.6, 17), (3.4, 2.8, 13)), ((3.2, 4.0, 18), (2.8, 3.0, 14)),
+                           ((1.8, 4.5, 18), (2.0, 3.2, 14)), ((5.5, 4.0, 15), (4.5, 3.0, 12)),
+                           ((0.5, 5.0, 19), (1.0, 3.5, 15))],
+                "drop": [((2.2, 4.5, 24), (2.0, 3.5, 20)), ((1.2, 4.8, 24), (1.4, 3.6, 20)),
+                         ((3.0, 4.5, 22), (2.6, 3.4, 19)), ((0.5, 5.5, 26), (0.8, 4.0, 21)),
+                         ((4.0, 4.0, 21), (3.5, 3.2, 18))],
+            }
+            self._stop_cameras = {}
+            for kind, points in (("pickup", "waitPoints"), ("drop", "dropPoints")):
+                frames = []
+                for level in self.levels.values():
+                    for key in (("pickup", "passenger") if kind == "pickup" else ("drop",)):
+                        if key in level:
+                            frame = pose_of(level[key])
+                            people = to_local(frame, [(p[0], p[1] + 1.0, p[2])
+                                                      for p in level[key][points]])
+                            frames.append(frame + (door + people,))
+                look = (2.5, 1.3, 4.4 if kind == "pickup" else 8.0)
+                found = choose_shot(self.sight, frames, None, look, moves[kind], hull=True)
+                if found is None:
+                    raise SystemExit("no %s camera place sees the door at every stop" % kind)
+                self._stop_cameras[kind] = found
+        return self._stop_cameras
 
 
 def pose_of(place):
@@ -261,14 +318,15 @@ def ahead(pose, metres):
 
 CLOTHES = ["PassengerCloth%d" % i for i in range(1, 6)]
 SKINS = ["PassengerSkin%d" % i for i in range(1, 4)]
+TROUSERS = ["PassengerTrousers%d" % i for i in range(1, 4)]
 
 
 def figure(name, position, yaw, i, active=True):
     """A standing passenger: the passenger model with its own animator (idle)."""
     return Node(name, prefab="prefabs/passenger.json", position=list(position),
                 rotation=[0, yaw, 0], active=active,
-                overrides={"Model/Body:MeshRenderer.material": CLOTHES[i % len(CLOTHES)],
-                           "Model/Head:MeshRenderer.material": SKINS[i % len(SKINS)]})
+                overrides=person_colours(CLOTHES[i % len(CLOTHES)], SKINS[i % len(SKINS)],
+                                         TROUSERS[i // 2 % len(TROUSERS)]))
 
 
 def walking_figure(name, position, yaw, i, states):
@@ -300,7 +358,7 @@ class Seats:
 
 def walker(name, position, yaw, i, seats, seat, drop_spot, drop_stand):
     """A passenger figure with its boarding walker (on) and its alighting walker (off)."""
-    node = walking_figure(name, position, yaw, i, "anim/passenger.json")
+    node = walking_figure(name, position, yaw, i, "anim/walker.json")
     node.add("PassengerPick", points=seats.door + [seats.aisle[seat]], speed=WALK_SPEED,
              Passenger_Point=seats.seat[seat])
     node.add("PassengerDrop", enabled=False,
@@ -458,10 +516,10 @@ class LevelBuild:
 
     def mid_cut_scene(self, pose):
         v = self.volumes.child(trigger("MidCutScene", "MidCutScene", pose, (12, 2)))
+        # The bus stops with its nose at the volume: its middle stands 7 m before the volume.
         for i in range(MID_SHOTS.get(self.key, 1)):
-            side = 1 if i % 2 == 0 else -1
-            v.child(fly_camera("Shot%d" % i, ((side * 12, 5, 24 + 8 * i), (12, 180 + side * 25, 0)),
-                               ((side * 4, 3, 14 + 8 * i), (8, 180 + side * 10, 0)), 12))
+            start, end = self.world.shot(pose, -7.0, 1 if i % 2 == 0 else -1, i, self.key)
+            v.child(fly_camera("Shot%d" % i, start, end, 12))
 
     def stop(self, tag, place):
         # The marker (child 0) is the bus's pose at the stop. The volume lies just ahead of it,
@@ -509,10 +567,8 @@ class LevelBuild:
                 stop = cut.child(Node("StopScene", active=False))
                 stop.child(prop("Board", "box", (6.2, 2.2, 8), (0.2, 1.2, 2.0), "BusSign"))
                 continue
-            side = 1 if i == 0 else -1
-            cut.child(fly_camera("Shot%d" % i,
-                                 ((side * 18, 9, 40), (18, 180 + side * 20, 0)),
-                                 ((side * 6, 3.5, 15), (10, 180 + side * 8, 0)), seconds))
+            start, end = self.world.shot(self.start, 0.0, 1 if i == 0 else -1, i, self.key)
+            cut.child(fly_camera("Shot%d" % i, start, end, seconds))
 
     def build_autopilot_route(self):
         holder = self.node.child(Node("AutopilotRoute"))
@@ -588,7 +644,7 @@ class Scene:
         sample = world.levels[(1, 4)]["passenger"]
         for i, p in enumerate(to_local(pose_of(sample), stop_points(sample, "waitPoints", 4, 0))):
             seat = 8 + i
-            node = walking_figure("Passenger%d" % i, p, -90, i + 2, "anim/passenger.json")
+            node = walking_figure("Passenger%d" % i, p, -90, i + 2, "anim/walker.json")
             node.add("PassengerPick", points=self.seats.door + [self.seats.aisle[seat]],
                      speed=WALK_SPEED, Passenger_Point=self.seats.seat[seat])
             passengers2.child(node)
@@ -856,14 +912,18 @@ class Scene:
                                                      "DisableObjective")]
         objective.add("Objective", ObjectiveText=Ref(text, "Text"), Instructions=INSTRUCTIONS,
                       EngineBtn=engine_button)
+        # Each panel takes the keyboard and gamepad focus while it is up (first: its default).
+        objective.add("FocusScope", firstSelected=Ref(close, "Button"))
 
         # Pause, complete and failed panels.
         pause = canvas.child(image("PausePanel", rect((0.5, 0.5), (640, 600)), color="#000000d0",
                                    active=False))
         u["pause"] = pause
         pause.child(label("Title", "PAUSED", rect((0.5, 1), (400, 70), (0, -50)), size=44))
-        pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
-                           on_click=[binding(game, "Resume")]))
+        # The pause key resumes too (the pause button behind the panel takes no key then).
+        resume = pause.child(button("Resume", "RESUME", rect((0.5, 0.74), (300, 64)),
+                                    on_click=[binding(game, "Resume")], hotkey=HOTKEYS["pause"]))
+        pause.add("FocusScope", firstSelected=Ref(resume, "Button"))
         pause.child(button("Restart", "RESTART", rect((0.5, 0.62), (300, 64)),
                            on_click=[binding(game, "Restart")]))
         pause.child(button("Menu", "MENU", rect((0.5, 0.50), (300, 64)),
@@ -954,10 +1014,11 @@ class Scene:
             # Why the level failed: the flow controller writes it when the level fails.
             self.ui["failReason"] = panel.child(label("Reason", "", rect((0.5, 0.32), (640, 50)),
                                                       size=28, color="#ff9080ff"))
-        for i, op in enumerate(ops):
-            x = (i - (len(ops) - 1) / 2) * 210
-            panel.child(button(op, op.upper(), rect((0.5, 0), (190, 80), (x, 80)),
-                               on_click=[binding(game, op)]))
+        buttons = [panel.child(button(op, op.upper(), rect((0.5, 0), (190, 80),
+                                                       ((i - (len(ops) - 1) / 2) * 210, 80)),
+                                      on_click=[binding(game, op)]))
+                   for i, op in enumerate(ops)]
+        panel.add("FocusScope", firstSelected=Ref(buttons[0], "Button"))  # Next, or Restart
         return panel
 
 

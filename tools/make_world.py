@@ -21,7 +21,7 @@ Files written (paths relative to content/):
   prefabs/passenger.json    a low-poly person with an Animator (states below)
   prefabs/car.json          a traffic car (visual only: no collider, see the town's Traffic)
   prefabs/streetlight.json, prefabs/shelter.json, prefabs/tree.json   parts of the above
-  anim/passenger.json, anim/bus_door.json                             Animator states
+  anim/passenger.json, anim/walker.json, anim/bus_door.json           Animator states
   textures/bus{1,2,3}_paint{1..4}.png, textures/seats_paint{1..4}.png bus paints
   materials.json            every material of the world. Materials this script does not define
                             are kept (after its own, in their order), so other content may add
@@ -49,13 +49,16 @@ off the road's centre line, top at y = 0.18); buildings from 10 m off the centre
 lamps stand 6.2 m off the centre line, one per side of each road section, at 22 % (left side of
 the section, going from the lower to the higher grid index) and 78 % (right side). Bus-stop
 shelters stand on the pavement at every stop of a route. The outermost roads have an 8 m
-pavement on their outer side too. Night lights: /Town/NightLights/Group0..2 (inactive; west,
+pavement on their outer side too; 4.5 m beyond it a fence closes the town all round, a ring of
+trees stands behind it and the ground rises to a bank of earth from 275 m out (the road mouths
+at the edge junctions end at the fence). Night lights: /Town/NightLights/Group0..2 (inactive; west,
 middle and east thirds of the town) hold one point Light under each lamp's head.
 
 Off-road geometry: a closed dirt track 10 m wide (about 1390 m round, bends of 27 m radius or
 more, grades up to 8 %) made of one box per 10 m, its top 0.2-4 m above the meadow (an
 embankment); guard fences on its bends and high stretches; at each stop a flat dirt pad beside
-the track, level with it at the bus's door, carrying the shelter.
+the track, level with it at the bus's door, carrying the shelter. A fence 340 m out from the
+centre on each side closes the land, with a bank of earth rising behind it.
 
 Sky materials ("SkyNight", "SkyDay", shader "Skybox"): drawn as a gradient over the view
 direction d (unit vector):
@@ -94,12 +97,16 @@ The body materials Bus1Body, Bus2Body, Bus3Body are white with mainTexture busN_
 the menu swaps mainTexture to busN_paintK.png. Bus{N}_Paint{K} are the same paints as materials
 of their own (colour and texture) for swatches. Bus1Seats takes seats_paintK.png.
 
-Passenger (prefabs/passenger.json): root "Passenger" (origin at the feet, Animator with "Walk",
-"Sit" (lowers the figure onto a seat point), "Idle", "death" and "Death" (falls over); default
-state "Idle"; a disabled trigger BoxCollider for pedestrians) -> "Model" (what the clips
-move) -> "Body" (capsule), "Head" (sphere). Colours by override:
-"Model/Body:MeshRenderer.material": "PassengerCloth3" (1-5),
-"Model/Head:MeshRenderer.material": "PassengerSkin2" (1-3).
+Passenger (prefabs/passenger.json): root "Passenger" (origin at the feet, Animator with "Walk"
+(a stride: legs and arms swing), "Sit" (lowers the figure onto a seat point, legs forward),
+"Idle", "death" and "Death" (falls over); default state "Idle"; a disabled trigger BoxCollider
+for pedestrians) -> "Model" (what the clips move) -> "LegL", "LegR", "ArmL", "ArmR" (pivots at
+the hips and shoulders, each holding its box "Leg" or "Arm"), "Body" (the torso, a box), "Head"
+(sphere). anim/walker.json holds the same states for a walker that has the prefab as its child
+"Model" (their paths one level down). Colours by override:
+"Model/Body", "Model/ArmL/Arm", "Model/ArmR/Arm": "PassengerCloth3" (1-5),
+"Model/Head": "PassengerSkin2" (1-3), "Model/LegL/Leg", "Model/LegR/Leg": "PassengerTrousers1"
+(1-3), each as "<path>:MeshRenderer.material" (scene_tree.person_colours).
 
 routes.json:
   { "format": 1,
@@ -144,6 +151,8 @@ import os
 import random
 import struct
 import zlib
+
+from scene_tree import person_colours
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -376,6 +385,7 @@ BUILDING_COLOURS = ["#c8b79a", "#a9754f", "#d9d4c7", "#8e9aa3", "#b9a27c", "#7d6
 CAR_PAINTS = ["#b3261e", "#1d4e89", "#e0e0e0", "#2d2d2d", "#3d7a3a", "#d9a21b"]
 CLOTH = ["#3b5ba5", "#a33b3b", "#3b8f5a", "#d0a23a", "#6a4a8f"]
 SKIN = ["#f1c9a5", "#c68a5e", "#8d5a3b"]
+TROUSERS = ["#2b3340", "#5b4a3a", "#3c3c3c"]
 
 
 def materials():
@@ -435,6 +445,8 @@ def materials():
         mat("PassengerCloth%d" % (i + 1), col)
     for i, col in enumerate(SKIN):
         mat("PassengerSkin%d" % (i + 1), col)
+    for i, col in enumerate(TROUSERS):
+        mat("PassengerTrousers%d" % (i + 1), col)
     for b in (1, 2, 3):
         mat("Bus%dBody" % b, "#ffffff", texture="bus%d_paint1.png" % b)
         for k, col in enumerate(BUS_PAINTS[b]):
@@ -517,26 +529,55 @@ def track(path, prop, keys):
     return {"path": path, "property": prop, "keys": keys}
 
 
-def write_anims():
-    passenger = [
+LIMBS = ("ArmL", "ArmR", "LegL", "LegR")
+
+
+def passenger_clips(model):
+    """The person's states, moving the object at path `model` (the figure) and its limbs
+    (`model`/ArmL, ...: pivots at the shoulders and hips, turned about X; positive swings the
+    limb back)."""
+    def limbs(keys):
+        """Tracks for the four limbs; keys: {limb: [[time, degrees], ...]}."""
+        return [track(model + "/" + n, "localRotation", [[t, [a, 0, 0]] for t, a in keys[n]])
+                for n in LIMBS]
+
+    rest = {n: [[0, 0]] for n in LIMBS}
+    swing, arm = 28, 22
+    # A stride: each leg forward then back over 0.6 s, each arm against its leg.
+    stride = {"LegL": [[0, -swing], [0.3, swing], [0.6, -swing]],
+              "LegR": [[0, swing], [0.3, -swing], [0.6, swing]],
+              "ArmL": [[0, arm], [0.3, -arm], [0.6, arm]],
+              "ArmR": [[0, -arm], [0.3, arm], [0.6, -arm]]}
+    seated = {"LegL": [[0, 0], [0.5, -85]], "LegR": [[0, 0], [0.5, -85]],
+              "ArmL": [[0, 0], [0.5, -20]], "ArmR": [[0, 0], [0.5, -20]]}
+    out = [
         clip("Idle", 2.0, True, [
-            track("Model", "localPosition", [[0, [0, 0, 0]], [1, [0, 0.02, 0]], [2, [0, 0, 0]]])]),
+            track(model, "localPosition", [[0, [0, 0, 0]], [1, [0, 0.02, 0]], [2, [0, 0, 0]]]),
+            track(model, "localRotation", [[0, [0, 0, 0]]])] + limbs(rest)),
         clip("Walk", 0.6, True, [
-            track("Model", "localPosition", [[0, [0, 0, 0]], [0.15, [0, 0.06, 0]],
-                                             [0.3, [0, 0, 0]], [0.45, [0, 0.06, 0]],
-                                             [0.6, [0, 0, 0]]]),
-            track("Model", "localRotation", [[0, [0, 0, -3]], [0.3, [0, 0, 3]],
-                                             [0.6, [0, 0, -3]]])]),
+            track(model, "localPosition", [[0, [0, 0, 0]], [0.15, [0, 0.05, 0]],
+                                           [0.3, [0, 0, 0]], [0.45, [0, 0.05, 0]],
+                                           [0.6, [0, 0, 0]]]),
+            track(model, "localRotation", [[0, [0, 0, -2]], [0.3, [0, 0, 2]],
+                                           [0.6, [0, 0, -2]]])] + limbs(stride)),
         clip("Sit", 0.5, False, [
-            track("Model", "localPosition", [[0, [0, 0, 0]], [0.5, [0, -0.35, -0.1]]]),
-            track("Model", "localRotation", [[0, [0, 0, 0]], [0.5, [0, 0, 0]]])]),
+            track(model, "localPosition", [[0, [0, 0, 0]], [0.5, [0, -0.4, -0.1]]]),
+            track(model, "localRotation", [[0, [0, 0, 0]], [0.5, [0, 0, 0]]])] + limbs(seated)),
     ]
     # Falling over forward: "death" for passengers, "Death" for pedestrians on their paths.
     for name in ("death", "Death"):
-        passenger.append(clip(name, 0.8, False, [
-            track("Model", "localRotation", [[0, [0, 0, 0]], [0.8, [90, 0, 0]]]),
-            track("Model", "localPosition", [[0, [0, 0, 0]], [0.8, [0, 0.15, 0]]])]))
-    write("anim/passenger.json", "[\n" + ",\n".join(enc(c) for c in passenger) + "\n]\n")
+        out.append(clip(name, 0.8, False, [
+            track(model, "localRotation", [[0, [0, 0, 0]], [0.8, [90, 0, 0]]]),
+            track(model, "localPosition", [[0, [0, 0, 0]], [0.8, [0, 0.15, 0]]])] + limbs(rest)))
+    return out
+
+
+def write_anims():
+    write("anim/passenger.json",
+          "[\n" + ",\n".join(enc(c) for c in passenger_clips("Model")) + "\n]\n")
+    # A walker holds the passenger prefab as its child "Model": the same states one level down.
+    write("anim/walker.json",
+          "[\n" + ",\n".join(enc(c) for c in passenger_clips("Model/Model")) + "\n]\n")
     shut, out, back = [0.02, 1.8, 0], [0.2, 1.8, 0], [0.2, 1.8, -1.15]
     # Nobody plays a closing state in the game, so "DoorOpen" closes the door again itself once
     # the boarding or alighting has had its time; "DoorClose" closes an open door at once.
@@ -656,16 +697,27 @@ def bus():
 
 
 def passenger():
-    """A trigger box round the figure comes disabled: a pedestrian whose path crosses the road
-    enables it ("BoxCollider.enabled": true) to feel the bus; walkers at the stops leave it off."""
+    """A low-poly person, 1.75 m tall: legs and arms hang from pivots at the hips and shoulders
+    (the walk cycle swings them), a box torso and a round head. A trigger box round the figure
+    comes disabled: a pedestrian whose path crosses the road enables it
+    ("BoxCollider.enabled": true) to feel the bus; walkers at the stops leave it off."""
     touch = BC(size=[0.6, 1.8, 0.5], center=[0, 0.9, 0], trigger=True)
     touch["enabled"] = False
+
+    def limb(name, part_name, material, pivot, size):
+        return O(name, pos=pivot, children=[
+            part(part_name, material, (0, -size[1] / 2, 0), size)])
+
     return O("Passenger",
              comps=[{"type": "Animator", "fields": {"states": "anim/passenger.json",
                                                     "defaultState": "Idle"}}, touch],
              children=[O("Model", children=[
-                 part("Body", "PassengerCloth1", (0, 0.78, 0), (0.46, 1.42, 0.32), mesh="capsule"),
-                 part("Head", "PassengerSkin1", (0, 1.68, 0), (0.26, 0.28, 0.26), mesh="sphere"),
+                 limb("LegL", "Leg", "PassengerTrousers1", (-0.11, 0.9, 0), (0.16, 0.9, 0.18)),
+                 limb("LegR", "Leg", "PassengerTrousers1", (0.11, 0.9, 0), (0.16, 0.9, 0.18)),
+                 part("Body", "PassengerCloth1", (0, 1.2, 0), (0.42, 0.62, 0.24)),
+                 limb("ArmL", "Arm", "PassengerCloth1", (-0.27, 1.48, 0), (0.12, 0.64, 0.14)),
+                 limb("ArmR", "Arm", "PassengerCloth1", (0.27, 1.48, 0), (0.12, 0.64, 0.14)),
+                 part("Head", "PassengerSkin1", (0, 1.66, 0), (0.24, 0.28, 0.25), mesh="sphere"),
              ])])
 
 
@@ -679,8 +731,9 @@ def bus_overrides(b):
 
 
 def passenger_overrides(k):
-    return {"Model/Body:MeshRenderer.material": "PassengerCloth%d" % (k % len(CLOTH) + 1),
-            "Model/Head:MeshRenderer.material": "PassengerSkin%d" % (k % len(SKIN) + 1)}
+    return person_colours("PassengerCloth%d" % (k % len(CLOTH) + 1),
+                          "PassengerSkin%d" % (k % len(SKIN) + 1),
+                          "PassengerTrousers%d" % (k % len(TROUSERS) + 1))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -727,6 +780,48 @@ class Path:
 
 
 # ---------------------------------------------------------------------------------------------
+# World edges: a fence round the whole land, and the ground rising to a bank beyond it
+
+FENCE_TALL = 1.4
+FENCE_POST_STEP = 8.0
+FENCE_DEPTH = 4.0  # the collider reaches this far out behind the rails, so nothing slips past
+BANK_HEIGHT = 22.0
+BANK_RUN = 70.0
+BANK_THICK = 8.0
+
+
+def bounds(fence_at, bank_at):
+    """A square fence fence_at metres out from the land's centre on each side (posts and two
+    rails, one collider per side), and banks of earth rising from bank_at outward, so that the
+    land ends at something a player sees and a bus cannot pass."""
+    sides = []
+    slope = math.atan2(BANK_HEIGHT + 0.3, BANK_RUN)
+    run = math.hypot(BANK_RUN, BANK_HEIGHT + 0.3)
+    outer = bank_at + BANK_RUN
+    for side, yaw in (("N", 0), ("E", 90), ("S", 180), ("W", 270)):
+        span = 2 * fence_at
+        posts = [part("Post%d" % k, "Fence", (-fence_at + k * FENCE_POST_STEP, FENCE_TALL / 2, 0),
+                      (0.16, FENCE_TALL, 0.16))
+                 for k in range(int(round(span / FENCE_POST_STEP)) + 1)]
+        rails = [part("RailTop", "Fence", (0, FENCE_TALL - 0.15, 0), (span, 0.14, 0.08)),
+                 part("RailLow", "Fence", (0, FENCE_TALL / 2, 0), (span, 0.14, 0.08))]
+        fx, fz = rotate_local(yaw, 0, fence_at)
+        sides.append(O("Fence" + side, pos=(fx, 0, fz), rot=(0, yaw, 0),
+                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_TALL, FENCE_DEPTH],
+                                 center=[0, FENCE_TALL / 2, FENCE_DEPTH / 2])],
+                       children=rails + posts))
+        # The bank's top face runs from 0.3 m under the ground at bank_at up to BANK_HEIGHT at
+        # its outer edge; the box hangs below that face.
+        mid_d, mid_y = bank_at + BANK_RUN / 2, (BANK_HEIGHT - 0.3) / 2
+        up_z, up_y = -math.sin(slope), math.cos(slope)
+        bx, bz = rotate_local(yaw, 0, mid_d - up_z * BANK_THICK / 2)
+        sides.append(part("Bank" + side, "Meadow", (bx, mid_y - up_y * BANK_THICK / 2, bz),
+                          (2 * outer, BANK_THICK, run), rot=(-math.degrees(slope), yaw, 0),
+                          solid=True, shadows=False))
+    return O("Bounds", children=sides)
+
+
+# ---------------------------------------------------------------------------------------------
 # The town
 
 GRID = 7
@@ -748,6 +843,7 @@ TURN_RIGHT_R = 12.0
 TURN_LEFT_R = 10.0
 TOWN_EDGE = ORIGIN - ROAD_HALF  # -245.5
 OUTER_PAVE = 8.0
+TOWN_FENCE = -TOWN_EDGE + OUTER_PAVE + 4.5  # 258: beyond the outer pavements, before the trees
 
 
 def node_xz(n):
@@ -1258,6 +1354,7 @@ def town(shelters, loops, copies=1):
                                    for g in range(3)]),
         O("Shelters", children=stops),
         O("Trees", children=border),
+        bounds(TOWN_FENCE, TOWN_FENCE + 17),
     ]
     extra = [O("TownCopy%d" % k, pos=(-COPY_SPACING * k, 0, 0), children=static)
              for k in range(1, copies)]
@@ -1273,6 +1370,7 @@ TRACK_CTRL = [(0, -190), (110, -185), (195, -130), (235, -30), (220, 70), (160, 
               (20, 120), (-50, 150), (-140, 175), (-210, 115), (-230, 10), (-195, -95),
               (-110, -170)]
 OFF_STOP_OFF = 2.0
+OFFROAD_FENCE = 340.0  # clear of every mound, terrace and tree (all within 330 m)
 OFF_SHELTER_OFF = 8.6
 # A stop's pad: a flat dirt apron beside the track, from 0.3 m inside its edge outward, running
 # from 6 m before the stop marker to 16 m past it (door, shelter and drop points all on it).
@@ -1428,9 +1526,12 @@ def offroad_routes(track):
     return out, stops
 
 
+SHOULDER_RUN, SHOULDER_MIN, SHOULDER_THICK = 2.5, 2.0, 1.0
+
+
 def offroad(track, stops):
     rng = random.Random(3)
-    segs = []
+    segs, banks = [], []
     for k in range(track.n):
         a, b = track.xz[k], track.xz[(k + 1) % track.n]
         ha, hb = track.h[k], track.h[(k + 1) % track.n]
@@ -1455,6 +1556,27 @@ def offroad(track, stops):
         c = (mid[0] - ux * thick / 2, hm - uy * thick / 2, mid[1] - uz * thick / 2)
         segs.append(part("Track%03d" % k, "DirtTrack", c, (2 * TRACK_HALF, thick, slope_len),
                          rot=(pitch, yaw, 0), solid=True, shadows=False))
+        # The ground rises to the track on both sides: a shoulder from each edge down to the
+        # meadow, as wide as SHOULDER_RUN times the track's height (never steeper than 1 in 2),
+        # so that the track lies on an embankment rather than standing on the grass as a slab.
+        for side in (-1, 1):
+            run_ = max(SHOULDER_MIN, SHOULDER_RUN * hm)
+            drop = hm + 0.3  # down to 0.3 m under the meadow's top
+            roll = side * -math.atan2(drop, run_)
+            width = math.hypot(run_, drop)
+            # The shoulder's top face, in the segment's frame: from the edge (at the track's
+            # height) out to the meadow; its box hangs under that face.
+            ox = side * (TRACK_HALF + run_ / 2)
+            oy = hm - drop / 2
+            nx, ny = -math.sin(roll), math.cos(roll)  # the face's normal after the roll
+            lx, ly = ox - nx * SHOULDER_THICK / 2, oy - ny * SHOULDER_THICK / 2
+            # Pitched with the segment about its middle on the centre line.
+            ry, rz = hm + (ly - hm) * math.cos(pr), (ly - hm) * math.sin(pr)
+            wx, wz = rotate_local(yaw, lx, rz)
+            banks.append(part("Shoulder%03d%s" % (k, "L" if side < 0 else "R"), "Dirt",
+                              (mid[0] + wx, ry, mid[1] + wz),
+                              (width, SHOULDER_THICK, slope_len),
+                              rot=(pitch, yaw, math.degrees(roll)), solid=True, shadows=False))
 
     # Stop pads beside the track, with shelters.
     pads, huts, stop_xz = [], [], []
@@ -1558,12 +1680,14 @@ def offroad(track, stops):
     return O("Offroad", children=[
         ground,
         O("Track", children=segs),
+        O("Shoulders", children=banks),
         O("StopPads", children=pads),
         O("Shelters", children=huts),
         O("Terrain", children=terrain + [lake]),
         O("Rocks", children=rocks),
         O("Trees", children=trees),
         O("Fences", children=fences),
+        bounds(OFFROAD_FENCE, OFFROAD_FENCE + 8),
     ])
 
 

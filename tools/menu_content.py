@@ -118,6 +118,27 @@ def call(target, op, arg=None):
     return b
 
 
+def focus_scope(first=None, modal=True):
+    """Keyboard and gamepad focus for a panel: `first` (a control's path) has the focus when
+    the panel opens, else its first control; a non-modal scope (a play button shown once a
+    choice is made) takes the focus when it appears but leaves navigation to the panel."""
+    fields = {}
+    if first:
+        fields["firstSelected"] = first
+    if not modal:
+        fields["modal"] = False
+    return comp("FocusScope", **fields)
+
+
+def choose(group, index):
+    """Marks option `index` of the ChoiceGroup on the object at `group` as the chosen one."""
+    return call(group + ":ChoiceGroup", "Choose", index)
+
+
+def choice_group(paths):
+    return comp("ChoiceGroup", options=paths, chosenColor=rgba(GOLD))
+
+
 def show(path, on=True):
     return call(path + ":ActiveSwitch", "SetActive", on)
 
@@ -128,10 +149,11 @@ def rgba(color):
 
 
 def button(name, path, rect, caption, colors, on_click, hotkey=None, size=30, active=True,
-           interactable=True, children=None, caption_color=WHITE, choice=False):
+           interactable=True, children=None, caption_color=WHITE, choice=False, focus=None):
     """A raised button: an edge colour with the face on top, and its caption. `path` is the
     button's own object path. A plain button's state tints its face; a choice (a mode, a level,
-    a profile answer) keeps its face and lights its frame gold while it has the focus."""
+    a profile answer) keeps its face and lights its frame gold while it is pressed or chosen
+    (ChoiceGroup)."""
     face, edge = colors
     fields = {"onClick": on_click}
     if hotkey:
@@ -140,7 +162,7 @@ def button(name, path, rect, caption, colors, on_click, hotkey=None, size=30, ac
         fields["interactable"] = False
     if choice:
         fields.update(targetGraphic=path + ":Image", normalColor=rgba(edge),
-                      pressedColor=rgba(GOLD), selectedColor=rgba(GOLD),
+                      pressedColor=rgba(GOLD), selectedColor=rgba(edge),
                       disabledColor=rgba(edge))
         frame, face_rect = image(WHITE), stretch(6, 10, 6, 6)
     else:
@@ -150,8 +172,8 @@ def button(name, path, rect, caption, colors, on_click, hotkey=None, size=30, ac
         obj("Face", [face_rect, image(face)]),
         label("Label", stretch(8, 10, 8, 4), caption, size, caption_color),
     ]
-    return obj(name, [rect, frame, comp("Button", **fields)], kids + (children or []),
-               active=active)
+    components = [rect, frame, comp("Button", **fields)] + ([focus] if focus else [])
+    return obj(name, components, kids + (children or []), active=active)
 
 
 def dialog(name, rect, children, edge=PANEL_EDGE, active=True):
@@ -323,7 +345,7 @@ def main_menu():
         return button(name, p + "/" + name, pin(1, 0.5, -30, y, 270, 84, 1, 0.5), caption,
                       colors, [call(MENU, op)], size=24)
 
-    return obj("mainMenuPanel", [stretch(), comp("ActiveSwitch")], [
+    return obj("mainMenuPanel", [stretch(), comp("ActiveSwitch"), focus_scope(p + "/PlayButton")], [
         label("TitleShadow", pin(0.5, 1, 4, -104, 900, 90), "CITY BUS DRIVER", 72, "#00000090"),
         label("Title", pin(0.5, 1, 0, -100, 900, 90), "CITY BUS DRIVER", 72, GOLD),
         label("Subtitle", pin(0.5, 1, 0, -186, 900, 40),
@@ -398,7 +420,7 @@ def paint_group(bus, path):
 
 def showroom_panel():
     p = "/Canvas/CarSelecitonPanel"
-    return obj("CarSelecitonPanel", [stretch()], [
+    return obj("CarSelecitonPanel", [stretch(), focus_scope(p + "/SelectButton")], [
         back_button(p, MENU, "truckSelection", "backfromtruck"),
         label("Title", pin(0, 1, 214, -24, 500, 64, 0, 1), "SHOWROOM", 46, GOLD, "MiddleLeft"),
         obj("Specification", [pin(0, 0.5, 30, 10, 380, 400, 0, 0.5)],
@@ -454,20 +476,23 @@ def mode_panel():
     for i, (action, title, blurb, colors) in enumerate(MODES):
         name = action + "Button"
         cards.append(button(name, p + "/" + name, pin(0.5, 0.5, (i - 1) * 350, 20, 320, 340),
-                            "", colors, [call(MENU, "Modeselection", action)],
+                            "", colors, [call(MENU, "Modeselection", action), choose(p, i)],
                             hotkey=str(i + 1), choice=True, children=[
             label("Number", pin(0.5, 1, 0, -18, 60, 40), str(i + 1), 30, "#ffffffb0"),
             label("Name", pin(0.5, 1, 0, -70, 300, 60), title, 42),
             label("Mode", pin(0.5, 1, 0, -126, 300, 30), "MODE %d" % (i + 1), 22, "#ffffffc0"),
             label("Blurb", pin(0.5, 0, 0, 40, 290, 120), blurb, 22),
         ]))
-    return obj("ModeSelectionPanel", [stretch()], [
+    modes = [p + "/" + action + "Button" for action, _, _, _ in MODES]
+    return obj("ModeSelectionPanel", [stretch(), focus_scope(p + "/OutdoorButton"),
+                                      choice_group(modes)], [
         dim(),
         back_button(p, MENU, "MainMenuSelection", "backfrommodeselection"),
         header("SELECT MODE"),
     ] + cards + [
         button("Play_Button", p + "/Play_Button", pin(0.5, 0, 0, 72, 340, 104), "PLAY", GREEN,
-               [call(MENU, "Mode_PlayButton")], hotkey="Return", size=50, active=False),
+               [call(MENU, "Mode_PlayButton")], hotkey="Return", size=50, active=False,
+               focus=focus_scope(modal=False)),
     ], active=False)
 
 
@@ -499,10 +524,12 @@ def level_panel(mode):
         ], active=False))
         buttons.append(button(bname, p + "/" + bname,
                               pin(0.5, 0.5, (col - 1) * 200, 90 - row * 186, 160, 160),
-                              str(n), colors, [call(MENU, "LevelsSelection", bname)],
+                              str(n), colors,
+                              [call(MENU, "LevelsSelection", bname), choose(p, n - 1)],
                               hotkey=str(n), size=72, interactable=(n == 1),
                               choice=True, children=kids))
-    return obj(name, [stretch()], [
+    levels = [p + "/Level%d" % n for n in range(1, 7)]
+    return obj(name, [stretch(), focus_scope(p + "/Level1", modal=False), choice_group(levels)], [
         label("ModeName", pin(0.5, 1, 0, -104, 700, 40), title + "  •  MODE %d" % (mode + 1), 28,
               "#d6eaf8"),
     ] + buttons, active=False)
@@ -526,14 +553,16 @@ def level_panel_arrays():
 
 def level_selection_panel():
     p = "/Canvas/levelSelectionPanel"
-    return obj("levelSelectionPanel", [stretch(), comp("LevelLockImages", **level_panel_arrays())],
+    return obj("levelSelectionPanel", [stretch(), comp("LevelLockImages", **level_panel_arrays()),
+                                       focus_scope()],
                [
         dim(),
         back_button(p, MENU, "MainMenuSelection", "backfromlevel"),
         header("SELECT LEVEL"),
     ] + [level_panel(m) for m in range(3)] + [
         button("Lvl_Play", p + "/Lvl_Play", pin(0.5, 0, 0, 60, 340, 90), "PLAY", GREEN,
-               [call(MENU, "Level_PlayButton")], hotkey="Return", size=48, active=False),
+               [call(MENU, "Level_PlayButton")], hotkey="Return", size=48, active=False,
+               focus=focus_scope(modal=False)),
     ], active=False)
 
 
@@ -559,7 +588,7 @@ def settings_panel():
         return button(name, d + "/" + name, pin(0, 1, x, y, w, 56, 0, 1), caption, colors,
                       [call(MENU, op, arg)], size=24)
 
-    return obj("settingPanel", [stretch()], [
+    return obj("settingPanel", [stretch(), focus_scope()], [
         dim(),
         dialog("Dialog", pin(0.5, 0.5, 0, -10, 860, 560), [
             label("Title", pin(0.5, 1, 0, -22, 600, 60), "SETTINGS", 46, GOLD),
@@ -590,7 +619,7 @@ def settings_panel():
 
 def exit_panel():
     p = "/Canvas/exitPanel/Dialog"
-    return obj("exitPanel", [stretch()], [
+    return obj("exitPanel", [stretch(), focus_scope(p + "/YesButton")], [
         dim(),
         dialog("Dialog", pin(0.5, 0.5, 0, 0, 660, 340), [
             label("Title", pin(0.5, 1, 0, -30, 600, 60), "EXIT GAME?", 48, GOLD),
@@ -624,11 +653,15 @@ def profile_panel():
     p = "/Canvas/Profile_Panel"
     d = p + "/Dialog"
 
-    def choice(name, x, y, caption, colors, op, w):
+    def choice(name, x, y, caption, colors, op, w, group, index):
         return button(name, d + "/" + name, pin(0, 1, x, y, w, 64, 0, 1), caption, colors,
-                      [call(PROFILE, op)], size=24, choice=True)
+                      [call(PROFILE, op), choose(d + "/" + group, index)], size=24, choice=True)
 
-    return obj("Profile_Panel", [stretch(), comp("ActiveSwitch"), image("#0b1a2e")], [
+    ages = ["AgeUnder18", "Age18Plus"]
+    drivers = ["Character1", "Character2", "Character3"]
+
+    return obj("Profile_Panel", [stretch(), comp("ActiveSwitch"), image("#0b1a2e"),
+                                 focus_scope(d + "/NameInput")], [
         box("Stripe", pin(0.5, 1, 0, 0, 1280, 8, 0.5, 1), GOLD),
         label("Welcome", pin(0.5, 1, 0, -30, 1000, 60), "WELCOME, DRIVER!", 50, GOLD),
         dialog("Dialog", pin(0.5, 0.5, 0, -40, 900, 540), [
@@ -650,28 +683,34 @@ def profile_panel():
                   "#85c1e9", "MiddleLeft"),
             label("NameDisplay", pin(0, 1, 320, -160, 350, 34, 0, 1), "", 24, GOLD,
                   "MiddleLeft"),
-            label("AgeCaption", pin(0, 1, 40, -204, 200, 64, 0, 1), "AGE", 28, "#d6eaf8",
-                  "MiddleLeft"),
-            choice("AgeUnder18", 200, -204, "UNDER 18", BLUE, "Age_", 230),
-            choice("Age18Plus", 450, -204, "18 OR OLDER", BLUE, "Age_", 230),
-            label("CharacterCaption", pin(0, 1, 40, -282, 200, 64, 0, 1), "DRIVER", 28,
-                  "#d6eaf8", "MiddleLeft"),
-            choice("Character1", 200, -282, "ALEX", ORANGE, "character_", 200),
-            choice("Character2", 420, -282, "SAM", PURPLE, "character_", 200),
-            choice("Character3", 640, -282, "ROBIN", GREEN, "character_", 200),
+            # The chosen age and driver stay lit (their captions hold the choice groups).
+            obj("AgeCaption", [pin(0, 1, 40, -204, 200, 64, 0, 1),
+                               text("AGE", 28, "#d6eaf8", "MiddleLeft"),
+                               choice_group([d + "/" + a for a in ages])]),
+            choice("AgeUnder18", 200, -204, "UNDER 18", BLUE, "Age_", 230, "AgeCaption", 0),
+            choice("Age18Plus", 450, -204, "18 OR OLDER", BLUE, "Age_", 230, "AgeCaption", 1),
+            obj("CharacterCaption", [pin(0, 1, 40, -282, 200, 64, 0, 1),
+                                     text("DRIVER", 28, "#d6eaf8", "MiddleLeft"),
+                                     choice_group([d + "/" + c for c in drivers])]),
+            choice("Character1", 200, -282, "ALEX", ORANGE, "character_", 200, "CharacterCaption",
+                   0),
+            choice("Character2", 420, -282, "SAM", PURPLE, "character_", 200, "CharacterCaption",
+                   1),
+            choice("Character3", 640, -282, "ROBIN", GREEN, "character_", 200, "CharacterCaption",
+                   2),
             label("Hint", pin(0.5, 0, 0, 140, 820, 40),
                   "Type your name and press OK, then pick your age and your driver.", 22,
                   "#85c1e9"),
             button("Save_Button", d + "/Save_Button", pin(0.5, 0, 0, 34, 320, 90), "CONTINUE",
                    GREEN, [show(p, False), show("/Canvas/mainMenuPanel")], hotkey="Return",
-                   size=38, active=False),
+                   size=38, active=False, focus=focus_scope(modal=False)),
         ]),
     ], active=False)
 
 
 def loading_panel():
     p = "/Canvas/loadingPanel"
-    return obj("loadingPanel", [stretch(), image("#0b1a2e"),
+    return obj("loadingPanel", [stretch(), image("#0b1a2e"), focus_scope(),
                                 comp("LoadingScreen", progressBar=p + "/ProgressBar:Slider",
                                      loadingTime=3.0)], [
         box("Stripe", pin(0.5, 1, 0, 0, 1280, 8, 0.5, 1), GOLD),

@@ -73,6 +73,17 @@ def binding(target, op, arg=None):
     return b
 
 
+def person_colours(cloth, skin, trousers):
+    """Overrides of the passenger prefab that dress it: shirt and sleeves, skin, trousers (the
+    materials' names)."""
+    out = {"Model/" + p + ":MeshRenderer.material": cloth
+           for p in ("Body", "ArmL/Arm", "ArmR/Arm")}
+    out["Model/Head:MeshRenderer.material"] = skin
+    for p in ("LegL/Leg", "LegR/Leg"):
+        out["Model/" + p + ":MeshRenderer.material"] = trousers
+    return out
+
+
 def anim_states(states):
     """An Animator's states field: a list of {name, duration, loop, tracks} as JSON text."""
     return json.dumps(states, separators=(",", ":"))

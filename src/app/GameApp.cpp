@@ -18,7 +18,6 @@
 #include "platform/backends/sdl_gl/WindowLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
@@ -92,8 +91,8 @@ bool GameApp::Setup(std::string& error) {
     error = e.what();
     return false;
   }
-  engine::Random::InitState(options_.seed);
   engine_ = std::make_unique<engine::Engine>();
+  engine_->random().Seed(options_.seed);
   // Headless frames run as fast as the machine goes: a scene parsed on a worker thread would
   // arrive after however many frames the machine managed meanwhile, so a run would not repeat
   // (and a simulated minute can pass before a big scene is parsed). Headless runs parse inside

@@ -16,20 +16,13 @@ BUSGAME_REGISTER(ChangeInput)
 
 void ChangeInput::Start() {
   system = engine::EventSystem::current();
-  firstInput->Select();
+  system->SetSelectedGameObject(&firstInput->gameObject());
 }
 
-// The first matching case only. With nothing focused (the player clicked beside every control)
-// Tab has nowhere to move from and does nothing.
+// The first matching case only. Tab (Left Shift held: backwards) moves the focus through the
+// engine's focus navigation (UiSystem), the same in every scene and panel, so here a Tab only
+// keeps its frame's Return from logging.
 void ChangeInput::Update() {
-  const bool tab = Input::GetKeyDown(Key::Tab);
-  if (tab) {
-    engine::Selectable* current = system->currentSelected();
-    if (!current) return;
-    engine::Selectable* next = Input::GetKey(Key::LeftShift) ? current->FindSelectableOnUp()
-                                                             : current->FindSelectableOnDown();
-    if (next) next->Select();
-  } else if (Input::GetKeyDown(Key::Return)) {
-    engine::Log::Info("Button pressed!");
-  }
+  if (Input::GetKeyDown(Key::Tab)) return;
+  if (Input::GetKeyDown(Key::Return)) engine::Log::Info("Button pressed!");
 }

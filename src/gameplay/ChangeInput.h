@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard focus between on-screen controls: Tab moves it down, Shift+Tab up, Return logs
-// "Button pressed!". The control given in firstInput has the focus at start-up.
+// Keyboard focus between on-screen controls: the control given in firstInput has the focus at
+// start-up; Return logs "Button pressed!" (not in a frame with a Tab). Tab and Shift+Tab move the
+// focus through the engine's focus navigation (UiSystem), as in every scene.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"

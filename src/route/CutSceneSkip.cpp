@@ -73,8 +73,11 @@ void CutSceneSkip::Skip() {
 }
 
 void CutSceneSkip::Update() {
-  if (playing_ != 0 && !skipped_ && engine::Time::frameCount > beganFrame_ && SkipKeyDown()) Skip();
+  if (playing_ != 0 && !skipped_ && !panelWasUp_ && engine::Time::frameCount > beganFrame_ &&
+      SkipKeyDown())
+    Skip();
   ShowButton();
+  panelWasUp_ = ModalPanelUp();
 }
 
 void CutSceneSkip::ShowButton() {

@@ -67,4 +67,7 @@ class CutSceneSkip : public engine::Behaviour {
   int lastScene_ = 0;
   bool skipped_ = false;
   std::int64_t beganFrame_ = 0;  // keys count from the frame after this one
+  // A panel was up at the end of the last frame: this frame's Return or A is the one that
+  // pressed its button (and closed it), not a skip.
+  bool panelWasUp_ = false;
 };

@@ -13,6 +13,11 @@ using app_test::RunProgram;
 using testing::HasSubstr;
 using testing_support::TempContentDir;
 
+// The game's executable with the TimelineDemo behaviour built in (tests/app/timeline).
+app_test::ProgramResult RunTimeline(const std::vector<std::string>& args) {
+  return RunProgram(BUSGAME_TIMELINE_BINARY, args);
+}
+
 struct Cli : testing::Test {
   TempContentDir content, data;
   std::vector<std::string> Args(std::vector<std::string> extra) {
@@ -30,7 +35,7 @@ TEST_F(Cli, RunsASceneHeadlessAndPrintsItsTimeline) {
       "interval": 0.5, "nextScene": "Second"}}]}]})");
   content.Write("scenes/Second.json", R"({"scene": "Second", "objects": [{"name": "T",
       "components": [{"type": "TimelineDemo", "fields": {"lines": ["second"]}}]}]})");
-  auto r = RunBusgame(Args({}));
+  auto r = RunTimeline(Args({}));
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_THAT(r.output, HasSubstr("[t=0.02] hello\n[t=0.52] world\n"));
   EXPECT_THAT(r.output, HasSubstr("] second\n"));
@@ -41,7 +46,7 @@ TEST_F(Cli, ABrokenSceneFileNamesTheFileTheObjectAndTheFieldAndFails) {
   content.Write("scenes/Bad.json", R"({"scene": "Bad", "objects": [{"name": "Root",
       "children": [{"name": "Child", "components": [{"type": "TimelineDemo",
       "fields": {"interval": "soon"}}]}]}]})");
-  auto r = RunBusgame(Args({"--scene", "Bad", "--frames", "3"}));
+  auto r = RunTimeline(Args({"--scene", "Bad", "--frames", "3"}));
   EXPECT_NE(r.exitCode, 0);
   EXPECT_THAT(r.output, HasSubstr("Bad.json"));
   EXPECT_THAT(r.output, HasSubstr("/Root/Child"));
@@ -71,10 +76,10 @@ TEST_F(Cli, FramesAndSecondsBoundARun) {
   content.Write("scenes/Idle.json", R"({"scene": "Idle", "objects": [{"name": "T",
       "components": [{"type": "TimelineDemo", "fields": {"lines": ["a", "b", "c", "d"],
       "interval": 1}}]}]})");
-  auto byFrames = RunBusgame(Args({"--scene", "Idle", "--frames", "61"}));
+  auto byFrames = RunTimeline(Args({"--scene", "Idle", "--frames", "61"}));
   EXPECT_THAT(byFrames.output, HasSubstr("] b\n"));
   EXPECT_THAT(byFrames.output, testing::Not(HasSubstr("] c\n")));
-  auto bySeconds = RunBusgame(Args({"--scene", "Idle", "--seconds", "2.5"}));
+  auto bySeconds = RunTimeline(Args({"--scene", "Idle", "--seconds", "2.5"}));
   EXPECT_THAT(bySeconds.output, HasSubstr("] c\n"));
   EXPECT_THAT(bySeconds.output, testing::Not(HasSubstr("] d\n")));
 }
@@ -119,7 +124,7 @@ TEST_F(Cli, AnInstalledTreeFindsItsContentBesideItsOwnFolder) {
       ["from the installed tree"]}}]}]})");
   const fs::path exe = fs::path(content.path()) / "bin" / "busgame";
   fs::create_directories(exe.parent_path());
-  fs::copy_file(BUSGAME_BINARY, exe);
+  fs::copy_file(BUSGAME_TIMELINE_BINARY, exe);
   auto r = RunProgram(exe.string(), {"--headless", "--frames", "5", "--data-dir", data.path()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_THAT(r.output, HasSubstr("] from the installed tree\n"));

@@ -102,12 +102,16 @@ TEST_F(ChangeInputTest, ShiftHeldOverSeveralFramesStillCountsForEachTab) {
   EXPECT_EQ(Focused(), &middle.gameObject());
 }
 
-TEST_F(ChangeInputTest, TabWithNothingFocusedDoesNothing) {
+// A player whose focus went nowhere gets it back with Tab: the first control, or the last one
+// with Shift+Tab.
+TEST_F(ChangeInputTest, TabWithNothingFocusedFocusesTheFirstOrLastControl) {
   events.SetSelectedGameObject(nullptr);
   world.log().Clear();
   Press({Key::Tab});
+  EXPECT_EQ(Focused(), &top.gameObject());
+  events.SetSelectedGameObject(nullptr);
   Press({Key::LeftShift, Key::Tab});
-  EXPECT_EQ(Focused(), nullptr);
+  EXPECT_EQ(Focused(), &bottom.gameObject());
   EXPECT_TRUE(world.log().Lines().empty());
 }
 

@@ -411,15 +411,18 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   ASSERT_TRUE(at.world.RunUntil([] { return Game().Paused(); }, 1));
   at.world.Frames(1);
   EXPECT_FALSE(SkipShows());
-  for (Key key : {Key::Space, Key::Return}) Tap(at.world, key);
+  // Return and the gamepad's A press the pause panel's focused control; Space has no meaning there.
+  Tap(at.world, Key::Space);
   CutSceneSkip::Instance->Skip();  // what the hidden button calls
   at.world.Frames(1);
   EXPECT_TRUE(Game().Paused());
   EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "skipped while paused";
 
-  PressResume();
+  // Return resumes through the focused Resume button; that same press skips nothing.
+  Tap(at.world, Key::Return);
   at.world.Frames(1);
-  EXPECT_TRUE(SkipShows());
+  EXPECT_FALSE(Game().Paused());
+  EXPECT_TRUE(SkipShows()) << "one Return resumed and skipped";
   Input::FeedKey(Key::Space, true);
   at.world.Frames(1);
   Input::FeedKey(Key::Space, false);

@@ -1,6 +1,5 @@
 #include "support/World.h"
 
-#include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/scene_io/SceneFileLoader.h"
 
@@ -10,7 +9,7 @@ World::World(double frameStep)
     : step_(frameStep),
       store_(engine::KeyValueStore::InMemory()),
       engine_(std::make_unique<engine::Engine>()) {
-  engine::Random::InitState(kSeed);
+  engine_->random().Seed(kSeed);
   engine_->SetStore(store_.get());
   engine_->SetInlineAsyncParsing(true);
   engine::SystemRegistry::InstallAll(*engine_);

@@ -22,7 +22,10 @@ std::string Label(AdFormat format, const char* what) {
 
 }  // namespace
 
-AdNetwork::AdNetwork(Engine&) : rng_(settings_.seed) {}
+AdNetwork::AdNetwork(Engine& engine)
+    : random_(engine.random()), rng_(random_.Stream(RandomSource::kAds)) {
+  random_.SeedStream(RandomSource::kAds, settings_.seed);
+}
 
 AdNetwork::~AdNetwork() {
   // Views and ads the game still holds outlive the network: cut them loose.
@@ -40,7 +43,7 @@ AdNetwork& AdNetwork::Get() {
 
 void AdNetwork::Configure(const SandboxSettings& settings) {
   settings_ = settings;
-  rng_.seed(settings_.seed);
+  random_.SeedStream(RandomSource::kAds, settings_.seed);
   for (const SandboxSettings::AppStateEvent& e : settings_.appState)
     queue_.Post(e.at - Time::realtimeSinceStartup, "ads: app state from the settings",
                 [this, state = e.state] { Raise(state); });
@@ -56,9 +59,8 @@ void AdNetwork::EarlyUpdate() {
 }
 
 double AdNetwork::NextUniform() {
-  // 53 random bits -> [0, 1); mt19937_64's output is fixed by the standard, so a seed gives the
-  // same outcomes on every machine.
-  return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+  // PCG32's output is fixed by its definition, so a seed gives the same outcomes on every machine.
+  return rng_.unit();
 }
 
 AdNetwork::Outcome AdNetwork::Request(AdFormat format, const std::string& unitId,

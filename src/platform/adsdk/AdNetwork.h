@@ -27,7 +27,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,7 @@
 #include "platform/adsdk/RequestConfiguration.h"
 #include "platform/adsdk/Reward.h"
 #include "platform/adsdk/SandboxSettings.h"
+#include "platform/core/RandomSource.h"
 #include "platform/core/System.h"
 
 namespace engine::ads {
@@ -168,7 +168,8 @@ class AdNetwork : public System {
   void Raise(AppState state);
 
   SandboxSettings settings_;
-  std::mt19937_64 rng_;
+  RandomSource& random_;  // the engine's
+  RandomStream& rng_;     // its "ads" stream
   RealtimeQueue queue_;
   std::uint64_t nextId_ = 1;
   std::vector<LoadRecord> loads_;

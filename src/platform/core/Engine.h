@@ -28,6 +28,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RandomSource.h"
 #include "platform/core/SceneFactory.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Sequencer.h"
@@ -82,6 +83,8 @@ class Engine {
   // The persistent key-value store of saved progress (owned by the application or the test).
   void SetStore(KeyValueStore* store) { store_ = store; }
   KeyValueStore& store() const;
+  // The engine's randomness: one seed and its named streams (RandomSource).
+  RandomSource& random() { return random_; }
   // The folder of the game's content (scenes, prefabs, sounds).
   void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
   const std::string& contentDir() const { return contentDir_; }
@@ -187,6 +190,7 @@ class Engine {
   std::vector<Object*> builtRoots_;
   bool inlineAsync_ = false;
   KeyValueStore* store_ = nullptr;
+  RandomSource random_;
   std::string contentDir_ = "content";
   Engine* previous_ = nullptr;
 };

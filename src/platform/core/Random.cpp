@@ -1,31 +1,27 @@
 #include "platform/core/Random.h"
 
-#include "platform/core/RandomStream.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RandomSource.h"
 
 namespace engine {
 namespace {
 
-RandomStream& Generator() {
-  static RandomStream g(1);
-  return g;
+RandomStream& Game() {
+  return Engine::Current().random().Stream(RandomSource::kGame);
 }
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) {
-  Generator().Seed(seed);
-}
-
 int Random::Range(int min, int maxExclusive) {
-  return Generator().Range(min, maxExclusive);
+  return Game().Range(min, maxExclusive);
 }
 
 float Random::Range(float min, float max) {
-  return Generator().Range(min, max);
+  return Game().Range(min, max);
 }
 
 float Random::value() {
-  return Generator().value();
+  return Game().value();
 }
 
 }  // namespace engine

@@ -32,6 +32,12 @@ float RandomStream::Range(float min, float max) {
   return min + (max - min) * value();
 }
 
+double RandomStream::unit() {
+  const std::uint64_t high = Next();  // two statements: the order of the draws is fixed
+  const std::uint64_t bits = (high << 32 | Next()) >> 11;
+  return static_cast<double>(bits) * (1.0 / 9007199254740992.0);
+}
+
 float RandomStream::value() {
   return static_cast<float>(Next() * (1.0 / 4294967295.0));
 }

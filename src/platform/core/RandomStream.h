@@ -1,8 +1,8 @@
 #pragma once
-// RandomStream: one seeded PCG32 generator. Random (the game's randomness) is one of these; a
-// tool that plays the game (the chaos player) draws from a stream of its own, seeded from the
-// same --seed, so its draws never shift the game's: a replay of its inputs, without it, sees
-// the same game randomness.
+// RandomStream: one seeded PCG32 generator. The engine's RandomSource keeps one per named
+// stream (the game's draws, the ad sandbox's, the renderer's); a tool that plays the game (the
+// chaos player) draws from a stream of its own, seeded from the same --seed, so its draws never
+// shift the game's: a replay of its inputs, without it, sees the same game randomness.
 #include <cstdint>
 
 namespace engine {
@@ -19,6 +19,8 @@ class RandomStream {
   float Range(float min, float max);
   // Uniform real number in [0, 1].
   float value();
+  // Uniform real number in [0, 1), with 53 random bits (a double's precision).
+  double unit();
   // True with probability p.
   bool Chance(float p) { return value() < p; }
 

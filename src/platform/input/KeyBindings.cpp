@@ -99,7 +99,8 @@ KeyBindings KeyBindings::Defaults() {
                                            {C::East, "door"},
                                            {C::Start, "pause"},
                                            {C::South, "Return"},
-                                           {C::DpadDown, "Tab"}};
+                                           {C::DpadUp, "UpArrow"},
+                                           {C::DpadDown, "DownArrow"}};
   for (const auto& [control, target] : pad) b.BindGamepad(control, target);
   return b;
 }
@@ -111,6 +112,10 @@ Key KeyBindings::KeyFor(std::string_view action) const {
 
 void KeyBindings::Bind(const std::string& action, Key key) {
   keys_[Lower(action)] = key;
+}
+
+Key KeyBindings::GamepadKey(GamepadControl control) const {
+  return Resolve(GamepadTarget(control));
 }
 
 const std::string& KeyBindings::GamepadTarget(GamepadControl control) const {

@@ -6,7 +6,8 @@
 // A Button's hotkey is a target: an action name (the key bound to it now) or a key name
 // ("Space", "Escape"), so scenes name actions and the player decides the keys. The window feeds
 // a held gamepad control as its target's key, so a trigger holds the throttle button exactly as
-// the key would. Actions and key names are matched ignoring case.
+// the key would, the D-pad moves the focus as the arrow keys do and A (South) presses the
+// focused control as Return does. Actions and key names are matched ignoring case.
 //
 // The player's bindings live in a JSON file (DefaultPath):
 //   { "keys":    { "throttle": "UpArrow", "horn": "H", ... },
@@ -38,6 +39,8 @@ class KeyBindings {
   void Bind(const std::string& action, Key key);
   // The hotkey target a gamepad control feeds ("" = nothing).
   const std::string& GamepadTarget(GamepadControl control) const;
+  // The key that control holds while it is held (Key::None for nothing).
+  Key GamepadKey(GamepadControl control) const;
   void BindGamepad(GamepadControl control, std::string target);
 
   // The key a hotkey target means: an action's key, else the key of that name, else None.

@@ -4,6 +4,7 @@
 #include "platform/core/LiveList.h"
 #include "platform/core/Object.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ Selectable* Selectable::Find(const Ref<Selectable>& explicitTarget, glm::vec2 di
   if (navigation == "None") return nullptr;
   if (navigation == "Explicit") {
     Selectable* s = explicitTarget.get();
-    return s && s->IsInteractable() ? s : nullptr;
+    return s && s->IsInteractable() && FocusNavigation::WithinReach(s->gameObject()) ? s : nullptr;
   }
   const glm::vec2 screen = Screen::size();
   const auto mine = UiLayout::ScreenRect(gameObject(), screen);
@@ -51,7 +52,9 @@ Selectable* Selectable::Find(const Ref<Selectable>& explicitTarget, glm::vec2 di
   Selectable* best = nullptr;
   float bestScore = 0;
   for (Selectable* s : LiveList<Selectable>::All()) {
-    if (s == this || !s->IsInteractable() || s->navigation == "None") continue;
+    if (s == this || !s->IsInteractable() || s->navigation == "None" ||
+        !FocusNavigation::WithinReach(s->gameObject()))
+      continue;
     const auto rect = UiLayout::ScreenRect(s->gameObject(), screen);
     if (!rect) continue;
     const glm::vec2 v = rect->center() - from;

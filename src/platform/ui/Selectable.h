@@ -6,8 +6,10 @@
 // selection; Select() moves it here. Navigation finds the neighbour above, below, left or
 // right: "Explicit" uses the selectOn* references (empty = none), "Automatic" picks by screen
 // position (the interactable control whose centre lies furthest toward the direction and
-// nearest, measured from this control's edge), "None" never navigates.
-// Colours tint targetGraphic (or the first Graphic on this object) by state for drawing.
+// nearest, measured from this control's edge), "None" never navigates; either way only within
+// the modal panel in front (FocusNavigation::WithinReach).
+// Colours tint targetGraphic (or the first Graphic on this object) by state for drawing; focus
+// shows as an outline round the control (UiLayout), so selectedColor is no tint by default.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -30,7 +32,7 @@ class Selectable : public Behaviour {
   Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-  glm::vec4 selectedColor{0.96f, 0.96f, 0.96f, 1.0f};
+  glm::vec4 selectedColor{1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

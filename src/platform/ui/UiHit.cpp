@@ -11,7 +11,9 @@ namespace engine {
 UiHitResult UiHit(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
   const std::vector<UiElement> elements = UiLayout::Collect(canvas, screen);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const bool catches = it->graphic ? it->graphic->raycastTarget : it->selectable != nullptr;
+    const bool catches = it->focusRing ? false
+                         : it->graphic ? it->graphic->raycastTarget
+                                       : it->selectable != nullptr;
     if (!catches || !it->rect.Contains(point)) continue;
     Selectable* handler = it->object->GetComponentInParent<Selectable>();
     return {it->object, handler && handler->IsInteractable() ? handler : nullptr};

@@ -5,6 +5,7 @@
 #include "platform/core/LiveList.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRect.h"
@@ -63,7 +64,7 @@ glm::vec4 ElementColor(const Graphic& g, const Selectable* ownSelectable) {
   return g.color;
 }
 
-void CollectNode(const Object& object, const Node& node, float canvasScale,
+void CollectNode(const Object& object, const Node& node, float canvasScale, const Object* focused,
                  std::vector<UiElement>& out) {
   Selectable* selectable = object.GetComponent<Selectable>();
   bool graphicFound = false;
@@ -77,7 +78,18 @@ void CollectNode(const Object& object, const Node& node, float canvasScale,
     out.push_back({const_cast<Object*>(&object), ToScreen(node, canvasScale), nullptr, selectable,
                    glm::vec4(1.0f)});
   for (const Object* child : object.children())
-    if (child->activeSelf()) CollectNode(*child, ChildNode(node, *child), canvasScale, out);
+    if (child->activeSelf())
+      CollectNode(*child, ChildNode(node, *child), canvasScale, focused, out);
+  if (&object == focused)
+    out.push_back({const_cast<Object*>(&object), ToScreen(node, canvasScale), nullptr, selectable,
+                   glm::vec4(1.0f), true});
+}
+
+// The focused object, when its control can take the focus now.
+const Object* FocusedObject() {
+  const EventSystem* es = EventSystem::current();
+  const Selectable* s = es ? es->currentSelected() : nullptr;
+  return s && s->IsInteractable() ? &s->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -98,7 +110,8 @@ std::vector<Canvas*> UiLayout::RootCanvases() {
 std::vector<UiElement> UiLayout::Collect(const Canvas& canvas, glm::vec2 screen) {
   std::vector<UiElement> out;
   if (!canvas.isActiveAndEnabled()) return out;
-  CollectNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen), out);
+  CollectNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen),
+              FocusedObject(), out);
   return out;
 }
 

@@ -25,6 +25,7 @@ struct UiElement {
   Graphic* graphic = nullptr;        // an enabled Graphic of the object, or null
   Selectable* selectable = nullptr;  // the object's Selectable, or null
   glm::vec4 color{1.0f};             // graphic colour times its selectable's state tint
+  bool focusRing = false;            // the outline round the focused control (rect: the control)
 };
 
 class UiLayout {
@@ -33,7 +34,9 @@ class UiLayout {
   // (ascending sortOrder, then creation order).
   static std::vector<Canvas*> RootCanvases();
   // The canvas's drawn and hittable elements in draw order: depth first, parents before
-  // children, one entry per enabled Graphic, and one for a Selectable without a Graphic.
+  // children, one entry per enabled Graphic, and one for a Selectable without a Graphic. The
+  // control with the keyboard focus (when it can take it) is followed, after its children, by
+  // a focus ring entry: drawn over the control, under whatever comes later, never hit.
   static std::vector<UiElement> Collect(const Canvas& canvas, glm::vec2 screenSize);
   // The object's rect on screen; empty when it is not under a canvas.
   static std::optional<UiBox> ScreenRect(const Object& object, glm::vec2 screenSize);

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/app/Screen.h"
@@ -8,6 +9,7 @@
 #include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiHit.h"
@@ -17,9 +19,23 @@ namespace engine {
 UiSystem::UiSystem(Engine&) {}
 
 void UiSystem::EarlyUpdate() {
+  taken_.fill(false);
+  if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
   Pointer();
+  if (EventSystem* es = EventSystem::current()) Keyboard(*es);
   Hotkeys();
-  Keyboard();
+  if (EventSystem* es = EventSystem::current()) {
+    navigation_.Settle(*es);
+    Navigate(*es);
+  }
+}
+
+bool UiSystem::Fresh(Key key) const {
+  return key != Key::None && Input::GetKeyDown(key) && !taken_[static_cast<int>(key)];
+}
+
+void UiSystem::Take(Key key) {
+  taken_[static_cast<int>(key)] = true;
 }
 
 void UiSystem::Pointer() {
@@ -45,8 +61,24 @@ void UiSystem::Pointer() {
   }
 }
 
+void UiSystem::Keyboard(EventSystem& es) {
+  Selectable* focused = es.currentSelected();
+  if (!focused || !FocusNavigation::CanFocus(*focused) ||
+      !FocusNavigation::WithinReach(focused->gameObject()))
+    return;
+  Ref<Selectable> ref(focused);
+  if (auto* field = dynamic_cast<InputField*>(focused)) {
+    if (!Input::inputString().empty()) field->AppendText(Input::inputString());
+    if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
+  }
+  if ((Fresh(Key::Return) || Fresh(Key::KeypadEnter)) && ref) {
+    Take(Key::Return);
+    Take(Key::KeypadEnter);
+    ref->OnSubmit();
+  }
+}
+
 void UiSystem::Hotkeys() {
-  hotkeyTookReturn_ = false;
   if (!Input::anyKeyDownOrUp()) return;  // no hotkey can act this frame
   // Handles, not pointers: a binding may destroy buttons or load a scene.
   std::vector<Ref<Button>> buttons;
@@ -56,35 +88,41 @@ void UiSystem::Hotkeys() {
     Button* b = ref.get();
     if (!b) continue;
     const Key key = b->hotkeyKey();
-    if (Input::GetKeyDown(key)) {
+    if (Fresh(key) && b->IsInteractable() && FocusNavigation::WithinReach(b->gameObject())) {
+      Take(key);
       b->Press();
-      if (key == Key::Return || key == Key::KeypadEnter) hotkeyTookReturn_ = true;
     }
-    if (Input::GetKeyUp(key) && (b = ref.get())) {
-      // Only a button that this key press held clicks: the next panel's button with the same
-      // hotkey, shown while the key was down, must not click on the way up as well.
-      const bool held = b->isPressed();
+    // Only a button that this key press held clicks: the next panel's button with the same
+    // hotkey, shown while the key was down, must not click on the way up as well.
+    if (Input::GetKeyUp(key) && (b = ref.get()) && b->isPressed()) {
       b->Release();
-      if (held) b->Click();
+      b->Click();
     }
   }
 }
 
-void UiSystem::Keyboard() {
-  EventSystem* es = EventSystem::current();
-  if (!es) return;
-  Selectable* focused = es->currentSelected();
-  if (!focused || !focused->IsInteractable()) return;
-  Ref<Selectable> ref(focused);
-  if (auto* field = dynamic_cast<InputField*>(focused)) {
-    if (!Input::inputString().empty()) field->AppendText(Input::inputString());
-    if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
+void UiSystem::Navigate(EventSystem& es) {
+  if (Fresh(Key::Tab)) navigation_.Step(es, !Input::GetKey(Key::LeftShift));
+  if (!FocusScope::TopModal()) return;  // without a panel the arrow keys are the driver's
+  const std::pair<Key, glm::vec2> arrows[] = {{Key::UpArrow, {0, 1}},
+                                              {Key::DownArrow, {0, -1}},
+                                              {Key::LeftArrow, {-1, 0}},
+                                              {Key::RightArrow, {1, 0}}};
+  for (const auto& [key, direction] : arrows) {
+    if (!Fresh(key)) continue;
+    // Left and right turn a focused slider instead, to the next tenth of its range (or whole
+    // number) that way.
+    auto* slider = dynamic_cast<Slider*>(es.currentSelected());
+    if (slider && direction.x != 0 && FocusNavigation::CanFocus(*slider)) {
+      const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
+      if (step != 0) {
+        const float steps = std::round((slider->value() - slider->minValue) / step) + direction.x;
+        slider->SetValue(slider->minValue + steps * step);
+      }
+    } else {
+      navigation_.Move(es, direction);
+    }
   }
-  // A Return that a button's hotkey took is that button's, not the focused button's too.
-  const bool returnIsHotkey = hotkeyTookReturn_ && dynamic_cast<Button*>(focused);
-  if ((Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) && ref &&
-      !returnIsHotkey)
-    ref->OnSubmit();
 }
 
 void UiSystem::SceneUnloading() {

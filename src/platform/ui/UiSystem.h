@@ -1,22 +1,35 @@
 #pragma once
 // UiSystem: turns the frame's input into UI events (in EarlyUpdate, after the input latch and
-// the scheduled calls, before the fixed steps and Update):
+// the scheduled calls, before the fixed steps and Update), in this order:
+//   focus settles (FocusNavigation): a panel opened since the last frame has its default
+//     control focused before any key of this frame acts on it
 //   pointer down over a control: it takes the focus; a Button gets Press, a Slider jumps to the
 //     point and follows the pointer while it is held
 //   pointer up: the pressed Button gets Release, and Click if the pointer is still over it
-//   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
-//     Release when it goes up, and Click then if that key press held it
-//   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField
-//     ends its edit); a focused Button is left alone when a hotkey button took that Return
 //   typed text and Backspace go to the focused InputField
-// Tab and the arrow keys are left to game code (focus navigation) and driving.
+//   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField ends
+//     its edit)
+//   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
+//     Release and Click when it goes up, if that key press held it; a button outside the modal
+//     panel in front takes no press
+//   focus settles again (a panel this frame's keys opened gets its focus at once), then Tab
+//     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
+//     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);
+//     left and right turn a focused slider
+// One key press acts once: the first of these that it acts on takes it, and the later ones do
+// not see it go down (a Return that clicks PLAY is not also the shown showroom's Return).
 // Before a scene is unloaded, its held buttons get their Release while the whole scene still
 // exists, so the release bindings run against live targets rather than half-destroyed ones.
+#include <array>
+
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
+#include "platform/input/Key.h"
+#include "platform/ui/FocusNavigation.h"
 
 namespace engine {
 
+class EventSystem;
 class Selectable;
 
 class UiSystem : public System {
@@ -27,11 +40,16 @@ class UiSystem : public System {
 
  private:
   void Pointer();
+  void Keyboard(EventSystem& events);
   void Hotkeys();
-  void Keyboard();
+  void Navigate(EventSystem& events);
+  // The key went down this frame and nothing has acted on it yet; Take marks it acted on.
+  bool Fresh(Key key) const;
+  void Take(Key key);
 
-  Ref<Selectable> pressed_;        // the control the pointer went down on
-  bool hotkeyTookReturn_ = false;  // this frame's Return went down on a hotkey button
+  Ref<Selectable> pressed_;  // the control the pointer went down on
+  FocusNavigation navigation_;
+  std::array<bool, static_cast<int>(Key::Count)> taken_{};
 };
 
 }  // namespace engine

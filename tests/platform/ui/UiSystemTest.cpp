@@ -104,8 +104,9 @@ TEST_F(UiSystemTest, AHotkeyClicksOnlyTheButtonsItsPressHeld) {
 }
 
 // Return is the play button's hotkey while an arrow button has the focus from an earlier tap:
-// one Return is one action.
-TEST_F(UiSystemTest, AReturnHotkeyKeepsTheFocusedButtonFromClickingToo) {
+// one Return is one action, the focused control's (its outline shows what Return will do). With
+// nothing focused the hotkey has it.
+TEST_F(UiSystemTest, AReturnGoesToTheFocusedButtonBeforeAReturnHotkey) {
   Object& arrow = MakeRect(world, canvas, "Arrow", {0.1f, 0.5f}, {80, 80});
   auto& arrowButton = arrow.AddComponent<Button>();
   int arrowClicks = 0;
@@ -116,8 +117,14 @@ TEST_F(UiSystemTest, AReturnHotkeyKeepsTheFocusedButtonFromClickingToo) {
   world.Frames(1);
   Input::FeedKey(Key::Return, false);
   world.Frames(1);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(arrowClicks, 1);
+  eventSystem.SetSelectedGameObject(nullptr);
+  Input::FeedKey(Key::Return, true);
+  Input::FeedKey(Key::Return, false);
+  world.Frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click"}));
-  EXPECT_EQ(arrowClicks, 0);
+  EXPECT_EQ(arrowClicks, 1);
 }
 
 TEST_F(UiSystemTest, ReturnClicksTheFocusedButton) {

@@ -109,7 +109,7 @@ void GamepadInput::Update(KeyFeed& keys, const std::function<bool(Key)>& takePre
     if (now == held_[i]) continue;
     held_[i] = now;
     if (now) {
-      const Key key = bindings.Resolve(bindings.GamepadTarget(control));
+      const Key key = bindings.GamepadKey(control);
       if (key == Key::None || takePress(key)) continue;
       keys.Hold(key);
       fed_[i] = key;

@@ -4,7 +4,9 @@
 #include <cstddef>
 
 #include "platform/backends/sdl_gl/GlApi.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/RandomSource.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace engine::sdl_gl {
@@ -40,8 +42,8 @@ int KindOf(const std::string& kind) {
   return kFountain;
 }
 
-float Uniform(std::minstd_rand& rng, float lo, float hi) {
-  return std::uniform_real_distribution<float>(lo, hi)(rng);
+float Uniform(RandomStream& rng, float lo, float hi) {
+  return rng.Range(lo, hi);
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ void ParticleRenderer::Update(float dt, const glm::vec3& camera) {
   for (ParticleEffect* effect : ParticleEffect::All()) {
     auto [it, made] = emitters_.try_emplace(effect->serial());
     Emitter& e = it->second;
-    if (made) e.rng.seed(static_cast<std::uint32_t>(effect->serial() % 2147483646u + 1));
+    if (made) e.rng.Seed(Engine::Current().random().Stream(RandomSource::kParticles).Next());
     e.alive = true;
     e.kind = KindOf(effect->kind);
     e.color = effect->color;

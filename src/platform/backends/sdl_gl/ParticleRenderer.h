@@ -8,12 +8,12 @@
 // Particles already in the air live out their time after the effect stops.
 #include <cstdint>
 #include <map>
-#include <random>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl_gl/ShaderProgram.h"
+#include "platform/core/RandomStream.h"
 
 namespace engine {
 class ParticleEffect;
@@ -40,8 +40,8 @@ class ParticleRenderer {
   };
   struct Emitter {
     std::vector<Particle> particles;
-    double owed = 0;  // particles due but not yet spawned
-    std::minstd_rand rng;
+    double owed = 0;   // particles due but not yet spawned
+    RandomStream rng;  // started from the engine's "particles" stream
     glm::vec4 color{1};
     float size = 0.1f;
     int kind = 0;

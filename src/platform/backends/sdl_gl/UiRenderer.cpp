@@ -23,6 +23,28 @@ float ScaleBelowCanvas(const Object& object) {
   return std::abs(below);
 }
 
+// A frame of the given width round the box, just outside it.
+void Frame(QuadBatch& batch, const UiBox& box, float width, const glm::vec4& color) {
+  const glm::vec2 lo = box.min - width, hi = box.max + width;
+  batch.Rect({lo, {hi.x, box.min.y}}, color);
+  batch.Rect({{lo.x, box.max.y}, hi}, color);
+  batch.Rect({{lo.x, box.min.y}, {box.min.x, box.max.y}}, color);
+  batch.Rect({{box.max.x, box.min.y}, {hi.x, box.max.y}}, color);
+}
+
+// The focus outline: a white band between two dark ones, so it reads on a dark night sky, a
+// bright day and the game's own gold and green buttons alike.
+void DrawFocusRing(QuadBatch& batch, const UiBox& control, float canvasScale) {
+  const float unit = std::max(1.0f, canvasScale);
+  const glm::vec4 dark{0.02f, 0.03f, 0.05f, 0.9f}, light{1.0f, 1.0f, 1.0f, 1.0f};
+  UiBox box{control.min - 3 * unit, control.max + 3 * unit};
+  Frame(batch, box, 2 * unit, dark);
+  box = {box.min - 2 * unit, box.max + 2 * unit};
+  Frame(batch, box, 5 * unit, light);
+  box = {box.min - 5 * unit, box.max + 5 * unit};
+  Frame(batch, box, 2 * unit, dark);
+}
+
 }  // namespace
 
 void UiRenderer::Draw(QuadBatch& batch, glm::ivec2 screen) {
@@ -30,7 +52,9 @@ void UiRenderer::Draw(QuadBatch& batch, glm::ivec2 screen) {
   for (const Canvas* canvas : UiLayout::RootCanvases()) {
     const float canvasScale = canvas->ScaleFactor(size);
     for (const UiElement& e : UiLayout::Collect(*canvas, size)) {
-      if (const auto* image = dynamic_cast<const Image*>(e.graphic))
+      if (e.focusRing)
+        DrawFocusRing(batch, e.rect, canvasScale);
+      else if (const auto* image = dynamic_cast<const Image*>(e.graphic))
         DrawImage(batch, *image, e);
       else if (const auto* text = dynamic_cast<const Text*>(e.graphic))
         DrawText(batch, *text, e, canvasScale);

@@ -2,7 +2,8 @@
 // Draws the scene's UI over the 3D view: every root canvas in order (UiLayout), each element
 // at its laid-out screen rect with its tinted colour: images (sprite or plain rect, fill amount,
 // preserved aspect, rotation), polylines and texts (in their font, size scaled with the canvas and
-// the objects' scale, aligned and wrapped in their rect). Alpha fades come from the colours.
+// the objects' scale, aligned and wrapped in their rect), and the outline round the focused
+// control. Alpha fades come from the colours.
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl_gl/FontLibrary.h"

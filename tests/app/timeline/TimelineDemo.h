@@ -1,6 +1,8 @@
 #pragma once
-// The example scenes' behaviour: writes its lines to the log one by one, `interval` seconds of
-// game time apart, then loads `nextScene` (or, when that is empty, ends the program).
+// A behaviour for the command-line tests, built only into busgame_timeline (the game plus this
+// class): writes its lines to the log one by one, `interval` seconds of game time apart, then
+// loads `nextScene` (or, when that is empty, ends the program). A scene of a few of these shows
+// the real executable's frame loop, clock, scene loads and exit in its printed timeline.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -1,4 +1,4 @@
-#include "app/TimelineDemo.h"
+#include "app/timeline/TimelineDemo.h"
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
