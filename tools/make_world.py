@@ -426,13 +426,14 @@ def materials():
                       ("TreeLeaves", "#2f6b2a"), ("TreeLeavesDark", "#265227"),
                       ("LampPole", "#55595e"), ("ShelterRoof", "#2d5d8f"),
                       ("ShelterFrame", "#6f7378"), ("Bench", "#6b4a2f"), ("Fence", "#8a6a44"),
-                      ("CarGlass", "#1f2b35"), ("Tyre", "#1b1b1b"), ("BusGlass", "#1c2731"),
+                      ("CarGlass", "#1f2b35"), ("Tyre", "#1b1b1b"),
                       ("BusTrim", "#2a2a2c"), ("BusFloor", "#3a3a3a"), ("Gate", "#3f4a52"),
                       ("Hurdle", "#e0662b"), ("HurdleStripe", "#f2f2f2")):
         mat(name, col)
     for i, col in enumerate(BUILDING_COLOURS):
         mat("Building%d" % (i + 1), col)
     mat("ShelterGlass", "#a9cde0" + "80")
+    mat("BusGlass", "#1c2731" + "8c")  # tinted, but the road shows through from the seat
     mat("CheckPointGlow", "#3cff8a" + "60", "Unlit")
     mat("Lamp", "#fff1c2", "Unlit")
     mat("HeadLamp", "#fffbe8", "Unlit")
@@ -785,6 +786,9 @@ class Path:
 FENCE_TALL = 1.4
 FENCE_POST_STEP = 8.0
 FENCE_DEPTH = 4.0  # the collider reaches this far out behind the rails, so nothing slips past
+# The collider stands taller than the rails and than a bus, so a bus that meets the fence at speed
+# cannot ride up over its top edge.
+FENCE_WALL = 4.5
 BANK_HEIGHT = 22.0
 BANK_RUN = 70.0
 BANK_THICK = 8.0
@@ -807,8 +811,8 @@ def bounds(fence_at, bank_at):
                  part("RailLow", "Fence", (0, FENCE_TALL / 2, 0), (span, 0.14, 0.08))]
         fx, fz = rotate_local(yaw, 0, fence_at)
         sides.append(O("Fence" + side, pos=(fx, 0, fz), rot=(0, yaw, 0),
-                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_TALL, FENCE_DEPTH],
-                                 center=[0, FENCE_TALL / 2, FENCE_DEPTH / 2])],
+                       comps=[BC(size=[span + FENCE_DEPTH, FENCE_WALL, FENCE_DEPTH],
+                                 center=[0, FENCE_WALL / 2, FENCE_DEPTH / 2])],
                        children=rails + posts))
         # The bank's top face runs from 0.3 m under the ground at bank_at up to BANK_HEIGHT at
         # its outer edge; the box hangs below that face.

@@ -7,6 +7,7 @@
 
 #include "frontend/Menu_Manager.h"
 #include "gameplay/GameManagr_ForBus.h"
+#include "platform/app/Application.h"
 #include "platform/core/EngineError.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
@@ -57,9 +58,13 @@ void TimerTest::LevelsTimer() {
 }
 
 void TimerTest::Update() {
-  // The time limit stands still while the pause panel is up: a pause never fails a level.
+  // The time limit stands still while the pause panel is up, and while the window has no focus
+  // where no pause comes (a cut scene, the objective panel, a stop): a player who steps away
+  // never comes back to a level failed on time.
   const GameManagr_ForBus* level = GameManagr_ForBus::Instance.get();
-  if (!level || !level->Paused()) timer -= static_cast<float>(engine::Time::deltaTime);
+  const bool paused = level && level->Paused();
+  if (!paused && engine::Application::isFocused)
+    timer -= static_cast<float>(engine::Time::deltaTime);
   timerMinuts = std::floor(timer / 60.0f);
   timerSeconds = std::floor(std::fmod(timer, 60.0f));
   levelTime->text = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);

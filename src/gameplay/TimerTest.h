@@ -2,8 +2,8 @@
 // The level's countdown: a time limit by level number, shown as minutes and seconds, that fails
 // the level once when it runs out, unless the bus has already reached the level's final volume or
 // the level has ended. It stands still while the pause panel is up (the pause button's or the
-// automatic pause on focus loss); it keeps counting through cut scenes and result panels, and
-// below zero after it ran out.
+// automatic pause on focus loss) and while the window has no focus; it keeps counting through
+// cut scenes and result panels, and below zero after it ran out.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -81,11 +81,14 @@ void CutSceneSkip::Update() {
 }
 
 void CutSceneSkip::ShowButton() {
+  // Also called when a scene's sequence is destroyed with the scene, whose button may be gone.
+  engine::Object* b = button.get();
+  if (!b) return;
   const bool show = playing_ != 0 && !skipped_ && !ModalPanelUp();
-  if (button->activeSelf() == show) return;
-  button->SetActive(show);
+  if (b->activeSelf() == show) return;
+  b->SetActive(show);
   engine::EventSystem* es = engine::EventSystem::current();
-  if (!show && es && es->currentSelectedGameObject() == button.get())
+  if (!show && es && es->currentSelectedGameObject() == b)
     es->SetSelectedGameObject(focusBefore_.get());
 }
 

@@ -110,6 +110,25 @@ TEST(PauseAndTimeLimit, APauseLongerThanTheTimeLeftDoesNotFailTheLevel) {
   }
 }
 
+// The window loses the focus where no pause comes: on the objective panel, before the player has
+// the bus. Five minutes away, the level is still on, the shown time as it was.
+TEST(PauseAndTimeLimit, StandsStillWhileTheWindowHasNoFocus) {
+  World world;
+  scenarios::LoadLevel(world, 2, 1);
+  world.Frames(1);
+  ASSERT_TRUE(world.RunUntil([] { return Game().ObjectivePanel->activeSelf(); }, 30));
+  TimerTest& timer = *TimerTest::Instance;
+  const float left = timer.timer;
+  engine::Application::SetFocused(false);
+  world.RunFor(300);
+  EXPECT_FALSE(Game().Paused()) << "no pause panel here";
+  EXPECT_EQ(timer.timer, left);
+  EXPECT_FALSE(Game().levelFailPanel->activeSelf());
+  engine::Application::SetFocused(true);
+  world.RunFor(1);
+  EXPECT_LT(timer.timer, left) << "the countdown did not go on with the focus back";
+}
+
 // Up to speed, the throttle let go, paused for three seconds: after resume the bus rolls on at
 // the speed it had when the pause took it.
 TEST(PauseAndResume, TheBusKeepsItsSpeed) {
@@ -216,14 +235,19 @@ struct SceneResult {
 };
 
 // Plays the scene with `hands` until the Skip control hides, at most 60 s, and `after` frames
-// more, and looks at what it left. `before`: inputs fed before the frame the scene begins in.
-SceneResult PlayScene(World& world, const Hands& hands, const std::function<void()>& before,
-                      int after) {
+// more, and looks at what it left. `enter` starts the scene; `before` feeds inputs before each
+// frame until the scene shows (so also before the frame it begins in).
+SceneResult PlayScene(World& world, const std::function<void()>& enter,
+                      const std::function<void()>& before, const Hands& hands, int after) {
   SceneResult r;
-  if (before) before();
-  if (!world.RunUntil(SkipShows, 2)) {
-    ADD_FAILURE() << "the Skip control never showed";
-    return r;
+  if (enter) enter();
+  for (int frame = 0; !SkipShows(); ++frame) {
+    if (frame > 120) {
+      ADD_FAILURE() << "the Skip control never showed";
+      return r;
+    }
+    if (before) before();
+    world.Frames(1);
   }
   for (int frame = 0; SkipShows() || Game().Paused(); ++frame) {
     if (frame > 60 * 60) {
@@ -247,13 +271,12 @@ SceneResult Play(Which which, int mode, int level, const Hands& hands,
   if (which == Which::Opening) {
     World world;
     scenarios::LoadLevel(world, mode, level);
-    return PlayScene(world, hands, before, after);
+    return PlayScene(world, {}, before, hands, after);
   }
   AtTheWheel at(mode, level);
   at.world.RunFor(8);  // every boarding passenger's hand-back is done
   engine::Object& volume = at.Volume("MidCutScene");
   const auto enter = [&] {
-    if (before) before();
     at.PutInto(volume);
     // The bus came here in a jump: the driving camera goes behind it at once, as it stands
     // behind a bus that drove in.
@@ -261,7 +284,7 @@ SceneResult Play(Which which, int mode, int level, const Hands& hands,
     rig.SetEnabled(false);
     rig.SetEnabled(true);
   };
-  return PlayScene(at.world, hands, enter, after);
+  return PlayScene(at.world, enter, before, hands, after);
 }
 
 // A key tapped in the given frame of the scene: down for that frame, up the next.
@@ -331,8 +354,16 @@ TEST(SkipCutScene, AtAnyMomentAPersonPresses) {
   };
   const Case cases[] = {
       {"in the first frame it shows", Which::MidRoute, TapAt(Key::Space, 0), {}, true},
-      {"in the frame of the trigger", Which::MidRoute, TapAt(Key::Space, -1),
-       [] { Input::FeedKey(Key::Space, true); }, false},
+      // Space tapped before every frame up to the scene: one tap goes down in the frame the bus
+      // enters the volume.
+      {"in the frame of the trigger",
+       Which::MidRoute,
+       {},
+       [] {
+         Input::FeedKey(Key::Space, true);
+         Input::FeedKey(Key::Space, false);
+       },
+       false},
       {"held from before the scene", Which::MidRoute,
        [](World&, int frame) {
          if (frame == 300) Input::FeedKey(Key::Return, false);  // let go during the scene
@@ -375,6 +406,9 @@ TEST(SkipCutScene, AtAnyMomentAPersonPresses) {
        true,
        4},
       {"keypad Enter", Which::Opening, TapAt(Key::KeypadEnter, 30), {}, true},
+      // The objective panel's OK is Return's too: the Return that skipped, let go once the
+      // panel shows, does not close it.
+      {"Return let go on the objective panel", Which::Opening, TapAt(Key::Return, 0), {}, true, 3},
   };
   const SceneResult waitedMid = Play(Which::MidRoute, 2, 2, {});
   const SceneResult waitedOpening = Play(Which::Opening, 2, 1, {});
@@ -429,6 +463,26 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   EXPECT_FALSE(SkipShows());
   EXPECT_TRUE(Game().ControlBtns->activeSelf());
   EXPECT_FALSE(Game().BlackImage->activeSelf());
+}
+
+// Restart from the pause panel while a scene plays: the level is left with the scene's sequence
+// unfinished, and the reloaded level's opening plays and skips as any other.
+TEST(SkipCutScene, LeavingDuringASceneLeavesTheNextLevelSkippable) {
+  AtTheWheel at(2, 2);
+  at.PutInto(at.Volume("MidCutScene"));
+  ASSERT_TRUE(at.world.RunUntil(SkipShows, 1));
+  Game().Pause();  // the pause button's click of the entry frame
+  ASSERT_TRUE(at.world.RunUntil([] { return Game().Paused(); }, 1));
+  engine::Button* restart = FindButton(*Game().pausePanel, "Restart");
+  ASSERT_NE(restart, nullptr);
+  restart->Click();
+  const GameManagr_ForBus* before = GameManagr_ForBus::Instance.get();
+  ASSERT_TRUE(at.world.RunUntil([&] { return GameManagr_ForBus::Instance.get() != before; }, 20));
+  ASSERT_TRUE(at.world.RunUntil(SkipShows, 5));
+  Tap(at.world, Key::Space);
+  EXPECT_FALSE(SkipShows());
+  EXPECT_TRUE(Game().ObjectivePanel->activeSelf());
+  EXPECT_EQ(at.world.log().Count("error:"), 0);
 }
 
 // With Space bound to the throttle, the Space that skips the scene does not reach the bus: held

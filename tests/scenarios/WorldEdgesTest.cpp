@@ -3,6 +3,7 @@
 // stops at the land's fence and stays on its ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,9 +67,15 @@ void DriveOut(const std::string& prefab, const glm::vec3& at, const std::vector<
     const glm::vec3 out = Heading(r.yaw);
     const float reached = glm::dot(p - r.centre, out);
     EXPECT_GT(reached, glm::dot(r.start - r.centre, out) + 40.0f) << "the bus never got going";
-    // The bus's nose (6.6 m ahead of its origin) meets the edge and goes no further.
-    EXPECT_LT(reached + 6.6f, r.edge + 0.25f)
-        << "the bus passed the edge at " << p.x << ", " << p.z;
+    // No corner of the bus's footprint (its collider: 2.5 m wide, from 5.4 m behind its origin
+    // to 6.6 m ahead) passes the edge, however the bus has turned glancing off the fence.
+    float furthest = -1e9f;
+    for (float side : {-1.25f, 1.25f})
+      for (float along : {-5.4f, 6.6f})
+        furthest = std::max(
+            furthest,
+            glm::dot(p + bus.transform().rotation() * glm::vec3(side, 0, along) - r.centre, out));
+    EXPECT_LT(furthest, r.edge + 0.25f) << "the bus passed the edge at " << p.x << ", " << p.z;
     EXPECT_GT(p.y, at.y - 1.0f) << "the bus fell off the land";
     EXPECT_LT(bus.GetComponent<engine::CarController>()->speedKmh(), 15.0f) << "still driving on";
   }

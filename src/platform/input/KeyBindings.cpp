@@ -77,8 +77,8 @@ void ReadGamepad(scene_io::JsonReader& read, scene_io::JsonValue pad, KeyBinding
 }  // namespace
 
 const std::vector<std::string>& KeyBindings::Actions() {
-  static const std::vector<std::string> actions = {"throttle", "brake",  "left", "right",
-                                                   "horn",     "engine", "door", "pause"};
+  static const std::vector<std::string> actions = {"throttle", "brake", "left",  "right", "horn",
+                                                   "engine",   "door",  "pause", "camera"};
   return actions;
 }
 
@@ -86,7 +86,7 @@ KeyBindings KeyBindings::Defaults() {
   KeyBindings b;
   b.keys_ = {{"throttle", Key::UpArrow}, {"brake", Key::DownArrow}, {"left", Key::LeftArrow},
              {"right", Key::RightArrow}, {"horn", Key::H},          {"engine", Key::E},
-             {"door", Key::F},           {"pause", Key::Escape}};
+             {"door", Key::F},           {"pause", Key::Escape},    {"camera", Key::C}};
   using C = GamepadControl;
   const std::pair<C, const char*> pad[] = {{C::RightTrigger, "throttle"},
                                            {C::LeftTrigger, "brake"},
@@ -98,6 +98,7 @@ KeyBindings KeyBindings::Defaults() {
                                            {C::North, "engine"},
                                            {C::East, "door"},
                                            {C::Start, "pause"},
+                                           {C::Back, "camera"},
                                            {C::South, "Return"},
                                            {C::DpadUp, "UpArrow"},
                                            {C::DpadDown, "DownArrow"}};

@@ -1,7 +1,7 @@
 #pragma once
 // KeyBindings: which key does what. The game's actions ("throttle", "brake", "left", "right",
-// "horn", "engine", "door", "pause") are bound to one key each, and a gamepad's controls are
-// bound to hotkey targets.
+// "horn", "engine", "door", "pause", "camera") are bound to one key each, and a gamepad's
+// controls are bound to hotkey targets.
 //
 // A Button's hotkey is a target: an action name (the key bound to it now) or a key name
 // ("Space", "Escape"), so scenes name actions and the player decides the keys. The window feeds

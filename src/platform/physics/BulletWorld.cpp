@@ -474,10 +474,11 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     Configure(body, rb);
   }
   btRigidBody& b = *body.rb;
-  if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
-    body.drag = rb.drag;
+  const float drag = rb.drag * body.dragShare;
+  if (drag != body.drag || rb.angularDrag != body.angularDrag) {
+    body.drag = drag;
     body.angularDrag = rb.angularDrag;
-    b.setDamping(Damping(rb.drag, dt_), Damping(rb.angularDrag, dt_));
+    b.setDamping(Damping(drag, dt_), Damping(rb.angularDrag, dt_));
   }
   if (!(pose == body.pose)) {
     // Game code moved the object: the body goes there (a teleport, not a motion).
@@ -697,6 +698,10 @@ void BulletWorld::AddBodyAction(std::uint64_t chassisSerial, btActionInterface* 
       body->actions.push_back(action);
       return;
     }
+}
+
+void BulletWorld::SetDragShare(const Rigidbody& rb, float share) {
+  if (Body* body = bodies_.Find(rb.serial())) body->dragShare = share;
 }
 
 void BulletWorld::RemoveBodyAction(btActionInterface* action) {

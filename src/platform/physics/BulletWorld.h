@@ -64,6 +64,9 @@ class BulletWorld {
   // it when the chassis leaves the world or by RemoveBodyAction, whichever comes first.
   void AddBodyAction(std::uint64_t chassisSerial, btActionInterface* action);
   void RemoveBodyAction(btActionInterface* action);
+  // The share of a body's drag that acts on it: 1 unless a vehicle stands for the rest of its
+  // resistance itself. Takes effect at the next step.
+  void SetDragShare(const Rigidbody& body, float share);
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
 
   // The collider that a collision object (and compound child index) stands for.
@@ -105,7 +108,8 @@ class BulletWorld {
     std::unique_ptr<btRigidBody> rb;
     Pose pose;  // the object's world pose as last synchronised
     bool kinematic = false, gravity = true, shapeDirty = true;
-    float mass = 0, drag = -1, angularDrag = -1;
+    float mass = 0, drag = -1, angularDrag = -1;  // drag: the share of it that acts
+    float dragShare = 1;
     std::vector<btActionInterface*> actions;
   };
   struct PairKey {

@@ -4,6 +4,9 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/render/Camera.h"
 #include "platform/vehicle/CarController.h"
 
 namespace engine {
@@ -20,7 +23,15 @@ void CameraRig::LateUpdate() {
     if (!car) return;
     followed = &car->gameObject();
   }
+  if (followed->activeInHierarchy() && DrivingCameraShows() &&
+      Input::GetKeyDown(KeyBindings::Current().KeyFor("camera")))
+    SwitchView();
   const Transform& t = followed->transform();
+  if (driverSeat) {
+    transform().SetPosition(t.position() + t.rotation() * driverEye);
+    transform().SetRotation(t.rotation());
+    return;
+  }
   glm::vec3 heading = t.forward();
   heading.y = 0.0f;
   heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
@@ -37,12 +48,28 @@ void CameraRig::LateUpdate() {
   transform().LookAt(focus + glm::vec3(0, lookHeight, 0));
 }
 
+void CameraRig::SwitchView() {
+  driverSeat = !driverSeat;
+  placed_ = false;  // back behind the bus at once, not flying out of the seat
+}
+
+// The rig's camera (first child's first child) shows; a rig without one switches at any time.
+bool CameraRig::DrivingCameraShows() const {
+  const Object& rig = gameObject();
+  if (rig.childCount() == 0 || rig.GetChild(0).childCount() == 0) return true;
+  const auto* camera = rig.GetChild(0).GetChild(0).GetComponent<Camera>();
+  return !camera || camera->isActiveAndEnabled();
+}
+
 void CameraRig::Describe(TypeInfo<CameraRig>& t) {
   t.field("target", &CameraRig::target);
   t.field("distance", &CameraRig::distance);
   t.field("height", &CameraRig::height);
   t.field("lookHeight", &CameraRig::lookHeight);
   t.field("followSpeed", &CameraRig::followSpeed);
+  t.field("driverSeat", &CameraRig::driverSeat);
+  t.field("driverEye", &CameraRig::driverEye);
+  t.op("SwitchView", &CameraRig::SwitchView);
 }
 
 BUSGAME_REGISTER(CameraRig)

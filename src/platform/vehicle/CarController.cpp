@@ -19,6 +19,7 @@ namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr int kDrivenWheels = 2;
 constexpr int kWheels = 4;
+constexpr float kGravity = 9.81f;  // m/s^2
 
 }  // namespace
 
@@ -120,8 +121,12 @@ void CarController::FixedUpdate() {
     if (t < 0 && -forward < maxReverseSpeed) force = t * maxEngineForce;
   }
   const float dt = static_cast<float>(Time::fixedDeltaTime);
-  rig_->Drive(force / kDrivenWheels, b * maxBrakeForce / kWheels * dt,
-              glm::radians(s * maxSteerAngle));
+  // With no engine force a wheel's brake impulse is the most its rolling may take away, so the
+  // rolling resistance goes in as a light brake.
+  const float brakeForce = b > 0 ? b * maxBrakeForce : rollingResistance * mass * kGravity;
+  rig_->Drive(force / kDrivenWheels, brakeForce / kWheels * dt, glm::radians(s * maxSteerAngle));
+  world.SetDragShare(rb, dragShare);
+  body.body->setFriction(hullFriction);
 
   btVector3 spin = body.body->getAngularVelocity();
   spin.setY(spin.y() * (1.0f - std::clamp(steerHelperAngularVelStrength, 0.0f, 1.0f)));
@@ -131,6 +136,8 @@ void CarController::FixedUpdate() {
 
 void CarController::OnDisable() {
   rig_.reset();
+  if (auto* rb = gameObject().GetComponent<Rigidbody>())
+    PhysicsWorld::Of(engine()).backend().SetDragShare(*rb, 1.0f);
 }
 
 void CarController::Describe(TypeInfo<CarController>& t) {
@@ -148,6 +155,9 @@ void CarController::Describe(TypeInfo<CarController>& t) {
   t.field("maxSteerAngle", &CarController::maxSteerAngle);
   t.field("maxSpeed", &CarController::maxSpeed);
   t.field("maxReverseSpeed", &CarController::maxReverseSpeed);
+  t.field("rollingResistance", &CarController::rollingResistance);
+  t.field("dragShare", &CarController::dragShare);
+  t.field("hullFriction", &CarController::hullFriction);
   t.field("steerHelperAngularVelStrength", &CarController::steerHelperAngularVelStrength);
   t.field("engineRunning", &CarController::engineRunning);
   t.op("StartEngine", &CarController::StartEngine);

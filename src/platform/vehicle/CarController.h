@@ -8,9 +8,11 @@
 // brakes still work. While the chassis is kinematic the vehicle does nothing at all.
 //
 // Defaults are tuned for a 12 t city bus whose origin is at road level: on a flat road it goes
-// from standstill to 50 km/h in about 10 s at full throttle and stops from 50 km/h within
-// about 20 m at full brake. The wheel settings are read when the vehicle is built, that is when
-// the chassis enters the physics world.
+// from standstill to 50 km/h in about 10 s at full throttle, stops from 50 km/h within about
+// 20 m at full brake, and with no pedal it rolls on, losing under 2 km/h per second (its tyres'
+// rolling resistance and a small share of the chassis's drag). Its hull slides along what it
+// touches, so a bus that grazes a wall glances off and keeps going. The wheel settings are read
+// when the vehicle is built, that is when the chassis enters the physics world.
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -39,11 +41,17 @@ class CarController : public Behaviour {
   float suspensionStiffness = 25.0f;  // per kg of chassis: sag = 9.81 / (4 * stiffness) m
   float tyreGrip = 1.5f;              // friction coefficient of the tyres
   float mass = 12000.0f;              // kg, given to the chassis Rigidbody at start-up
-  float maxEngineForce = 20000.0f;    // N at full throttle, shared by the rear wheels
+  float maxEngineForce = 18000.0f;    // N at full throttle, shared by the rear wheels
   float maxBrakeForce = 66000.0f;     // N at full brake, shared by all wheels
   float maxSteerAngle = 35.0f;        // degrees of the front wheels at full steer
   float maxSpeed = 70.0f;             // km/h forward; the engine stops pulling above it
   float maxReverseSpeed = 20.0f;      // km/h backward
+  // Rolling resistance of the tyres (share of the weight) while the engine does not pull.
+  float rollingResistance = 0.012f;
+  // The share of the chassis Rigidbody's drag that acts while the car drives: a heavy vehicle's
+  // own resistance is its tyres' rolling, not a body's damping.
+  float dragShare = 0.06f;
+  float hullFriction = 0.0f;  // friction of the chassis's colliders against what they touch
   // Steering assist: the share of the chassis's yaw rate taken away each fixed step (0: none).
   float steerHelperAngularVelStrength = 0.0f;
   bool engineRunning = true;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "BusScene.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CameraRig.h"
 #include "platform/vehicle/Dashboard.h"
@@ -114,6 +117,54 @@ TEST(CameraRig, FollowsTheActiveBusWhenNoTargetIsSet) {
   s.bus.transform().localPosition = {30, 0, 5};
   s.world.Frames(1);
   s.ExpectBehind(1e-3f);
+}
+
+// The camera key as a player presses it: down for one frame, then up.
+void TapCameraKey(testing_support::World& world) {
+  engine::Input::FeedKey(engine::Key::C, true);
+  world.Frames(1);
+  engine::Input::FeedKey(engine::Key::C, false);
+  world.Frames(1);
+}
+
+TEST(CameraRig, TheCameraKeySwitchesToTheDriversSeatWhichRidesWithTheBusAndBack) {
+  RigScene s;
+  engine::Camera& camera = s.world.Add<engine::Camera>(s.rig.gameObject().GetChild(0).GetChild(0));
+  s.Settle();
+  TapCameraKey(s.world);
+  ASSERT_TRUE(s.rig.driverSeat);
+  s.car.throttle = 1;
+  s.car.steer = 0.5f;
+  s.world.RunFor(4.0);
+  for (int frame = 0; frame < 3; ++frame) {
+    s.world.Frames(1);
+    const engine::Transform& bus = s.bus.transform();
+    EXPECT_LT(glm::length(s.rig.transform().position() -
+                          (bus.position() + bus.rotation() * s.rig.driverEye)),
+              1e-4f);
+    EXPECT_GT(glm::dot(s.rig.transform().forward(), bus.forward()), 0.9999f);
+  }
+
+  // Another camera takes the screen (a cut scene): the key does nothing, the choice stays.
+  camera.SetEnabled(false);
+  TapCameraKey(s.world);
+  EXPECT_TRUE(s.rig.driverSeat);
+  camera.SetEnabled(true);
+  s.world.Frames(1);
+  EXPECT_TRUE(s.rig.driverSeat);
+
+  // Back behind the bus at once, not flying out of the seat.
+  engine::Input::FeedKey(engine::Key::C, true);
+  s.world.Frames(1);
+  EXPECT_FALSE(s.rig.driverSeat);
+  s.ExpectBehind(1e-3f);
+  engine::Input::FeedKey(engine::Key::C, false);
+}
+
+TEST(CameraRig, TheGamepadsBackButtonIsTheCameraKey) {
+  const engine::KeyBindings pad = engine::KeyBindings::Defaults();
+  EXPECT_EQ(pad.Resolve(pad.GamepadTarget(engine::GamepadControl::Back)), engine::Key::C);
+  EXPECT_EQ(pad.KeyFor("camera"), engine::Key::C);
 }
 
 }  // namespace
