@@ -3,11 +3,14 @@
 #include <algorithm>
 
 bool ChaosEnding::Over(const ChaosSnapshot& s) {
-  if (lastEnd_ < 0) lastEnd_ = s.time;
+  if (since_ < 0 || (s.inLevel && s.levelStart != start_)) {
+    since_ = s.time;
+    start_ = s.levelStart;
+  }
   if (s.inLevel && s.levelEnded && s.levelStart != endedStart_) {
     endedStart_ = s.levelStart;
     goneAt_ = -1;
-    lastEnd_ = s.time;
+    since_ = s.time;
     counted_ = false;
   }
   const bool complete =
@@ -28,7 +31,7 @@ bool ChaosEnding::Over(const ChaosSnapshot& s) {
 }
 
 bool ChaosEnding::Overdue(const ChaosSnapshot& s) const {
-  return lastEnd_ >= 0 && s.time - lastEnd_ >= kLongestLevel;
+  return since_ >= 0 && s.time - since_ >= kLongestLevel;
 }
 
 std::pair<int, int> ChaosEnding::nextLevel() const {

@@ -6,7 +6,8 @@
 //   kAfterLeaving after the run left the gameplay scene by any way (the pause panel's Menu).
 //   A campaign: once every level of the three modes has been completed, kAfterLeaving after the
 //   last one went; out of the gameplay scene it only asks for the next level (nextLevel()).
-// A run in which no level ends for kLongestLevel seconds of game time is overdue.
+// A run whose level does not end within kLongestLevel seconds of game time from its start (a
+// restart starts it again) is overdue.
 #include <set>
 #include <utility>
 
@@ -22,7 +23,7 @@ class ChaosEnding {
 
   // After every frame: whether the run is over.
   bool Over(const ChaosSnapshot& s);
-  // No level has ended for kLongestLevel of game time.
+  // The level has not ended within kLongestLevel of game time from its start (or the run's).
   bool Overdue(const ChaosSnapshot& s) const;
   // The campaign's first level not completed yet (mode, level).
   std::pair<int, int> nextLevel() const;
@@ -35,5 +36,6 @@ class ChaosEnding {
   bool counted_ = false;
   double goneAt_ = -1;    // real time when the ended level went
   double outSince_ = -1;  // real time since no level runs
-  double lastEnd_ = -1;   // game time of the run's start or its last level end
+  double since_ = -1;     // game time of the run's or the level's start, or its end
+  int start_ = -1;        // the level start it counts from
 };

@@ -65,8 +65,10 @@ int ChaosRun::Play(engine::Engine& engine, double frameStep, const Options& opti
     if (options.seconds >= 0 && now >= options.seconds - 1e-9) break;
     if (ending.Overdue(s)) {
       recorder.Finish();
-      std::fprintf(stderr, "chaos seed %llu: no level of %s ended in %.0f s of game time\n", seed,
-                   played.c_str(), ChaosEnding::kLongestLevel);
+      std::fprintf(stderr,
+                   "chaos seed %llu: a level of %s did not end within %.0f s of game time from "
+                   "its start\n",
+                   seed, played.c_str(), ChaosEnding::kLongestLevel);
       return 1;
     }
     if (ending.Over(s)) break;

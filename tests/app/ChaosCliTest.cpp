@@ -43,8 +43,10 @@ TEST_P(ChaosSeeds, HoldsEveryInvariant) {
                                   ": every invariant held for 25.0"));
 }
 
+// Seeds that play the whole 25 s (seed 2 on 1-3 leaves for the menu from the pause panel
+// during the opening cut scene and ends well after 14 s).
 INSTANTIATE_TEST_SUITE_P(Levels, ChaosSeeds,
-                         testing::Values(Seed{1, 1, 1}, Seed{1, 3, 2}, Seed{2, 2, 3},
+                         testing::Values(Seed{1, 1, 1}, Seed{1, 3, 6}, Seed{2, 2, 3},
                                          Seed{3, 4, 4}));
 
 // The game's lines of a run's output, without the chaos player's own.

@@ -125,7 +125,7 @@ TEST(ChaosEnding, ACampaignIsOverOnlyOnceEveryLevelWasCompletedAndLeft) {
   EXPECT_TRUE(run.ending().campaignComplete());
 }
 
-TEST(ChaosEnding, NoLevelEndForTooLongIsOverdue) {
+TEST(ChaosEnding, ALevelThatDoesNotEndForTooLongIsOverdue) {
   ChaosRunFrames run(false);
   run.For(ChaosEnding::kLongestLevel - 1);
   EXPECT_FALSE(run.ending().Overdue(run.now()));
@@ -141,6 +141,8 @@ TEST(ChaosEnding, NoLevelEndForTooLongIsOverdue) {
   EXPECT_FALSE(run.ending().Overdue(run.now())) << "a level end starts the wait again";
   run.For(10);
   EXPECT_TRUE(run.ending().Overdue(run.now()));
+  run.For(1, [](ChaosSnapshot& s) { ++s.levelStart; });
+  EXPECT_FALSE(run.ending().Overdue(run.now())) << "so does a restart";
 }
 
 }  // namespace

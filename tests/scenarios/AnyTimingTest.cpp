@@ -132,8 +132,9 @@ struct PauseCase {
   int mode, level;
   const char* tag;
   Anchor anchor;
-  int frame;       // the frame of the Pause press, relative to the entry's or the panel's
-  double seconds;  // from the entry to the comparison
+  int frame;               // the frame of the Pause press, relative to the entry's or the panel's
+  double seconds;          // from the entry to the comparison
+  bool focusLoss = false;  // the window loses the focus instead (and gets it back)
 };
 void PrintTo(const PauseCase& c, std::ostream* os) {
   *os << c.what;
@@ -153,7 +154,10 @@ Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
   double resumeAt = 0;
   for (int frame = 0; engine::Time::time < end - 1e-9; ++frame) {
     if (pauseAt && frame == *pauseAt) {
-      Game().Pause();
+      if (c.focusLoss)
+        engine::Application::SetFocused(false);
+      else
+        Game().Pause();
       paused = true;
       resumeAt = engine::Time::time + 0.5;
     }
@@ -163,6 +167,10 @@ Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
         (Game().levelCompletePanel->activeSelf() || Game().levelFailPanel->activeSelf()))
       panelFrame = frame;
     if (paused && engine::Time::time >= resumeAt - 1e-9) {
+      if (c.focusLoss) {
+        engine::Application::SetFocused(true);
+        EXPECT_TRUE(Game().pausePanel->activeSelf()) << "the focus loss paused";
+      }
       if (Game().pausePanel->activeSelf()) Game().Resume();
       paused = false;
     }
@@ -192,15 +200,17 @@ TEST_P(PauseAtAnyMoment, LeavesTheLevelAsWithoutThePause) {
 // (frame -1) shows its panel in the frame of the entry, after the entry.
 INSTANTIATE_TEST_SUITE_P(
     Volumes, PauseAtAnyMoment,
-    testing::Values(PauseCase{"PickupBefore", 2, 5, "Pickup", Anchor::Entry, -1, 3},
-                    PauseCase{"PickupAt", 2, 5, "Pickup", Anchor::Entry, 0, 3},
-                    PauseCase{"DropAt", 2, 4, "Drop", Anchor::Entry, 0, 2},
-                    PauseCase{"CompleteAt", 2, 5, "Complete___", Anchor::Entry, 0, 4},
-                    PauseCase{"CompleteOneBeforeThePanel", 2, 5, "Complete___", Anchor::Panel, -1,
-                              4},
-                    PauseCase{"HurdleAt", 2, 5, "hurdle", Anchor::Entry, 0, 3.5},
-                    PauseCase{"MidCutSceneAt", 2, 4, "MidCutScene", Anchor::Entry, 0, 6},
-                    PauseCase{"StreetLightAt", 2, 5, "StreetLight", Anchor::Entry, 0, 6}),
+    testing::Values(
+        PauseCase{"PickupBefore", 2, 5, "Pickup", Anchor::Entry, -1, 3},
+        PauseCase{"PickupAt", 2, 5, "Pickup", Anchor::Entry, 0, 3},
+        PauseCase{"DropAt", 2, 4, "Drop", Anchor::Entry, 0, 2},
+        PauseCase{"CompleteAt", 2, 5, "Complete___", Anchor::Entry, 0, 4},
+        PauseCase{"CompleteOneBeforeThePanel", 2, 5, "Complete___", Anchor::Panel, -1, 4},
+        PauseCase{"HurdleAt", 2, 5, "hurdle", Anchor::Entry, 0, 3.5},
+        PauseCase{"MidCutSceneAt", 2, 4, "MidCutScene", Anchor::Entry, 0, 6},
+        PauseCase{"StreetLightAt", 2, 5, "StreetLight", Anchor::Entry, 0, 6},
+        PauseCase{"FocusLostAtPickup", 2, 5, "Pickup", Anchor::Entry, 0, 3, true},
+        PauseCase{"FocusLostAtMidCutScene", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, true}),
     [](const testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.what); });
 
 // The losing of the window's focus pauses as the pause button does; it keeps the stop's wait.
