@@ -3,19 +3,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/Bus_Load.h"
-#include "gameplay/GameManagr_ForBus.h"
 #include "gameplay/Level_Manager.h"
 #include "gameplay/Night_Script.h"
 #include "gameplay/RecordingAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/music/MusicPlayer.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CameraRig.h"
-#include "platform/vehicle/Dashboard.h"
-#include "platform/vehicle/OnScreenInput.h"
+#include "support/LevelFlowRig.h"
 
 using engine::Object;
 using engine::Ref;
@@ -70,42 +67,14 @@ void LevelScene::BuildGameplay(engine::Engine& e) {
   ads._LoadingAdStuff._CountdownDisplay =
       &make("Countdown", &timerPanel).AddComponent<engine::Text>();
 
-  Object& managerObject = make("GameManager");
-  managerObject.AddComponent<engine::OnScreenInput>();
-  managerObject.AddComponent<engine::Dashboard>();
-  auto& gm = managerObject.AddComponent<GameManagr_ForBus>();
-  Object& canvas = make("Canvas");
-  gm.pausePanel = &make("PausePanel", &canvas, false);
-  Object& failPanel = make("LevelFailPanel", &canvas, false);
-  gm.levelFailPanel = &failPanel;
-  gm.Total_CoinsF = &make("TotalCoinsF", &failPanel).AddComponent<engine::Text>();
-  gm.FailReason = &make("Reason", &failPanel).AddComponent<engine::Text>();
-  Object& completePanel = make("LevelCompletePanel", &canvas, false);
-  gm.levelCompletePanel = &completePanel;
-  gm.Total_Coins = &make("TotalCoins", &completePanel).AddComponent<engine::Text>();
-  gm.ControlBtns = &make("ControlBtns", &canvas, false);
-  gm.ObjectivePanel = &make("ObjectivePanel", &canvas, false);
-  gm.SteeringBG = &make("SteeringBG", &canvas, false);
-  gm.DoorButton = &make("DoorButton", &canvas, false);
-  gm.BlackImage = &make("BlackImage", &canvas, false);
-  gm.VehicleCanvas = &managerObject;
-  gm.ResultCamera = &make("ResultCamera", nullptr, false);
-  gm.Music = &make("Music").AddComponent<engine::AudioSource>();
-  Object& morv = make("MorvMusic");
-  morv.AddComponent<engine::MusicPlayer>().volume = 1.0f;
-  gm.Morv_Music = &morv;
-  gm.Sit_Drop_Points = &make("SitDropPoints");
-
-  auto& loader = make("BusLoader").AddComponent<Bus_Load>();
+  testing_support::LevelFlowRig flow(e);
+  flow.music->volume = 1.0f;
+  Bus_Load& loader = *flow.loader;
   loader.Bus_1 = &make("Bus1", nullptr, false);
   loader.Bus_2 = &make("Bus2", nullptr, false);
   loader.Bus_3 = &make("Bus3", nullptr, false);
-  Object& rig = make("CameraRig");
-  auto& rigComponent = rig.AddComponent<engine::CameraRig>();
-  rigComponent.distance = 10.0f;
-  rigComponent.height = 3.0f;
-  loader.Cam = &rigComponent;
-  make("DrivingCamera", &make("Pivot", &rig)).AddComponent<engine::Camera>();
+  loader.Cam->distance = 10.0f;
+  loader.Cam->height = 3.0f;
 
   auto& levels = make("LevelManager").AddComponent<Level_Manager>();
   levels.Environment = &make("Town", nullptr, false);

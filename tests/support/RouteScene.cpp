@@ -19,12 +19,11 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Text.h"
-#include "platform/vehicle/CameraRig.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Dashboard.h"
 #include "platform/vehicle/OnScreenInput.h"
 #include "route/Bus_ContollerScript.h"
+#include "support/LevelFlowRig.h"
 
 using engine::Object;
 
@@ -139,46 +138,24 @@ void RouteScene::BuildLevelFlow() {
   auto& ads = adsRoot.AddComponent<AdsController>();
   ads._LoadingAdStuff._Timer_Panel = &Make("TimerPanel", &adsRoot);
 
-  Object& managerObject = Make("GameManager");
-  input = &managerObject.AddComponent<engine::OnScreenInput>();
-  dashboard = &managerObject.AddComponent<engine::Dashboard>();
-  level = &managerObject.AddComponent<GameManagr_ForBus>();
+  LevelFlowRig flow(world.engine());
+  level = flow.level;
+  input = flow.input;
+  dashboard = flow.dashboard;
+  music = flow.music;
+  loader = flow.loader;
+  drivingCamera = flow.drivingCamera;
   GameManagr_ForBus& gm = *level;
-  Object& canvas = Make("Canvas");
-  gm.pausePanel = &Make("PausePanel", &canvas, false);
-  Object& failPanel = Make("LevelFailPanel", &canvas, false);
-  gm.levelFailPanel = &failPanel;
-  gm.Total_CoinsF = &Make("TotalCoinsF", &failPanel).AddComponent<engine::Text>();
-  Object& completePanel = Make("LevelCompletePanel", &canvas, false);
-  gm.levelCompletePanel = &completePanel;
-  gm.Total_Coins = &Make("TotalCoins", &completePanel).AddComponent<engine::Text>();
-  gm.ControlBtns = &Make("ControlBtns", &canvas, false);
-  gm.ObjectivePanel = &Make("ObjectivePanel", &canvas, false);
-  gm.SteeringBG = &Make("SteeringBG", &canvas, false);
-  gm.DoorButton = &Make("DoorButton", &canvas, false);
-  gm.BlackImage = &Make("BlackImage", &canvas, false);
-  Object& messageRoot = Make("Messages", &canvas);
+  Object& messageRoot = Make("Messages", flow.canvas);
   for (int i = 0; i < 7; ++i) {
     messages.push_back(&Make("Message" + std::to_string(i), &messageRoot, false));
     gm.All_Messages.push_back(messages.back());
   }
-  gm.VehicleCanvas = &managerObject;
-  gm.ResultCamera = &Make("ResultCamera", nullptr, false);
-  gm.Music = &Sound("Music");
   gm.DoorbtnSound = &Sound("DoorbtnSound");
   gm.DoorMusic = &Sound("DoorMusic");
   gm.StartEngineMessage = &Sound("StartEngineMessage");
   gm.horn = &Sound("horn");
   gm.Brake_Thus = &Sound("Brake_Thus");
-  Object& morv = Make("MorvMusic");
-  music = &morv.AddComponent<engine::MusicPlayer>();
-  gm.Morv_Music = &morv;
-  gm.Sit_Drop_Points = &Make("SitDropPoints");
-
-  loader = &Make("BusLoader").AddComponent<Bus_Load>();
-  Object& rig = Make("CameraRig");
-  loader->Cam = &rig.AddComponent<engine::CameraRig>();
-  drivingCamera = &Make("DrivingCamera", &Make("Pivot", &rig)).AddComponent<engine::Camera>();
 
   Object& road = Make("Road");
   road.transform().localPosition = {0.0f, -0.5f, 0.0f};
