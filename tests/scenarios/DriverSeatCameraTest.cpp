@@ -6,12 +6,15 @@
 #include <glm/glm.hpp>
 
 #include "app/LevelPilot.h"
+#include "app/SceneSearch.h"
 #include "gameplay/Bus_Load.h"
+#include "gameplay/GameManagr_ForBus.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/CameraRig.h"
 #include "route/Bus_ContollerScript.h"
 #include "scenarios/GameScene.h"
@@ -87,6 +90,38 @@ TEST(DriverSeatCamera, GivesWayToTheCutSceneAndTheStopAndComesBackAfterThem) {
   // And back to the chase view.
   run.TapCameraKey();
   EXPECT_FALSE(run.rig().driverSeat);
+}
+
+// Restart from the pause panel makes a new scene and a new rig; it opens in the view the player
+// chose last, the driver's seat and then the chase view again.
+TEST(DriverSeatCamera, TheChosenViewStaysThroughARestart) {
+  DriverSeatRun run(1, 2);
+  auto moving = [&] {
+    const auto& bus = Bus_ContollerScript::Instance;
+    return run.DrivingCameraShows() && bus && bus->Player &&
+           glm::length(bus->Player->GetComponent<engine::Rigidbody>()->velocity()) > 3.0f;
+  };
+  ASSERT_TRUE(run.PlayUntil(moving, 120));
+  for (const bool seat : {true, false}) {
+    SCOPED_TRACE(seat);
+    run.TapCameraKey();
+    ASSERT_EQ(run.rig().driverSeat, seat);
+    GameManagr_ForBus::Instance->Pause();
+    ASSERT_TRUE(run.world.RunUntil([] { return GameManagr_ForBus::Instance->Paused(); }, 1));
+    engine::Button* restart = FindButton(*GameManagr_ForBus::Instance->pausePanel, "Restart");
+    ASSERT_NE(restart, nullptr);
+    restart->Click();
+    const engine::HandleId before = Bus_Load::Instance->Cam.handle();
+    ASSERT_TRUE(run.world.RunUntil(
+        [&] {
+          return Bus_Load::Instance && Bus_Load::Instance->Cam.handle() != before &&
+                 run.DrivingCameraShows();
+        },
+        60));
+    EXPECT_EQ(run.rig().driverSeat, seat);
+    run.world.Frames(1);
+    if (seat) run.ExpectFromTheSeat();
+  }
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/render/Camera.h"
+#include "platform/vehicle/CameraChoice.h"
 #include "platform/vehicle/CarController.h"
 
 namespace engine {
+
+void CameraRig::Awake() {
+  if (const auto seat = CameraChoice::Of(engine()).driverSeat) driverSeat = *seat;
+}
 
 void CameraRig::OnEnable() {
   placed_ = false;
@@ -50,6 +55,7 @@ void CameraRig::LateUpdate() {
 
 void CameraRig::SwitchView() {
   driverSeat = !driverSeat;
+  CameraChoice::Of(engine()).driverSeat = driverSeat;
   placed_ = false;  // back behind the bus at once, not flying out of the seat
 }
 

@@ -8,7 +8,8 @@
 // - The driver's seat (`driverSeat`): it sits at `driverEye` in the target's own frame and looks
 //   where the target faces, riding with every pitch and roll.
 // The choice stays while other cameras take the screen (cut scenes, stops) and shows again when
-// the driving camera comes back.
+// the driving camera comes back, and for the rest of the session (CameraChoice): a rig made by
+// a later scene load opens in the view last chosen.
 //
 // Structure: the rig object carries this behaviour; its first child's first child carries the
 // driving Camera (rig / pivot / camera), which rides along. Switching that Camera off lets
@@ -39,6 +40,7 @@ class CameraRig : public Behaviour {
   // Switches between the chase view and the driver's seat.
   void SwitchView();
 
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
 
