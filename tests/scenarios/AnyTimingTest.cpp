@@ -141,18 +141,24 @@ void PrintTo(const PauseCase& c, std::ostream* os) {
 }
 
 // From the frame the bus is put into the volume, `seconds` of play; pausing for half a second
-// at frame `pauseAt` (counted from the frame of the entry; none when nullopt), resuming, and
-// checking that at most one modal panel shows in every frame. Returns what shows at the end and,
-// through panelFrame, the frame at which a result panel first showed (-1: none).
-Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
+// at frame `pauseAt` (counted from the frame of the entry; none when nullptr), resuming, and
+// checking that at most one modal panel shows in every frame. Returns what shows after every
+// frame and, through panelFrame, the frame at which a result panel first showed (-1: none) and,
+// through resumeFrame, the first frame played after the resume (-1: no pause).
+std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame,
+                              int& resumeFrame) {
   AtTheWheel level(c.mode, c.level);
   Object& volume = level.Volume(c.tag);
   const double end = engine::Time::time + c.seconds;
-  level.PutInto(volume);
   panelFrame = -1;
+  resumeFrame = -1;
+  std::vector<Seen> seen;
   bool paused = false;
   double resumeAt = 0;
-  for (int frame = 0; engine::Time::time < end - 1e-9; ++frame) {
+  // A press before the entry (frame -1) comes before the bus is put into the volume.
+  bool putInto = false;
+  for (int frame = pauseAt && *pauseAt < 0 ? *pauseAt : 0; engine::Time::time < end - 1e-9;
+       ++frame) {
     if (pauseAt && frame == *pauseAt) {
       if (c.focusLoss)
         engine::Application::SetFocused(false);
@@ -161,7 +167,13 @@ Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
       paused = true;
       resumeAt = engine::Time::time + 0.5;
     }
+    if (frame >= 0 && !putInto) {
+      level.PutInto(volume);
+      putInto = true;
+    }
+    if (frame < 0) continue;
     level.world.Frames(1);
+    seen.push_back(Look(volume));
     EXPECT_LE(ModalPanels(), 1) << "frame " << frame;
     if (panelFrame < 0 &&
         (Game().levelCompletePanel->activeSelf() || Game().levelFailPanel->activeSelf()))
@@ -173,9 +185,10 @@ Seen PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame) {
       }
       if (Game().pausePanel->activeSelf()) Game().Resume();
       paused = false;
+      resumeFrame = frame + 1;
     }
   }
-  return Look(volume);
+  return seen;
 }
 
 class PauseAtAnyMoment : public testing::TestWithParam<PauseCase> {};
@@ -185,15 +198,27 @@ class PauseAtAnyMoment : public testing::TestWithParam<PauseCase> {};
 TEST_P(PauseAtAnyMoment, LeavesTheLevelAsWithoutThePause) {
   const PauseCase& c = GetParam();
   int panel = -1;
-  const Seen without = PlayThrough(c, nullptr, panel);
+  int unused = -1;
+  const std::vector<Seen> without = PlayThrough(c, nullptr, panel, unused);
   int pauseAt = c.frame;
   if (c.anchor == Anchor::Panel) {
     ASSERT_GE(panel, 0) << "no result panel without the pause";
     pauseAt += panel;
   }
-  int ignored = -1;
-  const Seen with = PlayThrough(c, &pauseAt, ignored);
-  EXPECT_EQ(with, without);
+  int resumed = -1;
+  const std::vector<Seen> with = PlayThrough(c, &pauseAt, unused, resumed);
+  ASSERT_GE(resumed, 0) << "the pause never ended";
+  ASSERT_EQ(with.size(), without.size());
+  // From the first frame after the resume on, every frame shows what it shows without the pause:
+  // a sequence the pause had cut short and the re-entry restarted runs late.
+  // The active camera is compared at the end only: after a pause at the finish the passenger
+  // camera stays on some frames longer before the driving camera takes over.
+  for (std::size_t frame = static_cast<std::size_t>(resumed); frame < with.size(); ++frame) {
+    Seen a = with[frame], b = without[frame];
+    a.camera = b.camera = "";
+    ASSERT_EQ(a, b) << "frame " << frame;
+  }
+  EXPECT_EQ(with.back(), without.back());
 }
 
 // Frame 0 of an entry is the frame whose fixed step reports it: a Pause pressed before it
