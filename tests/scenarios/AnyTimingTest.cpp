@@ -244,8 +244,9 @@ struct Finished {
   // Frames until the gameplay scene has been replaced (reloaded or the menu), at most 10 s of
   // real time.
   bool RunUntilLeft() {
-    const GameManagr_ForBus* before = GameManagr_ForBus::Instance.get();
-    return world.RunUntil([&] { return GameManagr_ForBus::Instance.get() != before; }, 10);
+    // A handle, not the address: a reloaded level's object may be built where the old one was.
+    const engine::Ref<GameManagr_ForBus> before(GameManagr_ForBus::Instance.get());
+    return world.RunUntil([&] { return !before; }, 10);
   }
   World world;
 };

@@ -134,11 +134,12 @@ namespace {
 // still reaches it): the level is left, and the ad watched to its end still pays, once.
 TEST(RewardedAdOffer, PaysWhenTheLevelIsLeftWhileTheAdIsUp) {
   Level level([](SandboxSettings&) {});
-  const GameManagr_ForBus* played = GameManagr_ForBus::Instance.get();
+  // A handle, not the address: the next level's object may be built where this one was.
+  const engine::Ref<GameManagr_ForBus> played(GameManagr_ForBus::Instance.get());
   level.Tap();
   level.At("Next").RequireComponent<engine::Button>().Click();
   level.w.RunRealtime(15);
-  EXPECT_NE(GameManagr_ForBus::Instance.get(), played) << "the level was left";
+  EXPECT_TRUE(!played && GameManagr_ForBus::Instance.get()) << "the level was left";
   EXPECT_EQ(Menu_Manager::levelNo, 2);
   EXPECT_EQ(level.Coins(), 4500);
 }

@@ -476,8 +476,8 @@ TEST(SkipCutScene, LeavingDuringASceneLeavesTheNextLevelSkippable) {
   engine::Button* restart = FindButton(*Game().pausePanel, "Restart");
   ASSERT_NE(restart, nullptr);
   restart->Click();
-  const GameManagr_ForBus* before = GameManagr_ForBus::Instance.get();
-  ASSERT_TRUE(at.world.RunUntil([&] { return GameManagr_ForBus::Instance.get() != before; }, 20));
+  const engine::Ref<GameManagr_ForBus> before(GameManagr_ForBus::Instance.get());
+  ASSERT_TRUE(at.world.RunUntil([&] { return !before; }, 20));
   ASSERT_TRUE(at.world.RunUntil(SkipShows, 5));
   Tap(at.world, Key::Space);
   EXPECT_FALSE(SkipShows());

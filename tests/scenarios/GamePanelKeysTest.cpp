@@ -123,13 +123,10 @@ TEST_P(GamePanelKeys, LevelFailed) {
     w.Frames(1);
     EXPECT_EQ(w.Focused(), "Restart");
   }
+  // A handle, not the address: the reloaded level's object may be built where the old one was.
+  const engine::Ref<GameManagr_ForBus> played(&game);
   w.Do(Nav::Press);
-  EXPECT_TRUE(w.RunUntil(
-      [&] {
-        GameManagr_ForBus* now = GameManagr_ForBus::Instance.get();
-        return now && now != &game;
-      },
-      20))
+  EXPECT_TRUE(w.RunUntil([&] { return !played && GameManagr_ForBus::Instance.get(); }, 20))
       << "the level was not restarted";
 }
 
