@@ -31,6 +31,12 @@ struct DriverSeatRun {
   engine::CameraRig& rig() { return *Bus_Load::Instance->Cam; }
   engine::Camera* driving() { return &Bus_Load::Instance->DrivingCamera(); }
   bool DrivingCameraShows() { return Bus_Load::Instance && engine::Camera::Active() == driving(); }
+  // The driving camera shows a bus on its way (faster than 3 m/s).
+  bool DrivingAlong() {
+    const auto& bus = Bus_ContollerScript::Instance;
+    return DrivingCameraShows() && bus && bus->Player &&
+           glm::length(bus->Player->GetComponent<engine::Rigidbody>()->velocity()) > 3.0f;
+  }
   // Frames with the pilot playing until `done` holds; false after maxSeconds.
   template <class Pred>
   bool PlayUntil(Pred done, double maxSeconds) {
@@ -63,11 +69,7 @@ struct DriverSeatRun {
 
 TEST(DriverSeatCamera, GivesWayToTheCutSceneAndTheStopAndComesBackAfterThem) {
   DriverSeatRun run(2, 3);
-  auto moving = [&] {
-    const auto& bus = Bus_ContollerScript::Instance;
-    return run.DrivingCameraShows() && bus && bus->Player &&
-           glm::length(bus->Player->GetComponent<engine::Rigidbody>()->velocity()) > 3.0f;
-  };
+  auto moving = [&] { return run.DrivingAlong(); };
   ASSERT_TRUE(run.PlayUntil(moving, 120));
   run.TapCameraKey();
   ASSERT_TRUE(run.rig().driverSeat);
@@ -96,11 +98,7 @@ TEST(DriverSeatCamera, GivesWayToTheCutSceneAndTheStopAndComesBackAfterThem) {
 // chose last, the driver's seat and then the chase view again.
 TEST(DriverSeatCamera, TheChosenViewStaysThroughARestart) {
   DriverSeatRun run(1, 2);
-  auto moving = [&] {
-    const auto& bus = Bus_ContollerScript::Instance;
-    return run.DrivingCameraShows() && bus && bus->Player &&
-           glm::length(bus->Player->GetComponent<engine::Rigidbody>()->velocity()) > 3.0f;
-  };
+  auto moving = [&] { return run.DrivingAlong(); };
   ASSERT_TRUE(run.PlayUntil(moving, 120));
   for (const bool seat : {true, false}) {
     SCOPED_TRACE(seat);
