@@ -34,11 +34,7 @@ constexpr const char* kGuidance = "/Canvas/ControlBtns/Guidance";
 
 struct Guidance : testing::Test {
   testing_support::World world;
-  Object& At(const std::string& path) {
-    Object* o = world.engine().FindPath(path);
-    if (!o) throw std::runtime_error("the gameplay scene has no " + path);
-    return *o;
-  }
+  Object& At(const std::string& path) { return world.At(path); }
   GuidanceHud& hud() { return At(kGuidance).RequireComponent<GuidanceHud>(); }
   RouteGuide& guide() { return At("/Levels/Outdoor/Level1").RequireComponent<RouteGuide>(); }
   Object& bus() { return *Bus_ContollerScript::Instance->Player; }

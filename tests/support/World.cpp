@@ -1,5 +1,7 @@
 #include "support/World.h"
 
+#include <stdexcept>
+
 #include "platform/core/System.h"
 #include "platform/scene_io/SceneFileLoader.h"
 
@@ -49,6 +51,12 @@ void World::UseContent(const std::string& contentDir) {
 
 void World::LoadScene(const std::string& name) {
   engine_->LoadSceneNow(name);
+}
+
+engine::Object& World::At(const std::string& path) {
+  engine::Object* o = engine_->FindPath(path);
+  if (!o) throw std::runtime_error("the scene has no " + path);
+  return *o;
 }
 
 }  // namespace testing_support

@@ -59,6 +59,8 @@ class World {
   // Scenes from the content folder (or a fixture folder) through the real scene loader.
   void UseContent(const std::string& contentDir);
   void LoadScene(const std::string& name);
+  // The live object at a scene path; throws when the scene has none there.
+  engine::Object& At(const std::string& path);
 
  private:
   double step_;

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -32,11 +31,7 @@ constexpr const char* kGuidance = "/Canvas/ControlBtns/Guidance";
 
 class GuidanceView : public WindowTest {
  protected:
-  Object& At(const std::string& path) {
-    Object* o = world.engine().FindPath(path);
-    if (!o) throw std::runtime_error("the gameplay scene has no " + path);
-    return *o;
-  }
+  Object& At(const std::string& path) { return world.At(path); }
   GuidanceHud& hud() { return At(kGuidance).RequireComponent<GuidanceHud>(); }
   RouteGuide& guide() { return At("/Levels/Outdoor/Level1").RequireComponent<RouteGuide>(); }
 
