@@ -49,6 +49,10 @@ void SettingsPanel::SetRenderScale(int percent) {
   engine::DisplaySettings::renderScaleForRun = 0;
 }
 
+void SettingsPanel::Awake() {
+  if (debugAds) debugAds->SetActive(showDebugAds);
+}
+
 void SettingsPanel::OnEnable() {
   Refresh();
 }
