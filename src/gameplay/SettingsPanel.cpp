@@ -81,6 +81,7 @@ void SettingsPanel::Describe(engine::TypeInfo<SettingsPanel>& t) {
   t.field("soundSlider", &SettingsPanel::soundSlider);
   t.field("musicSlider", &SettingsPanel::musicSlider);
   t.field("musicLevel", &SettingsPanel::musicLevel);
+  t.field("debugAds", &SettingsPanel::debugAds);
   t.op("SetSubtitles", &SettingsPanel::SetSubtitles);
   t.op("SetFullscreen", &SettingsPanel::SetFullscreen);
   t.op("SetVsync", &SettingsPanel::SetVsync);
