@@ -13,7 +13,9 @@
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "route/Bus_ContollerScript.h"
+#include "route/CutSceneSkip.h"
 #include "scenarios/GameScene.h"
 #include "support/PadFeed.h"
 #include "support/World.h"
@@ -46,6 +48,7 @@ struct Level : World {
                                   GamepadButton::South,    GamepadButton::North,
                                   GamepadButton::Start};
     const auto i = static_cast<int>(nav);
+    if (nav == Nav::Press) RunRealtime(engine::FocusScope::kConfirmGuard);  // the panel is seen
     for (bool down : {true, false}) {
       if (pad)
         testing_support::FeedPadButton(pads[i], down);
@@ -147,6 +150,40 @@ TEST_P(GamePanelKeys, LevelComplete) {
   w.Do(Nav::Press);
   EXPECT_TRUE(
       w.RunUntil([] { return engine::SceneManager::GetActiveScene().name == "Menu_Manager"; }, 20));
+}
+
+// A double tap of Return (A) on the opening cut scene: the first press skips the scene, and a
+// second press soon after is part of the same double tap, not an answer to the objective panel
+// that the skip brought up and the player has not read yet. Once the panel has been up for its
+// guard, a press closes it.
+TEST_P(GamePanelKeys, ADoubleTapOnTheOpeningSkipsTheSceneAndLeavesTheObjectiveUp) {
+  struct Case {
+    int framesLater;  // the second press, counted from the first
+    bool closes;      // the objective panel closes
+  };
+  const Case cases[] = {{1, false}, {5, false}, {15, false}, {30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.framesLater) + " frames later");
+    Level w(GetParam());
+    GameManagr_ForBus& game = w.Game();
+    ASSERT_TRUE(w.RunUntil([] { return CutSceneSkip::Instance->button->activeSelf(); }, 5));
+    const auto tap = [&] {
+      for (bool down : {true, false}) {
+        if (w.pad)
+          testing_support::FeedPadButton(engine::GamepadButton::South, down);
+        else
+          engine::Input::FeedKey(engine::Key::Return, down);
+      }
+    };
+    tap();
+    w.Frames(1);
+    ASSERT_TRUE(w.Shown(game.ObjectivePanel)) << "the first press did not skip the scene";
+    w.Frames(c.framesLater - 1);
+    tap();
+    w.Frames(1);
+    EXPECT_EQ(!w.Shown(game.ObjectivePanel), c.closes);
+    EXPECT_FALSE(w.Shown(game.pausePanel));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, GamePanelKeys, ::testing::Values(false, true),

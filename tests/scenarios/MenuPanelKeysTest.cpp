@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/ChoiceGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/InputField.h"
 #include "support/Fixtures.h"
 #include "support/PadFeed.h"
@@ -58,8 +59,8 @@ struct Menu : World {
     engine::Object* o = es ? es->currentSelectedGameObject() : nullptr;
     return o ? o->name() : "";
   }
-  // One press and release of the key or the pad button, then time for the fade (and the
-  // advertising countdown) it starts.
+  // One press and release of the key or the pad button (a press once the panel has been seen
+  // for its guard), then time for the fade (and the advertising countdown) it starts.
   void Do(const Device& device, Nav nav) {
     const engine::Key keys[] = {engine::Key::UpArrow, engine::Key::DownArrow,
                                 engine::Key::LeftArrow, engine::Key::RightArrow,
@@ -69,6 +70,7 @@ struct Menu : World {
         engine::GamepadButton::DpadLeft, engine::GamepadButton::DpadRight,
         engine::GamepadButton::South};
     const auto i = static_cast<int>(nav);
+    if (nav == Nav::Press) RunRealtime(engine::FocusScope::kConfirmGuard);
     for (bool down : {true, false}) {
       if (device.pad)
         testing_support::FeedPadButton(pads[i], down);
@@ -254,20 +256,25 @@ TEST(MenuPanelKeys, ANewPlayerMakesTheProfileByKeyboardAlone) {
 }
 
 // The fault: a Return pressed and released within one frame on PLAY also pressed the
-// showroom's SELECT, which showed in the same frame. Now the press is PLAY's alone, and a quick
-// second press (the frame after) is the showroom's.
+// showroom's SELECT, which showed in the same frame. Now the press is PLAY's alone; a quick
+// second press (the frame after) is the double tap's and does nothing, and a press once the
+// showroom has been up for its guard is the showroom's.
 TEST(MenuPanelKeys, AReturnTappedWithinOneFrameOnPlayOpensTheShowroomOnly) {
   Menu m(true);
+  m.RunRealtime(engine::FocusScope::kConfirmGuard);
   engine::Input::FeedKey(engine::Key::Return, true);
   engine::Input::FeedKey(engine::Key::Return, false);
   m.Frames(1);
   EXPECT_TRUE(m.Shown("/Canvas/CarSelecitonPanel"));
   EXPECT_FALSE(m.Shown("/Canvas/ModeSelectionPanel"));
   EXPECT_EQ(m.Focused(), "SelectButton");
-  engine::Input::FeedKey(engine::Key::Return, true);
-  engine::Input::FeedKey(engine::Key::Return, false);
-  m.Frames(1);
-  EXPECT_TRUE(m.Shown("/Canvas/ModeSelectionPanel"));
+  for (const bool seen : {false, true}) {
+    if (seen) m.RunRealtime(engine::FocusScope::kConfirmGuard);
+    engine::Input::FeedKey(engine::Key::Return, true);
+    engine::Input::FeedKey(engine::Key::Return, false);
+    m.Frames(1);
+    EXPECT_EQ(m.Shown("/Canvas/ModeSelectionPanel"), seen);
+  }
   EXPECT_FALSE(m.Shown("/Canvas/levelSelectionPanel"));
 }
 

@@ -33,6 +33,10 @@ void UiSystem::Render() {
   if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
 }
 
+bool UiSystem::IsConfirm(Key key) {
+  return key == Key::Return || key == Key::KeypadEnter;
+}
+
 bool UiSystem::Fresh(Key key) {
   return key != Key::None && Input::GetKeyDown(key) && !Input::PressTaken(key);
 }
@@ -73,7 +77,7 @@ void UiSystem::Keyboard(EventSystem& es) {
   if ((Fresh(Key::Return) || Fresh(Key::KeypadEnter)) && ref) {
     Input::TakePress(Key::Return);
     Input::TakePress(Key::KeypadEnter);
-    ref->OnSubmit();
+    if (!FocusScope::JustOpened(ref->gameObject())) ref->OnSubmit();
   }
 }
 
@@ -89,7 +93,7 @@ void UiSystem::Hotkeys() {
     const Key key = b->hotkeyKey();
     if (Fresh(key) && b->IsInteractable() && FocusNavigation::WithinReach(b->gameObject())) {
       Input::TakePress(key);
-      b->Press();
+      if (!IsConfirm(key) || !FocusScope::JustOpened(b->gameObject())) b->Press();
     }
     // Only a button that this key press held clicks: the next panel's button with the same
     // hotkey, shown while the key was down, must not click on the way up as well.
