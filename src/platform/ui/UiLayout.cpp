@@ -86,12 +86,14 @@ void CollectNode(const Object& object, const Node& node, float canvasScale, cons
 }
 
 // CollectNode's elements walked backwards: the children's from the last one, then the object's
-// own (a focus ring is never hit).
+// own (a focus ring is never hit). Children may lie outside their parent's rect, so the rect
+// decides only about the object's own elements.
 Object* HitNode(const Object& object, const Node& node, float canvasScale, glm::vec2 point) {
   const std::vector<Object*>& children = object.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if ((*it)->activeSelf())
       if (Object* hit = HitNode(**it, ChildNode(node, **it), canvasScale, point)) return hit;
+  if (!ToScreen(node, canvasScale).Contains(point)) return nullptr;
   bool graphicFound = false, catches = false;
   for (const Graphic* g : object.GetComponents<Graphic>()) {
     if (!g->isActiveAndEnabled()) continue;
@@ -99,8 +101,7 @@ Object* HitNode(const Object& object, const Node& node, float canvasScale, glm::
     catches = catches || g->raycastTarget;
   }
   if (!graphicFound) catches = object.GetComponent<Selectable>() != nullptr;
-  return catches && ToScreen(node, canvasScale).Contains(point) ? const_cast<Object*>(&object)
-                                                                : nullptr;
+  return catches ? const_cast<Object*>(&object) : nullptr;
 }
 
 // The focused object, when its control can take the focus now.
