@@ -63,10 +63,6 @@ void SettingsPanel::LateUpdate() {
 
 void SettingsPanel::Refresh() {
   engine::KeyValueStore& store = engine().store();
-  // The window's own fullscreen keys change the display setting: keep it as the choice.
-  const int fullscreen = engine::DisplaySettings::fullscreen ? 1 : 0;
-  if (PlayerSettings::Get(store, PlayerSettings::fullscreen) != fullscreen)
-    store.SetInt(PlayerSettings::fullscreen, fullscreen);
   for (int k = 0; k < marks.size(); ++k) {
     const Mark& m = marks[k];
     const bool chosen = PlayerSettings::Get(store, m.key.c_str()) == m.value;

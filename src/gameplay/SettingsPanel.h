@@ -7,8 +7,8 @@
 //
 // The graphics switches store their choice and hand it to the platform's display settings,
 // which the window applies; a chosen render scale also ends the command line's one for the run.
-// A window switched to or from fullscreen by its own keys is kept as the choice while a panel
-// shows.
+// A window switched to or from fullscreen by its own keys saves that choice itself
+// (DisplayApplier), and the marks show it.
 //
 // A panel may carry ad test buttons (debugAds): they show in debug builds only (built without
 // NDEBUG), from the panel's first showing on; a release build never shows them.
