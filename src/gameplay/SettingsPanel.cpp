@@ -49,6 +49,10 @@ void SettingsPanel::SetRenderScale(int percent) {
   engine::DisplaySettings::renderScaleForRun = 0;
 }
 
+void SettingsPanel::Awake() {
+  if (debugAds) debugAds->SetActive(showDebugAds);
+}
+
 void SettingsPanel::OnEnable() {
   Refresh();
 }
@@ -73,6 +77,7 @@ void SettingsPanel::Describe(engine::TypeInfo<SettingsPanel>& t) {
   t.field("soundSlider", &SettingsPanel::soundSlider);
   t.field("musicSlider", &SettingsPanel::musicSlider);
   t.field("musicLevel", &SettingsPanel::musicLevel);
+  t.field("debugAds", &SettingsPanel::debugAds);
   t.op("SetSubtitles", &SettingsPanel::SetSubtitles);
   t.op("SetFullscreen", &SettingsPanel::SetFullscreen);
   t.op("SetVsync", &SettingsPanel::SetVsync);

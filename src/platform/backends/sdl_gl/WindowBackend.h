@@ -14,6 +14,7 @@
 // Background event (Foreground when it comes back); closing the window, SIGTERM or SIGINT make
 // PollEvents return false. A hidden backend shows no window and draws into an offscreen framebuffer
 // (screenshots, tests, benchmarks); with SDL_VIDEODRIVER=offscreen it needs no display at all.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ struct FrameStats {
   int meshesDrawn = 0, meshesCulled = 0, lights = 0, drawCalls = 0;
   glm::ivec2 sceneSize{0};  // the 3D view's resolution
   std::size_t particles = 0;
+  // The UI's quads (overlays included), how many of them came from the UI cache (UiCache), and
+  // whether the cache was drawn again.
+  std::size_t uiQuads = 0, uiQuadsFromCache = 0;
+  bool uiCacheRedrawn = false;
 };
 
 class WindowBackend final : public DisplayTarget {
