@@ -27,6 +27,7 @@
 #include "platform/backends/sdl_gl/RenderTarget.h"
 #include "platform/backends/sdl_gl/SceneRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
+#include "platform/backends/sdl_gl/UiCache.h"
 #include "platform/backends/sdl_gl/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -348,7 +349,12 @@ struct WindowBackend::Impl {
     overlay.Draw(batch, drawable);
     frameOverlay.Draw(batch, drawable,
                       {stats.drawCalls, stats.meshesDrawn, stats.lights, scale.current()});
+    uiCache.Draw(batch, target);
     batch.End();
+    const UiCache::Stats& u = uiCache.stats();
+    stats.uiQuads = u.quads;
+    stats.uiQuadsFromCache = u.fromCache;
+    stats.uiCacheRedrawn = u.redrawn;
     mixer.Sync();
     if (screenshotPending) {
       screenshotPending = false;
@@ -395,6 +401,7 @@ struct WindowBackend::Impl {
   TextureCache textures;
   FontLibrary fonts;
   QuadBatch batch;
+  UiCache uiCache;
   UiRenderer ui;
   AdOverlay overlay;
   FrameOverlay frameOverlay;
@@ -451,6 +458,9 @@ std::string WindowBackend::SaveScreenshot() {
 }
 void WindowBackend::ToggleFullscreen() {
   impl_->ToggleFullscreen();
+}
+void WindowBackend::SetFullscreen(bool on) {
+  if (fullscreen() != on) ToggleFullscreen();
 }
 bool WindowBackend::fullscreen() const {
   return (SDL_GetWindowFlags(impl_->sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
