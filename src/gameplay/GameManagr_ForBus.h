@@ -134,8 +134,10 @@ class GameManagr_ForBus : public engine::Behaviour {
   int playedMode_ = 0;
   int playedLevel_ = 0;
   bool practiceRun_ = false;  // the save had not opened this level when it started
-  // The bus's velocity when the pause took it out of the world; Resume gives it back.
+  // The bus's velocity and angular velocity when the pause took it out of the world; Resume
+  // gives them back.
   glm::vec3 pausedVelocity_{0.0f};
+  glm::vec3 pausedSpin_{0.0f};
   bool drivingCamera_ = true;  // the level's choice of SetDrivingCamera
 
   // The first Next, Restart or Menu of a level: true, and from now on false.

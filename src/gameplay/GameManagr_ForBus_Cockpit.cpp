@@ -75,8 +75,12 @@ engine::Sequence GameManagr_ForBus::loadPaused() {
   co_await engine::WaitSeconds{0};
   if (levelEnd_ != LevelEnd::None || leaving_) co_return;  // ended in the frame between
   pausePanel->SetActive(true);
-  // A deactivated body leaves the physics world and comes back at rest: keep its speed.
-  if (Bus().activeSelf()) pausedVelocity_ = BusBody().velocity();
+  // A deactivated body leaves the physics world and comes back at rest: keep its motion (a
+  // second Pause while paused keeps what the first one kept).
+  if (Bus().activeSelf()) {
+    pausedVelocity_ = BusBody().velocity();
+    pausedSpin_ = BusBody().angularVelocity();
+  }
   Bus().SetActive(false);
   // The pause's own view: the level's choice (drivingCamera_) comes back with Resume.
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
@@ -108,7 +112,9 @@ void GameManagr_ForBus::EndPause() {
   if (!pausePanel->activeSelf()) return;
   pausePanel->SetActive(false);
   Bus().SetActive(true);
-  BusBody().SetVelocity(pausedVelocity_);  // the bus drives on as fast as it was paused
+  // The bus drives on as fast as it was paused, turning as it turned.
+  BusBody().SetVelocity(pausedVelocity_);
+  BusBody().SetAngularVelocity(pausedSpin_);
   // The bus's own cameras came back enabled last, in front of the driving camera: the level's
   // driving view, chosen after them, goes in front again.
   engine::Camera& driving = Bus_Load::Instance->DrivingCamera();

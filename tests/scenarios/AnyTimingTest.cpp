@@ -5,6 +5,7 @@
 // the cockpit's pause on a result panel and the first frames before the opening cut scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -114,7 +116,7 @@ void PrintTo(const Seen& s, std::ostream* os) {
       << " input " << s.input << " camera " << s.camera << " coins " << s.coins;
 }
 
-Seen Look(Object& volume) {
+Seen Look(const Object* volume) {
   GameManagr_ForBus& g = Game();
   const engine::Camera* camera = engine::Camera::Active();
   return Seen{g.DoorButton->activeSelf(),
@@ -123,7 +125,7 @@ Seen Look(Object& volume) {
               BusBody().isKinematic,
               g.levelCompletePanel->activeSelf(),
               g.levelFailPanel->activeSelf(),
-              volume.activeSelf(),
+              volume && volume->activeSelf(),
               Input().enabled(),
               camera ? camera->gameObject().path() : "none",
               g.Total_Coins->text};
@@ -150,7 +152,7 @@ enum class Anchor { Entry, Panel };
 struct PauseCase {
   const char* what;
   int mode, level;
-  const char* tag;
+  const char* tag;  // nullptr: no volume, the bus turns (full left lock under throttle)
   Anchor anchor;
   int frame;               // the frame of the Pause press, relative to the entry's or the panel's
   double seconds;          // from the entry to the comparison
@@ -163,20 +165,38 @@ void PrintTo(const PauseCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-// From the frame the bus is put into the volume, `seconds` of play; pausing for `pauseSeconds`
-// at frame `pauseAt` (counted from the frame of the entry; none when nullptr), resuming, and
-// checking that at most one modal panel shows in every frame. Returns what shows after every
-// frame and, through panelFrame, the frame at which a result panel first showed (-1: none) and,
-// through resumeFrame, the first frame played after the resume (-1: no pause).
-std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame,
-                              int& resumeFrame) {
+// The bus's heading, degrees about the vertical.
+float Heading() {
+  const glm::vec3 f = Bus().transform().forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// One run of a case: after every frame what shows and the bus's heading; the frame at which a
+// result panel first showed, the last frame the bus moved in before the pause took it out of the
+// world and the first frame played after the resume (-1: none).
+struct Played {
+  std::vector<Seen> seen;
+  std::vector<float> heading;
+  int panelFrame = -1, outFrame = -1, resumeFrame = -1;
+};
+
+// From the frame the bus is put into the volume (or, turning, two seconds into the turn),
+// `seconds` of play; pausing for `pauseSeconds` at frame `pauseAt` (counted from that frame;
+// none when nullptr), resuming, and checking that at most one modal panel shows in every frame.
+Played PlayThrough(const PauseCase& c, const int* pauseAt) {
   AtTheWheel level(c.mode, c.level);
   if (c.boarded) Board(level);
-  Object& volume = level.Volume(c.tag);
+  Object* volume = c.tag ? &level.Volume(c.tag) : nullptr;
+  if (!volume) {  // the pedal and the arrow stay held through the pause
+    Game().Buttons_Arrow();
+    level.world.Frames(1);  // the arrow buttons show from the next frame
+    BusBody().isKinematic = false;
+    engine::Input::FeedKey(engine::Key::UpArrow, true);
+    engine::Input::FeedKey(engine::Key::LeftArrow, true);
+    level.world.RunFor(2);
+  }
   const double end = engine::Time::time + c.seconds;
-  panelFrame = -1;
-  resumeFrame = -1;
-  std::vector<Seen> seen;
+  Played run;
   bool paused = false;
   double resumeAt = 0;
   // A press before the entry (frame -1) comes before the bus is put into the volume.
@@ -192,7 +212,7 @@ std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panel
       resumeAt = engine::Time::time + c.pauseSeconds;
     }
     if (frame >= 0 && !putInto) {
-      level.PutInto(volume);
+      if (volume) level.PutInto(*volume);
       putInto = true;
     }
     if (frame < 0) continue;
@@ -201,11 +221,13 @@ std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panel
       DoorButton().Click();
     }
     level.world.Frames(1);
-    seen.push_back(Look(volume));
+    run.seen.push_back(Look(volume));
+    run.heading.push_back(Heading());
     EXPECT_LE(ModalPanels(), 1) << "frame " << frame;
-    if (panelFrame < 0 &&
+    if (run.panelFrame < 0 &&
         (Game().levelCompletePanel->activeSelf() || Game().levelFailPanel->activeSelf()))
-      panelFrame = frame;
+      run.panelFrame = frame;
+    if (run.outFrame < 0 && !Bus().activeSelf()) run.outFrame = frame;
     if (paused && engine::Time::time >= resumeAt - 1e-9) {
       if (c.focusLoss) {
         engine::Application::SetFocused(true);
@@ -213,10 +235,12 @@ std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panel
       }
       if (Game().pausePanel->activeSelf()) Game().Resume();
       paused = false;
-      resumeFrame = frame + 1;
+      run.resumeFrame = frame + 1;
     }
   }
-  return seen;
+  engine::Input::FeedKey(engine::Key::UpArrow, false);
+  engine::Input::FeedKey(engine::Key::LeftArrow, false);
+  return run;
 }
 
 class PauseAtAnyMoment : public testing::TestWithParam<PauseCase> {};
@@ -225,22 +249,29 @@ class PauseAtAnyMoment : public testing::TestWithParam<PauseCase> {};
 // panel, leave the level exactly where it would have been without the pause.
 TEST_P(PauseAtAnyMoment, LeavesTheLevelAsWithoutThePause) {
   const PauseCase& c = GetParam();
-  int panel = -1;
-  int unused = -1;
-  const std::vector<Seen> without = PlayThrough(c, nullptr, panel, unused);
+  const Played without = PlayThrough(c, nullptr);
   int pauseAt = c.frame;
   if (c.anchor == Anchor::Panel) {
-    ASSERT_GE(panel, 0) << "no result panel without the pause";
-    pauseAt += panel;
+    ASSERT_GE(without.panelFrame, 0) << "no result panel without the pause";
+    pauseAt += without.panelFrame;
   }
-  int resumed = -1;
-  const std::vector<Seen> with = PlayThrough(c, &pauseAt, unused, resumed);
+  const Played with = PlayThrough(c, &pauseAt);
+  const int resumed = with.resumeFrame;
   ASSERT_GE(resumed, 0) << "the pause never ended";
-  ASSERT_EQ(with.size(), without.size());
+  ASSERT_EQ(with.seen.size(), without.seen.size());
+  // The bus stood still out of the world while paused: from the resume on, it moves as it moved
+  // from the moment the pause took it out, those frames later.
+  const int late = with.outFrame < 0 ? 0 : resumed - with.outFrame - 1;
   // From the first frame after the resume on, every frame shows what it shows without the pause:
   // a sequence the pause had cut short and the re-entry restarted runs late.
-  for (std::size_t frame = static_cast<std::size_t>(resumed); frame < with.size(); ++frame)
-    ASSERT_EQ(with[frame], without[frame]) << "frame " << frame;
+  for (int frame = resumed; frame < static_cast<int>(with.seen.size()); ++frame) {
+    const auto at = static_cast<std::size_t>(frame);
+    ASSERT_EQ(with.seen[at], without.seen[at]) << "frame " << frame;
+    // Within half a degree: about one fixed step's turn, as the 0.02-s steps fall differently
+    // into the frames after the pause; a bus that lost its turn is degrees off within a second.
+    const float turned = with.heading[at] - without.heading[at - static_cast<std::size_t>(late)];
+    ASSERT_NEAR(std::remainder(turned, 360.0f), 0.0f, 0.5f) << "heading, frame " << frame;
+  }
 }
 
 // Frame 0 of an entry is the frame whose fixed step reports it: a Pause pressed before it
@@ -263,7 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The scene's shot camera takes over while paused; the scene ends while paused.
         PauseCase{"MidCutSceneShotStartsPaused", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, false,
                   3},
-        PauseCase{"MidCutSceneEndsPaused", 2, 4, "MidCutScene", Anchor::Entry, 0, 8, false, 5}),
+        PauseCase{"MidCutSceneEndsPaused", 2, 4, "MidCutScene", Anchor::Entry, 0, 8, false, 5},
+        PauseCase{"DropArrivalBeforeThePanel", 2, 3, "Drop", Anchor::Panel, -2, 10, false, 0.5,
+                  true, 60},
+        PauseCase{"Turning", 2, 1, nullptr, Anchor::Entry, 0, 3},
+        PauseCase{"FocusLostTurning", 2, 1, nullptr, Anchor::Entry, 0, 3, true}),
     [](const testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.what); });
 
 // The losing of the window's focus pauses as the pause button does; it keeps the stop's wait.

@@ -546,9 +546,14 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     b.setInterpolationLinearVelocity(zero);
     b.setInterpolationAngularVelocity(zero);
     rb.velocity_ = glm::vec3(0.0f);
+    rb.angularVelocity_ = glm::vec3(0.0f);
   } else {
     if (rb.velocitySet_) {
       b.setLinearVelocity(ToBt(rb.velocity_));
+      b.activate(true);
+    }
+    if (rb.angularVelocitySet_) {
+      b.setAngularVelocity(ToBt(rb.angularVelocity_));
       b.activate(true);
     }
     if (rb.force_ != glm::vec3(0.0f)) {
@@ -557,6 +562,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     }
   }
   rb.velocitySet_ = false;
+  rb.angularVelocitySet_ = false;
   rb.force_ = glm::vec3(0.0f);
 }
 
@@ -665,6 +671,7 @@ void BulletWorld::WriteBack() {
     if (!rb) continue;
     if (!body->rb->isActive()) {  // asleep: at rest where it is
       rb->velocity_ = glm::vec3(0.0f);
+      rb->angularVelocity_ = glm::vec3(0.0f);
       continue;
     }
     const btTransform& t = body->rb->getWorldTransform();
@@ -673,6 +680,7 @@ void BulletWorld::WriteBack() {
     transform.SetRotation(ToGlm(t.getRotation()));
     body->pose = WorldPose(rb->gameObject());
     rb->velocity_ = ToGlm(body->rb->getLinearVelocity());
+    rb->angularVelocity_ = ToGlm(body->rb->getAngularVelocity());
   }
 }
 

@@ -15,6 +15,15 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
   velocitySet_ = true;
 }
 
+glm::vec3 Rigidbody::angularVelocity() const {
+  return isKinematic ? glm::vec3(0.0f) : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
+  angularVelocity_ = angularVelocity;
+  angularVelocitySet_ = true;
+}
+
 void Rigidbody::AddForce(const glm::vec3& force) {
   force_ += force;
 }

@@ -30,6 +30,9 @@ class Rigidbody : public Behaviour {
   glm::vec3 velocity() const;
   // Replaces the linear velocity at the next fixed step (a dynamic body only).
   void SetVelocity(const glm::vec3& velocity);
+  // The angular velocity (rad/s about world axes), read and replaced as the linear one.
+  glm::vec3 angularVelocity() const;
+  void SetAngularVelocity(const glm::vec3& angularVelocity);
   // A force (N) in world space, applied during the next fixed step and then cleared.
   void AddForce(const glm::vec3& force);
 
@@ -41,8 +44,10 @@ class Rigidbody : public Behaviour {
  private:
   friend class BulletWorld;
   glm::vec3 velocity_{0.0f};
+  glm::vec3 angularVelocity_{0.0f};
   glm::vec3 force_{0.0f};
   bool velocitySet_ = false;
+  bool angularVelocitySet_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// Bodies and the Transform: gravity, kinematic freezing, drag, static colliders that move, and
-// the street light that is knocked over.
+// Bodies and the Transform: gravity, kinematic freezing, drag, spin, static colliders that move,
+// and the street light that is knocked over.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -241,6 +244,30 @@ TEST(Rigidbody, PausedByDeactivationItStaysAndGoesOnFromThere) {
   world.RunFor(0.5);
   // It starts again from rest: 1.2 m in half a second, not the 6 m it would fall at 10 m/s.
   EXPECT_NEAR(crate.transform().position().y, at.y - 1.23f, 0.2f);
+}
+
+// The spin given turns the body and reads back as the simulation leaves it (slowed by the
+// angular drag); given to a body just back in the world (a resumed bus), it holds as well.
+TEST(Rigidbody, AngularVelocityIsReadAndSetAsTheLinearOne) {
+  testing_support::World world;
+  Rigidbody& crate = MakeCrate(world, {0, 5, 0});
+  crate.useGravity = false;
+  crate.angularDrag = 0;
+  crate.SetAngularVelocity({0, 1, 0});
+  world.RunFor(1.0);
+  EXPECT_NEAR(crate.angularVelocity().y, 1.0f, 1e-3f);
+  const glm::vec3 f = crate.transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 57.3f, 1.5f) << "a radian in a second";
+  crate.gameObject().SetActive(false);
+  world.Frames(2);
+  crate.gameObject().SetActive(true);
+  crate.angularDrag = 0.5f;
+  crate.SetAngularVelocity({0, -2, 0});
+  world.RunFor(1.0);
+  EXPECT_NEAR(crate.angularVelocity().y, -2.0f * std::exp(-0.5f), 0.02f);
+  crate.isKinematic = true;
+  world.Frames(2);
+  EXPECT_EQ(crate.angularVelocity(), glm::vec3(0.0f));
 }
 
 TEST(Rigidbody, AMeshColliderIsTheBoundingBoxOfItsMesh) {
