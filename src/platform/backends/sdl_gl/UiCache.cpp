@@ -29,7 +29,7 @@ std::size_t UiCache::Common(const QuadBatch& batch, const Quads& quads) {
 
 void UiCache::Draw(QuadBatch& batch, unsigned target) {
   const std::size_t stable = Common(batch, last_);
-  const bool sameScreen = holds_ && layer_.size() == batch.screen();
+  const bool sameScreen = holds_ && layerSize_ == batch.screen();
   bool fits = sameScreen && Common(batch, cached_) == cached_.keys.size();
   // The quads held their look over three frames and the texture lacks some of them.
   if (stable > 0 && stable == lastStable_ && !(fits && stable <= cached_.keys.size())) {
@@ -40,7 +40,7 @@ void UiCache::Draw(QuadBatch& batch, unsigned target) {
   }
   stats_.quads = batch.quads();
   stats_.fromCache = fits ? cached_.keys.size() : 0;
-  batch.Composite(fits ? cover_ : std::vector<UiBox>{}, layer_.texture());
+  batch.Composite(fits ? cover_ : std::vector<UiBox>{}, layer_.colorTexture());
   batch.Draw(stats_.fromCache, batch.quads());
   last_.Assign(batch, batch.quads());
   lastStable_ = stable;
@@ -48,8 +48,9 @@ void UiCache::Draw(QuadBatch& batch, unsigned target) {
 
 void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
   const glm::ivec2 screen = batch.screen();
-  const bool resized = layer_.size() != screen;
+  const bool resized = layerSize_ != screen;
   layer_.Bind(screen);
+  layerSize_ = screen;
   glViewport(0, 0, screen.x, screen.y);
   // Only the pixels the last cached quads reached can be other than transparent (a new
   // texture's are undefined).

@@ -47,7 +47,8 @@ class UiCache {
   void Redraw(QuadBatch& batch, std::size_t count, unsigned target);
 
   static constexpr int kCell = 32;  // pixels: the grid the copy covers
-  RenderTarget layer_{RenderTarget::kColorTexture};
+  RenderTarget layer_{false};
+  glm::ivec2 layerSize_{0};
   Quads cached_;                          // what the texture holds
   bool holds_ = false;                    // the texture was drawn for the screen size in force
   std::vector<UiBox> cover_;              // the cells the cached quads reach, merged into boxes
