@@ -165,19 +165,24 @@ void QuadBatch::Draw(std::size_t first, std::size_t last) {
   }
 }
 
-void QuadBatch::Composite(const std::vector<UiBox>& boxes, unsigned texture) {
-  if (boxes.empty()) return;
+void QuadBatch::Composite(const std::vector<Vertex>& plain, const std::vector<UiBox>& fetched,
+                          unsigned layer) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  if (!plain.empty()) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Flush({kPlain, 0}, plain.data(), plain.size());
+  }
+  if (fetched.empty()) return;
   composite_.clear();
-  for (const UiBox& b : boxes) {
+  for (const UiBox& b : fetched) {
     const Vertex v00{b.min, {}, {}}, v10{{b.max.x, b.min.y}, {}, {}}, v11{b.max, {}, {}},
         v01{{b.min.x, b.max.y}, {}, {}};
     composite_.insert(composite_.end(), {v00, v10, v11, v00, v11, v01});
   }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  Flush({kLayer, texture}, composite_.data(), composite_.size());
+  Flush({kLayer, layer}, composite_.data(), composite_.size());
   // The layer is drawn into again later: it stays bound to no texture unit meanwhile.
   glBindTexture(GL_TEXTURE_2D, 0);
 }
