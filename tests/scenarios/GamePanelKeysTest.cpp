@@ -24,7 +24,7 @@ namespace {
 
 using testing_support::World;
 
-enum class Nav { Up, Down, Left, Right, Press, Engine, Pause };
+enum class Nav { Up, Down, Left, Right, Press, Engine, Pause, Back };
 
 struct Level : World {
   explicit Level(bool pad) : pad(pad) {
@@ -42,11 +42,11 @@ struct Level : World {
     using engine::GamepadButton;
     using engine::Key;
     const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow,
-                        Key::Return,  Key::E,         Key::Escape};
+                        Key::Return,  Key::E,         Key::Escape,    Key::Escape};
     const GamepadButton pads[] = {GamepadButton::DpadUp,   GamepadButton::DpadDown,
                                   GamepadButton::DpadLeft, GamepadButton::DpadRight,
                                   GamepadButton::South,    GamepadButton::North,
-                                  GamepadButton::Start};
+                                  GamepadButton::Start,    GamepadButton::East};
     const auto i = static_cast<int>(nav);
     if (nav == Nav::Press) RunRealtime(engine::FocusScope::kConfirmGuard);  // the panel is seen
     for (bool down : {true, false}) {
@@ -98,6 +98,35 @@ TEST_P(GamePanelKeys, ObjectiveAndPause) {
   w.Do(Nav::Pause);
   EXPECT_FALSE(w.Shown(game.pausePanel));
   EXPECT_TRUE(w.Shown(Bus_ContollerScript::Instance->Player));
+}
+
+// B (Escape) closes the pause panel as Resume does; while driving the pad's B is the door's and
+// pauses nothing, and on the objective and result panels, which have no way back, it does
+// nothing.
+TEST_P(GamePanelKeys, BackClosesThePausePanelOnly) {
+  Level w(GetParam());
+  GameManagr_ForBus& game = w.Game();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Shown(game.ObjectivePanel); }, 60));
+  w.Do(Nav::Back);
+  EXPECT_TRUE(w.Shown(game.ObjectivePanel));
+  EXPECT_FALSE(w.Shown(game.pausePanel));
+  w.Do(Nav::Press);
+  w.Do(Nav::Engine);
+  ASSERT_TRUE(w.Shown(game.ControlBtns));
+  w.Do(Nav::Pause);
+  ASSERT_TRUE(w.Shown(game.pausePanel));
+  w.Do(Nav::Back);
+  EXPECT_FALSE(w.Shown(game.pausePanel));
+  EXPECT_TRUE(w.Shown(game.ControlBtns));
+  if (w.pad) {
+    w.Do(Nav::Back);  // the door's button: no stop here, so nothing shows
+    EXPECT_FALSE(w.Shown(game.pausePanel));
+  }
+  game.LevelFail();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Shown(game.levelFailPanel); }, 10));
+  w.Do(Nav::Back);
+  EXPECT_TRUE(w.Shown(game.levelFailPanel));
+  EXPECT_FALSE(w.Shown(game.pausePanel));
 }
 
 // On the level-failed panel neither Return nor Tab did anything; now Restart is focused, the

@@ -12,7 +12,9 @@
 //     and does nothing
 //   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
 //     Release and Click when it goes up, if that key press held it; a button outside the modal
-//     panel in front takes no press, nor does a Return hotkey of a panel that has just opened
+//     panel in front takes no press, nor does a Return hotkey of a panel that has just opened;
+//     while a modal panel is up the pad's B (East) presses and releases its Escape button as
+//     the Escape key does (the way back, whatever B is bound to in a level)
 //   focus settles again (a panel this frame's keys opened gets its focus at once), then Tab
 //     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
 //     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);

@@ -459,6 +459,9 @@ std::string WindowBackend::SaveScreenshot() {
 void WindowBackend::ToggleFullscreen() {
   impl_->ToggleFullscreen();
 }
+void WindowBackend::SetFullscreen(bool on) {
+  if (fullscreen() != on) ToggleFullscreen();
+}
 bool WindowBackend::fullscreen() const {
   return (SDL_GetWindowFlags(impl_->sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -20,6 +20,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/app/DisplayTarget.h"
 #include "platform/backends/sdl_gl/RenderScale.h"
 #include "platform/backends/sdl_gl/ScreenImage.h"
 
@@ -50,7 +51,7 @@ struct FrameStats {
   bool uiCacheRedrawn = false;
 };
 
-class WindowBackend {
+class WindowBackend final : public DisplayTarget {
  public:
   // Throws std::runtime_error naming what failed (SDL's or GL's own words).
   explicit WindowBackend(WindowOptions options);
@@ -72,19 +73,20 @@ class WindowBackend {
   std::string SaveScreenshot();
 
   void ToggleFullscreen();
-  bool fullscreen() const;
+  bool fullscreen() const override;
+  void SetFullscreen(bool on) override;
   // Drawable size in pixels.
   glm::ivec2 size() const;
   // Whether presenting waits for the display (asked for and granted by the driver).
   bool vsync() const;
-  void SetVsync(bool on);
+  void SetVsync(bool on) override;
   // The display's refresh rate in Hz (60 when unknown).
   int refreshRate() const;
   bool minimized() const;
   // The render scale in force (a set share, or the automatic choice's current one).
   float renderScale() const;
   // A share from RenderScale::kMin to 1, or RenderScale::kAuto.
-  void SetRenderScale(float setting);
+  void SetRenderScale(float setting) override;
   // Tells the automatic render scale how long the last shown frame took (the window loop).
   void FrameTook(double seconds);
   bool hidden() const;
