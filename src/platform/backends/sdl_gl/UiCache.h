@@ -1,20 +1,20 @@
 #pragma once
 // Keeps the part of the UI that stays the same drawn in a texture, so a frame whose UI looks as
-// the last frames' did costs one copy of the covered pixels instead of every panel, button and
-// glyph again (the software renderer pays for each pixel of each layer, and text pays most).
+// the last frames' did costs a copy of the pixels its text and sprites cover and its plain rects
+// drawn once more, instead of every panel, button and glyph again (the software renderer pays for
+// each pixel of each layer, and text pays most: five texture samples a pixel).
 //
 // Each frame it compares the quads the frame recorded (QuadBatch) with the last frame's, in draw
 // order. The leading quads that stayed the same over three frames in a row are drawn once into
-// the texture, over transparency with the same blending, which leaves premultiplied colours; while
+// the texture, over transparency with the same blending, which leaves premultiplied colours. While
 // a frame begins with those quads, they are drawn from the cache: the cells of the screen that a
-// textured or turned quad (text, a sprite, a band) reaches are copied from the texture, where only
-// plain rects reach the rects are drawn again, cut to those cells (a texture fetch costs the
-// software renderer more per pixel than a few plain fills), and only the quads after the cached
-// ones are drawn as usual. A change anywhere makes the quads from there
-// on draw directly (a needle that turns every frame keeps the panel below it cached; what lies
-// over the needle draws each frame), and once the new look has held, the texture is redrawn.
-// Quads never draw out of order, so the picture is the one drawing all of them gives, within a
-// rounding step of 8-bit colour.
+// textured or turned quad (text, a sprite, a band) reaches are copied from the texture; where only
+// plain rects reach, the rects are drawn again, cut to those cells (a texture fetch costs the
+// software renderer more per pixel than a few plain fills). The quads after the cached ones are
+// drawn as usual. A change anywhere makes the quads from there on draw directly (a needle that
+// turns every frame keeps the panel below it cached; what lies over the needle draws each frame),
+// and once the new look has held, the texture is drawn again. Quads never draw out of order, so
+// the picture is the one drawing all of them gives, within a rounding step of 8-bit colour.
 #include <cstddef>
 #include <vector>
 
