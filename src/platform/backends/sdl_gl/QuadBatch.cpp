@@ -39,6 +39,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// A layer of the screen's size drawn over it texel for texel: a fetch by pixel, without the
+// filtering and coordinates a sampled texture costs the software renderer per pixel.
+const char* kLayerFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // Distance field, 0.5 on the outline: four samples across the pixel, so strokes thinner than
 // a pixel at small sizes fade instead of breaking up.
 const char* kTextFragment = R"(#version 330 core
@@ -62,7 +70,8 @@ void main() {
 QuadBatch::QuadBatch()
     : plain_("ui plain", kVertex, kPlainFragment),
       image_("ui image", kVertex, kImageFragment),
-      text_("ui text", kVertex, kTextFragment) {
+      text_("ui text", kVertex, kTextFragment),
+      layer_("ui layer", kVertex, kLayerFragment) {
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -156,28 +165,33 @@ void QuadBatch::Draw(std::size_t first, std::size_t last) {
   }
 }
 
-void QuadBatch::Composite(const std::vector<UiBox>& boxes, unsigned texture) {
-  if (boxes.empty()) return;
-  const glm::vec2 size(screen_);
-  composite_.clear();
-  for (const UiBox& b : boxes) {
-    const Vertex v00{b.min, b.min / size, glm::vec4(1)};
-    const Vertex v10{{b.max.x, b.min.y}, glm::vec2(b.max.x, b.min.y) / size, glm::vec4(1)};
-    const Vertex v11{b.max, b.max / size, glm::vec4(1)};
-    const Vertex v01{{b.min.x, b.max.y}, glm::vec2(b.min.x, b.max.y) / size, glm::vec4(1)};
-    composite_.insert(composite_.end(), {v00, v10, v11, v00, v11, v01});
-  }
+void QuadBatch::Composite(const std::vector<Vertex>& plain, const std::vector<UiBox>& fetched,
+                          unsigned layer) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  if (!plain.empty()) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Flush({kPlain, 0}, plain.data(), plain.size());
+  }
+  if (fetched.empty()) return;
+  composite_.clear();
+  for (const UiBox& b : fetched) {
+    const Vertex v00{b.min, {}, {}}, v10{{b.max.x, b.min.y}, {}, {}}, v11{b.max, {}, {}},
+        v01{{b.min.x, b.max.y}, {}, {}};
+    composite_.insert(composite_.end(), {v00, v10, v11, v00, v11, v01});
+  }
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  Flush({kImage, texture}, composite_.data(), composite_.size());
+  Flush({kLayer, layer}, composite_.data(), composite_.size());
   // The layer is drawn into again later: it stays bound to no texture unit meanwhile.
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void QuadBatch::Flush(Key key, const Vertex* first, std::size_t count) {
-  ShaderProgram& program = key.kind == kPlain ? plain_ : key.kind == kImage ? image_ : text_;
+  ShaderProgram& program = key.kind == kPlain   ? plain_
+                           : key.kind == kImage ? image_
+                           : key.kind == kText  ? text_
+                                                : layer_;
   program.Use();
   program.Set("uProjection", projection_);
   if (key.kind != kPlain) {

@@ -26,7 +26,7 @@ class QuadBatch {
   QuadBatch& operator=(const QuadBatch&) = delete;
 
   // What decides how a quad draws besides its vertices: its kind and texture.
-  enum Kind { kPlain, kImage, kText, kKinds };
+  enum Kind { kPlain, kImage, kText, kLayer };
   struct Key {
     Kind kind = kPlain;
     unsigned texture = 0;
@@ -63,9 +63,11 @@ class QuadBatch {
   // Draws the recorded quads [first, last) into the bound framebuffer (alpha blending, no depth).
   void Draw(std::size_t first, std::size_t last);
   void Draw() { Draw(0, quads()); }
-  // Draws the texels of a texture of the screen's size that lie in the boxes (whole pixels), one
-  // to one, over the bound framebuffer; the texture holds premultiplied colours.
-  void Composite(const std::vector<UiBox>& boxes, unsigned texture);
+  // Draws a cached layer over the bound framebuffer: plain quads as they are, and the texels of
+  // a texture of the screen's size that lie in the boxes (whole pixels), one to one; the texture
+  // holds premultiplied colours (kLayer).
+  void Composite(const std::vector<Vertex>& plain, const std::vector<UiBox>& fetched,
+                 unsigned layer);
   // The pass ends: the blend state is restored, the recorded quads are forgotten.
   void End();
 
@@ -77,7 +79,7 @@ class QuadBatch {
   // Draws count vertices from first in one call.
   void Flush(Key key, const Vertex* first, std::size_t count);
 
-  ShaderProgram plain_, image_, text_;
+  ShaderProgram plain_, image_, text_, layer_;
   glm::ivec2 screen_{1};
   glm::mat4 projection_{1};
   unsigned vao_ = 0, vbo_ = 0;

@@ -29,7 +29,7 @@ std::size_t UiCache::Common(const QuadBatch& batch, const Quads& quads) {
 
 void UiCache::Draw(QuadBatch& batch, unsigned target) {
   const std::size_t stable = Common(batch, last_);
-  const bool sameScreen = holds_ && layer_.size() == batch.screen();
+  const bool sameScreen = holds_ && layerSize_ == batch.screen();
   bool fits = sameScreen && Common(batch, cached_) == cached_.keys.size();
   // The quads held their look over three frames and the texture lacks some of them.
   if (stable > 0 && stable == lastStable_ && !(fits && stable <= cached_.keys.size())) {
@@ -40,16 +40,51 @@ void UiCache::Draw(QuadBatch& batch, unsigned target) {
   }
   stats_.quads = batch.quads();
   stats_.fromCache = fits ? cached_.keys.size() : 0;
-  batch.Composite(fits ? cover_ : std::vector<UiBox>{}, layer_.texture());
+  if (fits) batch.Composite(plain_, fetched_, layer_.colorTexture());
   batch.Draw(stats_.fromCache, batch.quads());
   last_.Assign(batch, batch.quads());
   lastStable_ = stable;
 }
 
+std::vector<UiBox> UiCache::Boxes(const std::vector<Cell>& grid, glm::ivec2 cells, Cell kind,
+                                  glm::ivec2 screen) {
+  // Each row's runs of cells as boxes, a box growing upwards while the next row has the same run.
+  std::vector<UiBox> boxes;
+  std::vector<std::size_t> open;  // boxes that reach the row below the current one
+  const auto at = [&](int x, int y) { return grid[static_cast<std::size_t>(y * cells.x + x)]; };
+  for (int y = 0; y < cells.y; ++y) {
+    std::vector<std::size_t> reaching;
+    for (int x = 0; x < cells.x;) {
+      if (at(x, y) != kind) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < cells.x && at(end, y) == kind) ++end;
+      const glm::vec2 lo(static_cast<float>(x * kCell), static_cast<float>(y * kCell));
+      const glm::vec2 hi(glm::min(glm::ivec2(end, y + 1) * kCell, screen));
+      const auto below = std::find_if(open.begin(), open.end(), [&](std::size_t b) {
+        return boxes[b].min.x == lo.x && boxes[b].max.x == hi.x;
+      });
+      if (below != open.end()) {
+        boxes[*below].max.y = hi.y;
+        reaching.push_back(*below);
+      } else {
+        boxes.push_back({lo, hi});
+        reaching.push_back(boxes.size() - 1);
+      }
+      x = end;
+    }
+    open = std::move(reaching);
+  }
+  return boxes;
+}
+
 void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
   const glm::ivec2 screen = batch.screen();
-  const bool resized = layer_.size() != screen;
+  const bool resized = layerSize_ != screen;
   layer_.Bind(screen);
+  layerSize_ = screen;
   glViewport(0, 0, screen.x, screen.y);
   // Only the pixels the last cached quads reached can be other than transparent (a new
   // texture's are undefined).
@@ -63,12 +98,14 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
   batch.Draw(0, count);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 
-  // The cells each quad's bounds reach, then each row's runs of cells as boxes, a box growing
-  // upwards while the next row has the same run.
+  // The cells each quad's bounds reach: fetched from the layer where a textured or turned quad
+  // reaches, else drawn again from the plain rects reaching them (a plain fill costs the software
+  // renderer much less per pixel than a texture fetch).
   const glm::ivec2 cells = (screen + kCell - 1) / kCell;
-  std::vector<char> covered(static_cast<std::size_t>(cells.x * cells.y), 0);
+  std::vector<Cell> grid(static_cast<std::size_t>(cells.x * cells.y), kEmpty);
   drawnMin_ = screen;
   drawnMax_ = glm::ivec2(0);
+  std::vector<UiBox> rects(count);  // each plain rect's box; empty for any other quad
   for (std::size_t q = 0; q < count; ++q) {
     const QuadBatch::Vertex* v = &batch.vertices()[q * QuadBatch::kQuadVertices];
     glm::vec2 lo = v[0].position, hi = v[0].position;
@@ -76,6 +113,11 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
       lo = glm::min(lo, v[i].position);
       hi = glm::max(hi, v[i].position);
     }
+    // Corners 0, 1, 2 and 5 of a quad's six vertices go round it (QuadBatch).
+    const bool rect = batch.keys()[q].kind == QuadBatch::kPlain &&
+                      v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                      v[2].position.y == v[5].position.y && v[5].position.x == v[0].position.x;
+    if (rect) rects[q] = {lo, hi};
     const glm::ivec2 pixelLo = glm::clamp(glm::ivec2(glm::floor(lo)), glm::ivec2(0), screen);
     const glm::ivec2 pixelHi = glm::clamp(glm::ivec2(glm::ceil(hi)), glm::ivec2(0), screen);
     if (pixelLo.x >= pixelHi.x || pixelLo.y >= pixelHi.y) continue;
@@ -83,35 +125,25 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
     drawnMax_ = glm::max(drawnMax_, pixelHi);
     const glm::ivec2 c0 = pixelLo / kCell, c1 = (pixelHi + kCell - 1) / kCell;
     for (int y = c0.y; y < c1.y; ++y)
-      std::fill_n(covered.begin() + y * cells.x + c0.x, c1.x - c0.x, 1);
+      for (int x = c0.x; x < c1.x; ++x) {
+        Cell& c = grid[static_cast<std::size_t>(y * cells.x + x)];
+        c = rect ? std::max(c, kPlain) : kFetched;
+      }
   }
   drawnMax_ = glm::max(drawnMax_, drawnMin_);
-  cover_.clear();
-  std::vector<std::size_t> open;  // boxes that reach the row below the current one
-  for (int y = 0; y < cells.y; ++y) {
-    std::vector<std::size_t> reaching;
-    for (int x = 0; x < cells.x;) {
-      if (!covered[static_cast<std::size_t>(y * cells.x + x)]) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < cells.x && covered[static_cast<std::size_t>(y * cells.x + end)]) ++end;
-      const glm::vec2 lo(static_cast<float>(x * kCell), static_cast<float>(y * kCell));
-      const glm::vec2 hi(glm::min(glm::ivec2(end, y + 1) * kCell, screen));
-      const auto below = std::find_if(open.begin(), open.end(), [&](std::size_t b) {
-        return cover_[b].min.x == lo.x && cover_[b].max.x == hi.x;
-      });
-      if (below != open.end()) {
-        cover_[*below].max.y = hi.y;
-        reaching.push_back(*below);
-      } else {
-        cover_.push_back({lo, hi});
-        reaching.push_back(cover_.size() - 1);
-      }
-      x = end;
+  fetched_ = Boxes(grid, cells, kFetched, screen);
+  const std::vector<UiBox> plainBoxes = Boxes(grid, cells, kPlain, screen);
+  plain_.clear();
+  for (std::size_t q = 0; q < count; ++q) {
+    if (rects[q].min == rects[q].max) continue;
+    const glm::vec4& color = batch.vertices()[q * QuadBatch::kQuadVertices].color;
+    for (const UiBox& box : plainBoxes) {
+      const UiBox part{glm::max(rects[q].min, box.min), glm::min(rects[q].max, box.max)};
+      if (part.min.x >= part.max.x || part.min.y >= part.max.y) continue;
+      const QuadBatch::Vertex v00{part.min, {}, color}, v10{{part.max.x, part.min.y}, {}, color},
+          v11{part.max, {}, color}, v01{{part.min.x, part.max.y}, {}, color};
+      plain_.insert(plain_.end(), {v00, v10, v11, v00, v11, v01});
     }
-    open = std::move(reaching);
   }
   cached_.Assign(batch, count);
   holds_ = true;

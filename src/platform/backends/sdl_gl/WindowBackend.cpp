@@ -407,8 +407,8 @@ struct WindowBackend::Impl {
   FrameOverlay frameOverlay;
   RenderScale scale;
   SceneRenderer scene;
-  RenderTarget offscreen;
-  RenderTarget sceneTarget;  // the 3D view below full resolution
+  RenderTarget offscreen{true};
+  RenderTarget sceneTarget{true};  // the 3D view below full resolution
   ClipBank clips;
   AudioMixer mixer;
   GamepadInput gamepads;
