@@ -1,21 +1,25 @@
 #pragma once
-// An offscreen framebuffer (colour and depth) that frames are drawn into when nothing is shown
-// on a display (screenshots, tests, the benchmark); resized to the frame on Bind.
+// An offscreen framebuffer that frames are drawn into: the 3D view (colour and depth), and the
+// whole frame when nothing is shown on a display (screenshots, tests, the benchmark; colour
+// only). Resized to the frame on Bind. The colour is a texture, so it can be drawn from
+// (ViewStretch).
 #include <glm/glm.hpp>
 
 namespace engine::sdl_gl {
 
 class RenderTarget {
  public:
-  RenderTarget() = default;
+  explicit RenderTarget(bool depth) : withDepth_(depth) {}
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   void Bind(glm::ivec2 size);
   unsigned id() const { return framebuffer_; }
+  unsigned colorTexture() const { return color_; }
 
  private:
+  bool withDepth_;
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
   glm::ivec2 size_{0};
 };

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl_gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,18 @@ uniform vec3 uFogColor;
 uniform float uFogFactor;                // density^2 * log2(e)
 uniform vec3 uWetSky;                    // what a wet surface mirrors of the sky
 out vec4 fragColor;
+#if WET
+// The highlights' powers by repeated squaring: a few multiplies, where pow() costs a logarithm
+// and an exponential on the software renderer.
+float Pow48(float x) {
+  float x4 = (x * x) * (x * x), x16 = (x4 * x4) * (x4 * x4);
+  return x16 * x16 * x16;
+}
+float Pow64(float x) {
+  float x4 = (x * x) * (x * x), x16 = (x4 * x4) * (x4 * x4);
+  return (x16 * x16) * (x16 * x16);
+}
+#endif
 void main() {
 #if TEXTURED
   vec4 base = texture(uTexture, vUv) * vColor;
@@ -104,7 +117,7 @@ void main() {
     light += uDirectionalColor[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
 #if WET
     shine += uDirectionalColor[i].rgb *
-             pow(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0), 64.0);
+             Pow64(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0));
 #endif
   }
   for (int i = 0; i < POINTS + SPOTS; ++i) {
@@ -118,7 +131,7 @@ void main() {
       near *= clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
     light += uLocalColor[i].rgb * (near * max(dot(n, l), 0.0));
 #if WET
-    shine += uLocalColor[i].rgb * (near * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0));
+    shine += uLocalColor[i].rgb * (near * Pow48(max(dot(n, normalize(l + toEye)), 0.0)));
 #endif
   }
   vec3 color = base.rgb * (light + uEmission);
@@ -264,6 +277,9 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
     return spotA != spotB ? spotA : a.distance < b.distance;
   });
   if (locals_.size() > kMaxLocal) locals_.resize(kMaxLocal);
+  spotMask_ = 0;
+  for (std::size_t i = 0; i < locals_.size(); ++i)
+    if (locals_[i].spot.w > -1.0f) spotMask_ |= 1u << i;
   stats_.lights = static_cast<int>(directional_.size() + locals_.size());
 }
 
@@ -455,10 +471,27 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   const FrameUniforms frame{viewProjection, eye};
-  for (const auto& [key, b] : batches_) {
-    UseProgram(b.lights, *b.material, frame);
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
-                 b.indexCount);
+  // The colour pass by program, then material and lights: the software renderer's cost per
+  // draw grows with each change of program and uniforms, and a run of batches that differ only
+  // in their mesh sets them once.
+  colorOrder_.clear();
+  for (const auto& [key, b] : batches_) colorOrder_.push_back(&b);
+  std::sort(colorOrder_.begin(), colorOrder_.end(), [this](const Batch* a, const Batch* b) {
+    auto key = [this](const Batch* x) {
+      return std::make_tuple(std::popcount(x->lights & ~spotMask_),
+                             std::popcount(x->lights & spotMask_), x->material->shader,
+                             x->material->mainTexture.empty(), x->material, x->lights, x->mesh,
+                             x->firstIndex);
+    };
+    return key(a) < key(b);
+  });
+  const Batch* previous = nullptr;
+  for (const Batch* b : colorOrder_) {
+    if (!previous || b->material != previous->material || b->lights != previous->lights)
+      UseProgram(b->lights, *b->material, frame);
+    previous = b;
+    b->mesh->Draw(instanceBuffer_, b->first, static_cast<int>(b->instances.size()), b->firstIndex,
+                  b->indexCount);
   }
   stats_.drawCalls = 2 * static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
   glDepthMask(GL_TRUE);

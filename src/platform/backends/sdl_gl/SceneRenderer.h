@@ -134,10 +134,12 @@ class SceneRenderer {
   std::set<std::string> warnedMeshes_;
   std::map<std::tuple<bool, int, int, int>, std::unique_ptr<TiledMesh>> tiled_;
   std::map<BatchKey, Batch> batches_;
+  std::vector<const Batch*> colorOrder_;  // this frame's batches in the colour pass's order
   std::vector<Blended> blended_;
   std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
   unsigned instanceBuffer_ = 0;
   std::vector<LightData> directional_, locals_;
+  unsigned spotMask_ = 0;  // bit i: locals_[i] is a spot light
   glm::vec3 sunDirection_{0}, sunColor_{1};
   glm::vec3 ambient_{0};  // this frame's: the scene's, or the sky's own
   bool wet_ = false;      // this frame's: rain falls
