@@ -113,6 +113,8 @@ struct Bench {
     state.counters["lights"] = window->stats().lights;
     state.counters["draw_calls"] = window->stats().drawCalls;
     state.counters["render_scale_pct"] = window->renderScale() * 100;
+    state.counters["ui_quads"] = static_cast<double>(window->stats().uiQuads);
+    state.counters["ui_quads_cached"] = static_cast<double>(window->stats().uiQuadsFromCache);
   }
 
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::InMemory();

@@ -177,10 +177,10 @@ def button(name, path, rect, caption, colors, on_click, hotkey=None, size=30, ac
     return obj(name, components, kids + (children or []), active=active)
 
 
-def dialog(name, rect, children, edge=PANEL_EDGE, active=True):
+def dialog(name, rect, children, edge=PANEL_EDGE, active=True, behaviours=()):
     """A framed box: the edge, the body inset by 4, then the content."""
-    return obj(name, [rect, image(edge)], [box("Body", stretch(4, 4, 4, 4), PANEL, raycast=True)]
-               + children, active=active)
+    return obj(name, [rect, image(edge)] + list(behaviours),
+               [box("Body", stretch(4, 4, 4, 4), PANEL, raycast=True)] + children, active=active)
 
 
 def dim():
@@ -642,12 +642,39 @@ def settings_panel():
     ]
     return obj("settingPanel", [stretch(), focus_scope(), comp(
         "SettingsPanel", marks=marks, soundSlider=d + "/SoundSlider:Slider",
-        musicSlider=d + "/MusicSlider:Slider", musicLevel=0.1)], [
+        musicSlider=d + "/MusicSlider:Slider", musicLevel=0.1, debugAds=d + "/DebugAds")], [
         dim(),
         dialog("Dialog", pin(0.5, 0.5, 0, 0, 860, 616), [
             label("Title", pin(0.5, 1, 0, -12, 600, 56), "SETTINGS", 44, GOLD),
-        ] + rows),
+        ] + rows + [debug_ads(d + "/DebugAds")]),
     ], active=False)
+
+
+def debug_ads(p):
+    """The ad test buttons of debug builds, a column left of the settings (the settings'
+    SettingsPanel shows it in debug builds only; here it is hidden). Its banner buttons work the
+    dialogs' banner (index 2); its AdEventController announces the rectangle banner while the
+    column shows. Listed after the settings, so the keyboard reaches it last (Tab) or by the
+    left arrow."""
+    ads = p + ":Testingads"
+    events = p + ":AdEventController"
+
+    def test_button(name, y, caption, op, arg=None):
+        return button(name, p + "/" + name, pin(0.5, 1, 0, y, 160, 56, 0.5, 1), caption, ORANGE,
+                      [call(ads, op, arg)], size=20)
+
+    return dialog("DebugAds", pin(0, 0.5, -14, 0, 184, 356, 1, 0.5), [
+        label("Title", pin(0.5, 1, 0, -10, 170, 40, 0.5, 1), "DEBUG ADS", 24, GOLD),
+        test_button("ShowBannerButton", -56, "BANNER", "ShowBanner", 2),
+        test_button("HideBannerButton", -120, "HIDE BANNER", "HideBanner", 2),
+        test_button("InterstitialButton", -184, "INTERSTITIAL", "ShowInterStitial"),
+        test_button("RewardedButton", -248, "REWARDED", "ShowRewarded"),
+        label("Note", pin(0.5, 0, 0, 10, 170, 36, 0.5, 0), "debug builds only", 16, "#85c1e9"),
+    ], edge=ORANGE[1], active=False, behaviours=[
+        comp("Testingads"),
+        comp("AdEventController", onEnable=[call(events, "Show_MrectBanner_BottomLeft")],
+             onDisable=[call(events, "Hide_MrectBanner_BottomLeft")]),
+    ])
 
 
 def exit_panel():

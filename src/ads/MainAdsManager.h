@@ -194,6 +194,9 @@ class MainAdsManager : public engine::Behaviour {
   // nothing to load or show (nullLine, or silently when it is "").
   bool LowRam();
   bool NoUnit(bool unitEmpty, const std::string& nullLine);
+  // The banner queries' guards: LowRam, a banner unit configured, `index` within the banner
+  // views and with an ad unit id; each refusal writes its diagnostic line.
+  bool BannerAddressable(int index);
   // Unit configuration and the low-memory rule.
   void ConfigureUnits();
   void ApplyLowMemoryRule();

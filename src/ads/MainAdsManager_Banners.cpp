@@ -96,8 +96,7 @@ void MainAdsManager::Show_BannerAd(int i) {
   }
 }
 
-bool MainAdsManager::CanShowBanner(int i) {
-  PrintStatus("_Banner Show called", false);
+bool MainAdsManager::BannerAddressable(int i) {
   if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit is Null")) return false;
   if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
     PrintStatus("_bannerViews " + N(i) + " is Out of bound", true);
@@ -107,6 +106,12 @@ bool MainAdsManager::CanShowBanner(int i) {
     PrintStatus("_BannerAdId is IsNullOrWhiteSpace", true);
     return false;
   }
+  return true;
+}
+
+bool MainAdsManager::CanShowBanner(int i) {
+  PrintStatus("_Banner Show called", false);
+  if (!BannerAddressable(i)) return false;
   if (_bannerShowing[i]) {
     PrintStatus("_bannerShowing true _bannerShowing[index] is True", false);
     return false;
@@ -138,15 +143,7 @@ void MainAdsManager::Hide_BannerAd(int i) {
 }
 
 bool MainAdsManager::CanHideBanner(int i) {
-  if (LowRam() || NoUnit(_BannerAdUnit.empty(), "_BannerAdUnit is Null")) return false;
-  if (i < 0 || i >= static_cast<int>(_bannerViews.size())) {
-    PrintStatus("_bannerViews " + N(i) + " is Out of bound", true);
-    return false;
-  }
-  if (IsNullOrWhiteSpace(_BannerAdId[i])) {
-    PrintStatus("_BannerAdId is IsNullOrWhiteSpace", true);
-    return false;
-  }
+  if (!BannerAddressable(i)) return false;
   if (_bannerShowing[i]) {
     PrintStatus("_bannerViews " + N(i) + " CanHideBanner is returned true", false);
     return true;

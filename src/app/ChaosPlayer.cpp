@@ -5,6 +5,7 @@
 
 #include "app/LevelPilot.h"
 #include "app/SceneSearch.h"
+#include "gameplay/CoinsAdOffer.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LiveList.h"
@@ -12,6 +13,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "route/Bus_ContollerScript.h"
 
 namespace {
@@ -60,6 +62,8 @@ void ChaosPlayer::NewLevel() {
       engine_, LevelPilot::Options{.reactionSeconds = 0.3, .hands = &hands_, .logEvents = false});
   pauseChoiceAt_ = endChoiceAt_ = -1;
   pausedAround_.clear();
+  adDecided_ = false;
+  watchingSince_ = -1;
 }
 
 void ChaosPlayer::Taps(const engine::Ref<engine::Object>& object) {
@@ -171,6 +175,26 @@ void ChaosPlayer::OnPanels(const ChaosSnapshot& s) {
   }
 }
 
+bool ChaosPlayer::WatchesTheAd() {
+  GameManagr_ForBus* game = GameManagr_ForBus::Instance.get();
+  CoinsAdOffer* offer = game ? game->levelCompletePanel->GetComponent<CoinsAdOffer>() : nullptr;
+  if (!offer) return false;
+  if (!adDecided_ && offer->button && offer->button->activeInHierarchy()) {
+    adDecided_ = true;
+    if (random_.Chance(kWatchAdChance)) {
+      watchingSince_ = engine::Time::realtimeSinceStartup;
+      const engine::Ref<engine::Object> button = offer->button;
+      At(random_.Range(6, 120), [this, button] { Taps(button); });
+    }
+  }
+  if (watchingSince_ < 0) return false;
+  // The offer's notice says what became of the ad once it has ended.
+  const bool ended = offer->notice && !offer->notice->text.empty();
+  if (ended || engine::Time::realtimeSinceStartup - watchingSince_ > kAdPatienceSeconds)
+    watchingSince_ = -1;
+  return watchingSince_ >= 0;
+}
+
 void ChaosPlayer::LoseFocus() {
   hands_.LetGoOfEverything();
   engine::InputFeed::Focus(false);
@@ -196,6 +220,7 @@ void ChaosPlayer::Step(const ChaosSnapshot& s,
   if (!focused_ || !s.inLevel) return;
   pilot_->Step();
   hands_.EndFrame();
+  if (WatchesTheAd()) return;  // hands off until the ad has ended
   if (random_.Chance(kTapChance)) TapAnyButton(s);
   if (random_.Chance(kHoldChance)) HoldSomething();
   if (s.driving && random_.Chance(kPauseChance)) Pause();

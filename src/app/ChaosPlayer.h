@@ -14,7 +14,11 @@
 //   - it loses and regains the window's focus (letting go of everything, as the window does);
 //   - it presses keys on every panel and during cut scenes (Space and Return skip them, as its
 //     taps on the "Skip" button do);
-//   - on the result panel it presses Next, Restart or Menu after a random delay, also twice.
+//   - on the result panel it presses Next, Restart or Menu after a random delay, also twice;
+//     when the complete panel offers the rewarded ad, it decides once (kWatchAdChance) to take
+//     it: it taps the offer after a moment and then keeps its hands off the panel until the
+//     offer says what became of the ad (or kAdPatienceSeconds of real time have passed), so the
+//     ad is watched to its end.
 // Its randomness is a stream of its own seeded from the run's seed (RandomStream), so its draws
 // never shift the game's: replaying its inputs without it gives the same game.
 #include <cstdint>
@@ -49,7 +53,9 @@ class ChaosPlayer {
   static constexpr float kPauseChance = 1.0f / 900;
   static constexpr float kFocusChance = 1.0f / 1500;
   static constexpr float kPanelKeyChance = 1.0f / 45;
-  static constexpr float kVolumeDistance = 14.0f;  // m from a volume where pausing is tempting
+  static constexpr float kVolumeDistance = 14.0f;   // m from a volume where pausing is tempting
+  static constexpr float kWatchAdChance = 0.5f;     // per offer of the rewarded ad
+  static constexpr double kAdPatienceSeconds = 60;  // real time it waits for the ad's end
   // How often it leaves a level before its end (Restart or Menu), per level of the selection.
   static constexpr int kEarlyLeaves = 2;
 
@@ -68,6 +74,8 @@ class ChaosPlayer {
   void Pause();
   void AroundVolumes(const std::vector<engine::Ref<engine::Object>>& volumes);
   void OnPanels(const ChaosSnapshot& s);
+  // The complete panel's rewarded ad offer; true while it is watching (hands off the panel).
+  bool WatchesTheAd();
   void LoseFocus();
 
   engine::Engine& engine_;
@@ -81,4 +89,6 @@ class ChaosPlayer {
   bool focused_ = true;
   std::int64_t pauseChoiceAt_ = -1, endChoiceAt_ = -1;  // frame of the scheduled choice
   std::set<const engine::Object*> pausedAround_;        // volumes already tempted by
+  bool adDecided_ = false;     // it chose whether to take this level end's offer
+  double watchingSince_ = -1;  // real time it chose to watch; negative: not watching
 };

@@ -5,7 +5,6 @@
 
 #include "ads/AdsController.h"
 #include "frontend/Menu_Manager.h"
-#include "gameplay/Bus_Load.h"
 #include "gameplay/CoinsAdOffer.h"
 #include "gameplay/PlayerSettings.h"
 #include "gameplay/SavedProgress.h"
@@ -16,7 +15,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/music/MusicPlayer.h"
-#include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/CountText.h"
 #include "platform/ui/Text.h"
@@ -112,7 +110,7 @@ void GameManagr_ForBus::LevelComplete() {
   levelEnd_ = LevelEnd::Complete;
   EndPause();
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
-  Bus_Load::Instance->DrivingCamera().SetEnabled(true);
+  SetDrivingCamera(true);
   StartSequence(loadComplete());
 }
 
@@ -127,7 +125,7 @@ void GameManagr_ForBus::LevelFail() {
   levelEnd_ = LevelEnd::Failed;
   EndPause();
   gameObject().RequireComponent<engine::OnScreenInput>().SetEnabled(false);
-  Bus_Load::Instance->DrivingCamera().SetEnabled(true);
+  SetDrivingCamera(true);
   StartSequence(loadFail());
 }
 

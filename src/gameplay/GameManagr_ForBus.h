@@ -106,6 +106,10 @@ class GameManagr_ForBus : public engine::Behaviour {
   void FinalVolumeReached();
   // False once the final volume is reached or the level has ended.
   bool TimeLimitApplies() const;
+  // Turns the driving camera on or off for the level (off: a stop's, the finish's or a cut
+  // scene's camera shows). The pause shows the driving view whatever the level chose; the
+  // level's choice, also one made while paused, comes back with Resume.
+  void SetDrivingCamera(bool on);
   // The pause panel is up (the pause button's or the automatic pause on focus loss).
   bool Paused() const;
 
@@ -132,6 +136,7 @@ class GameManagr_ForBus : public engine::Behaviour {
   bool practiceRun_ = false;  // the save had not opened this level when it started
   // The bus's velocity when the pause took it out of the world; Resume gives it back.
   glm::vec3 pausedVelocity_{0.0f};
+  bool drivingCamera_ = true;  // the level's choice of SetDrivingCamera
 
   // The first Next, Restart or Menu of a level: true, and from now on false.
   bool BeginLeaving();

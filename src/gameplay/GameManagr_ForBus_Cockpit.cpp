@@ -78,6 +78,7 @@ engine::Sequence GameManagr_ForBus::loadPaused() {
   // A deactivated body leaves the physics world and comes back at rest: keep its speed.
   if (Bus().activeSelf()) pausedVelocity_ = BusBody().velocity();
   Bus().SetActive(false);
+  // The pause's own view: the level's choice (drivingCamera_) comes back with Resume.
   Bus_Load::Instance->DrivingCamera().SetEnabled(true);
 }
 
@@ -108,6 +109,12 @@ void GameManagr_ForBus::EndPause() {
   pausePanel->SetActive(false);
   Bus().SetActive(true);
   BusBody().SetVelocity(pausedVelocity_);  // the bus drives on as fast as it was paused
+  Bus_Load::Instance->DrivingCamera().SetEnabled(drivingCamera_);
+}
+
+void GameManagr_ForBus::SetDrivingCamera(bool on) {
+  drivingCamera_ = on;
+  if (!Paused()) Bus_Load::Instance->DrivingCamera().SetEnabled(on);
 }
 
 bool GameManagr_ForBus::Paused() const {

@@ -7,6 +7,7 @@
 // 1 with the full level, and a slider stores its level with "sound" = (level > 0). "music" and
 // "musicVolume" work the same way; a save without "musicVolume" plays each scene's own music
 // level (the menu 0.1, a level 0.2).
+#include "platform/app/DisplaySettings.h"
 #include "platform/audio/Subtitles.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ class PlayerSettings {
   static constexpr const char* soundVolume = "soundVolume";  // absent: 1000 (full)
   static constexpr const char* music = "music";              // 1 on (absent), 0 off
   static constexpr const char* musicVolume = "musicVolume";  // absent: the scene's level
-  static constexpr const char* fullscreen = "fullscreen";    // 1 fullscreen, 0 window (absent)
+  static constexpr const char* fullscreen =
+      engine::DisplaySettings::kFullscreenKey;               // 1 fullscreen, 0 window (absent)
   static constexpr const char* vsync = "vsync";              // 1 on (absent), 0 off
   static constexpr const char* renderScale = "renderScale";  // percent, 0 automatic (absent)
   static constexpr const char* subtitles = engine::Subtitles::kSettingKey;  // 1 on (absent)

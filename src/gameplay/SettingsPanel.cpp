@@ -49,6 +49,10 @@ void SettingsPanel::SetRenderScale(int percent) {
   engine::DisplaySettings::renderScaleForRun = 0;
 }
 
+void SettingsPanel::Awake() {
+  if (debugAds) debugAds->SetActive(showDebugAds);
+}
+
 void SettingsPanel::OnEnable() {
   Refresh();
 }
@@ -59,10 +63,6 @@ void SettingsPanel::LateUpdate() {
 
 void SettingsPanel::Refresh() {
   engine::KeyValueStore& store = engine().store();
-  // The window's own fullscreen keys change the display setting: keep it as the choice.
-  const int fullscreen = engine::DisplaySettings::fullscreen ? 1 : 0;
-  if (PlayerSettings::Get(store, PlayerSettings::fullscreen) != fullscreen)
-    store.SetInt(PlayerSettings::fullscreen, fullscreen);
   for (int k = 0; k < marks.size(); ++k) {
     const Mark& m = marks[k];
     const bool chosen = PlayerSettings::Get(store, m.key.c_str()) == m.value;
@@ -77,6 +77,7 @@ void SettingsPanel::Describe(engine::TypeInfo<SettingsPanel>& t) {
   t.field("soundSlider", &SettingsPanel::soundSlider);
   t.field("musicSlider", &SettingsPanel::musicSlider);
   t.field("musicLevel", &SettingsPanel::musicLevel);
+  t.field("debugAds", &SettingsPanel::debugAds);
   t.op("SetSubtitles", &SettingsPanel::SetSubtitles);
   t.op("SetFullscreen", &SettingsPanel::SetFullscreen);
   t.op("SetVsync", &SettingsPanel::SetVsync);

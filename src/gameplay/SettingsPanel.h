@@ -7,8 +7,11 @@
 //
 // The graphics switches store their choice and hand it to the platform's display settings,
 // which the window applies; a chosen render scale also ends the command line's one for the run.
-// A window switched to or from fullscreen by its own keys is kept as the choice while a panel
-// shows.
+// A window switched to or from fullscreen by its own keys saves that choice itself
+// (DisplayApplier), and the marks show it.
+//
+// A panel may carry ad test buttons (debugAds): they show in debug builds only (built without
+// NDEBUG), from the panel's first showing on; a release build never shows them.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -22,6 +25,12 @@ class Slider;
 
 class SettingsPanel : public engine::Behaviour {
  public:
+#ifdef NDEBUG
+  static constexpr bool kDebugBuild = false;
+#else
+  static constexpr bool kDebugBuild = true;
+#endif
+
   // A mark shown while the saved setting `key` (PlayerSettings::Get) holds `value`.
   struct Mark {
     std::string key;
@@ -34,6 +43,10 @@ class SettingsPanel : public engine::Behaviour {
   engine::Ref<engine::Slider> soundSlider;  // optional
   engine::Ref<engine::Slider> musicSlider;  // optional
   float musicLevel = 0.1f;                  // the scene's music level while the save has none
+  engine::Ref<engine::Object> debugAds;     // optional: hidden in the scene
+  // Whether debugAds shows: this build's kind, not scene data (a test sets it to see the other
+  // kind's panel, before the panel first shows).
+  bool showDebugAds = kDebugBuild;
 
   void SetSubtitles(int on);
   void SetFullscreen(int on);
@@ -41,6 +54,7 @@ class SettingsPanel : public engine::Behaviour {
   // percent: 25 to 100, or 0 for the automatic choice.
   void SetRenderScale(int percent);
 
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
 

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "frontend/Menu_Manager.h"
-#include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -20,7 +19,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Dashboard.h"
 #include "route/CutSceneSkip.h"
@@ -200,7 +198,7 @@ Sequence Bus_ContollerScript::MidCutScene(Ref<Object> volume) {
     co_await engine::NextFrame{};
 
   SetBlackScreen(false);
-  SetDrivingCamera(false);
+  Level().SetDrivingCamera(false);
   volume->GetChild(0).SetActive(true);
   for (const CutStep& step : CutSceneSteps(Menu_Manager::mode, Menu_Manager::levelNo)) {
     const int index = static_cast<int>(step.value);
@@ -233,7 +231,7 @@ Sequence Bus_ContollerScript::MidCutScene(Ref<Object> volume) {
   }
 
   SetBlackScreen(false);
-  SetDrivingCamera(true);
+  Level().SetDrivingCamera(true);
   volume->GetChild(0).SetActive(false);
   Level().ControlBtns->SetActive(true);
   SetBusFrozen(false);
@@ -256,7 +254,7 @@ Sequence Bus_ContollerScript::Pickup(Ref<Object> volume) {
   SetMusicVolume(0.0f);
   BusArrivedMessage->Play();
   PassengerCam->SetActive(true);
-  SetDrivingCamera(false);
+  Level().SetDrivingCamera(false);
   Level().ControlDisable();
   SnapToStop(*volume);
   SetBusFrozen(true);
@@ -274,7 +272,7 @@ void Bus_ContollerScript::Drop(Object& volume) {
   AskingServicesMessage->Play();
   PassengerCam2->SetActive(true);
   Level().ControlBtns->SetActive(false);
-  SetDrivingCamera(false);
+  Level().SetDrivingCamera(false);
   Level().DoorButton->SetActive(true);
   SnapToStop(volume);
   volume.SetActive(false);
@@ -287,7 +285,7 @@ Sequence Bus_ContollerScript::Complete(Ref<Object> volume) {
   SetMusicVolume(0.0f);
   PassengerCam2->SetActive(true);
   Level().ControlBtns->SetActive(false);
-  SetDrivingCamera(false);
+  Level().SetDrivingCamera(false);
   SnapToStop(*volume);
   volume->SetActive(false);
   SetBusFrozen(true);
@@ -309,7 +307,7 @@ Sequence Bus_ContollerScript::Hurdle() {
 Sequence Bus_ContollerScript::Passenger(Ref<Object> volume) {
   BusArrivedMessage->Play();
   PassengerCam->SetActive(true);
-  SetDrivingCamera(false);
+  Level().SetDrivingCamera(false);
   Level().ControlDisable();
   SnapToStop(*volume);
   volume->SetActive(false);
@@ -343,10 +341,6 @@ void Bus_ContollerScript::SetBusFrozen(bool frozen) {
 
 void Bus_ContollerScript::StopBusEngine() {
   Player->RequireComponent<engine::CarController>().KillEngine();
-}
-
-void Bus_ContollerScript::SetDrivingCamera(bool on) {
-  Bus_Load::Instance->DrivingCamera().SetEnabled(on);
 }
 
 void Bus_ContollerScript::SetMusicVolume(float volume) {

@@ -74,7 +74,6 @@ class Bus_ContollerScript : public engine::Behaviour {
   void SnapToStop(engine::Object& volume);
   void SetBusFrozen(bool frozen);
   void StopBusEngine();
-  void SetDrivingCamera(bool on);
   // Starts a route sequence where no pause ends it.
   void Run(engine::Sequence sequence);
   void SetMusicVolume(float volume);

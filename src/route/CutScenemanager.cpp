@@ -3,12 +3,10 @@
 #include <vector>
 
 #include "frontend/Menu_Manager.h"
-#include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/music/MusicPlayer.h"
-#include "platform/render/Camera.h"
 #include "route/Bus_ContollerScript.h"
 #include "route/CutSceneSkip.h"
 
@@ -18,14 +16,10 @@ GameManagr_ForBus& Game() {
   return *GameManagr_ForBus::Instance;
 }
 
-void SetDrivingCamera(bool on) {
-  Bus_Load::Instance->DrivingCamera().SetEnabled(on);
-}
-
 void TakeScreen() {
   Game().ObjectivePanel->SetActive(false);
   Game().ControlBtns->SetActive(false);
-  SetDrivingCamera(false);
+  Game().SetDrivingCamera(false);
 }
 
 // Seconds each cut-scene child is shown, in order; empty: the mode or level has no cut scene.
@@ -85,7 +79,7 @@ engine::Sequence CutScenemanager::CutScenes() {
     Game().ObjectivePanel->SetActive(true);
     co_return;
   }
-  SetDrivingCamera(true);
+  Game().SetDrivingCamera(true);
   Game().ObjectivePanel->SetActive(true);
 }
 

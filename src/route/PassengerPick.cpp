@@ -1,6 +1,5 @@
 #include "route/PassengerPick.h"
 
-#include "gameplay/Bus_Load.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineError.h"
@@ -8,7 +7,6 @@
 #include "platform/core/Time.h"
 #include "platform/music/MusicPlayer.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Dashboard.h"
 #include "platform/vehicle/OnScreenInput.h"
@@ -30,7 +28,7 @@ engine::Sequence PassengerPick::DisableCutScene() {
   game.VehicleCanvas->RequireComponent<engine::Dashboard>().SetEnabled(true);
   game.VehicleCanvas->RequireComponent<engine::OnScreenInput>().SetEnabled(true);
   bus.PassengerCam->SetActive(false);
-  Bus_Load::Instance->DrivingCamera().SetEnabled(true);
+  game.SetDrivingCamera(true);
   player.RequireComponent<engine::CarController>().StartEngine();
   game.Morv_Music->RequireComponent<engine::MusicPlayer>().volume = 0.2f;
   bus.PassengerCam->RequireComponent<engine::Animator>().SetEnabled(false);

@@ -8,11 +8,13 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/RunProgram.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/TempContentDir.h"
 
 namespace {
@@ -97,6 +99,58 @@ TEST(ChaosCli, TheCampaignGoesFromTheMenuIntoTheFirstLevel) {
   EXPECT_THAT(r.output, HasSubstr("chaos seed 5: every invariant held for 40.0"));
   EXPECT_THAT(r.output, HasSubstr("(the campaign)"));
 }
+
+// The careless player takes the complete panel's rewarded ad some of the time and then watches
+// it to its end. Seed 5 of the campaign completes level 1-1 (1500 coins) and takes the offer:
+// with a working network the ad pays once more, exactly once; with a network too slow to have
+// an ad ready, or one whose rewarded ads fail to show, the coins stay as the completion left
+// them. Every invariant holds in all three.
+struct AdNetworkCase {
+  const char* name;
+  std::string config;  // --ads-config
+  int coins;           // after level 1-1
+  int rewardedShown;   // rewarded impressions in the analytics log
+};
+
+void PrintTo(const AdNetworkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string ShowErrorEverywhere() {
+  const std::string error = R"({"showError": {"code": 0, "message": "Internal error."}})";
+  return R"({"rewarded": )" + error + R"(, "rewardedInterstitial": )" + error + "}";
+}
+
+class ChaosRewardedAd : public testing::TestWithParam<AdNetworkCase> {};
+
+TEST_P(ChaosRewardedAd, IsWatchedAndPaysOnceWhenItPlays) {
+  const AdNetworkCase& c = GetParam();
+  TempContentDir data;
+  data.Write("ads.json", c.config);
+  const auto r =
+      RunBusgame({"--headless", "--chaos", "--campaign", "--seed", "5", "--seconds", "120",
+                  "--ads-config", data.path() + "/ads.json", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("chaos seed 5: every invariant held for 120.0"));
+  const auto save = engine::KeyValueStore::OpenFile(data.path() + "/save.sqlite3");
+  EXPECT_EQ(save->GetInt("levels"), 2) << "level 1-1 was not completed";
+  EXPECT_EQ(save->GetInt("coins"), c.coins);
+  std::ifstream analytics(data.path() + "/analytics.jsonl");
+  int rewarded = 0;
+  for (std::string line; std::getline(analytics, line);)
+    if (line.find("Formate = Rewarded") != std::string::npos) ++rewarded;
+  EXPECT_EQ(rewarded, c.rewardedShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, ChaosRewardedAd,
+    testing::Values(
+        AdNetworkCase{"Working", "{}", 3000, 1},
+        AdNetworkCase{"Slow",
+                      R"({"rewarded": {"latency": 300}, "rewardedInterstitial": {"latency": 300}})",
+                      1500, 0},
+        AdNetworkCase{"Failing", ShowErrorEverywhere(), 1500, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Stopped by a signal the run was not checked to its end: it says so, does not claim success,
 // and leaves a save the game opens as it is.

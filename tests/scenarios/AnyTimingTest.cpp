@@ -135,12 +135,13 @@ struct PauseCase {
   int frame;               // the frame of the Pause press, relative to the entry's or the panel's
   double seconds;          // from the entry to the comparison
   bool focusLoss = false;  // the window loses the focus instead (and gets it back)
+  double pauseSeconds = 0.5;
 };
 void PrintTo(const PauseCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-// From the frame the bus is put into the volume, `seconds` of play; pausing for half a second
+// From the frame the bus is put into the volume, `seconds` of play; pausing for `pauseSeconds`
 // at frame `pauseAt` (counted from the frame of the entry; none when nullptr), resuming, and
 // checking that at most one modal panel shows in every frame. Returns what shows after every
 // frame and, through panelFrame, the frame at which a result panel first showed (-1: none) and,
@@ -165,7 +166,7 @@ std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panel
       else
         Game().Pause();
       paused = true;
-      resumeAt = engine::Time::time + 0.5;
+      resumeAt = engine::Time::time + c.pauseSeconds;
     }
     if (frame >= 0 && !putInto) {
       level.PutInto(volume);
@@ -211,14 +212,8 @@ TEST_P(PauseAtAnyMoment, LeavesTheLevelAsWithoutThePause) {
   ASSERT_EQ(with.size(), without.size());
   // From the first frame after the resume on, every frame shows what it shows without the pause:
   // a sequence the pause had cut short and the re-entry restarted runs late.
-  // The active camera is compared at the end only: after a pause at the finish the passenger
-  // camera stays on some frames longer before the driving camera takes over.
-  for (std::size_t frame = static_cast<std::size_t>(resumed); frame < with.size(); ++frame) {
-    Seen a = with[frame], b = without[frame];
-    a.camera = b.camera = "";
-    ASSERT_EQ(a, b) << "frame " << frame;
-  }
-  EXPECT_EQ(with.back(), without.back());
+  for (std::size_t frame = static_cast<std::size_t>(resumed); frame < with.size(); ++frame)
+    ASSERT_EQ(with[frame], without[frame]) << "frame " << frame;
 }
 
 // Frame 0 of an entry is the frame whose fixed step reports it: a Pause pressed before it
@@ -235,7 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"MidCutSceneAt", 2, 4, "MidCutScene", Anchor::Entry, 0, 6},
         PauseCase{"StreetLightAt", 2, 5, "StreetLight", Anchor::Entry, 0, 6},
         PauseCase{"FocusLostAtPickup", 2, 5, "Pickup", Anchor::Entry, 0, 3, true},
-        PauseCase{"FocusLostAtMidCutScene", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, true}),
+        PauseCase{"FocusLostAtMidCutScene", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, true},
+        PauseCase{"FocusLostAtComplete", 2, 5, "Complete___", Anchor::Entry, 0, 4, true},
+        // The scene's shot camera takes over while paused; the scene ends while paused.
+        PauseCase{"MidCutSceneShotStartsPaused", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, false,
+                  3},
+        PauseCase{"MidCutSceneEndsPaused", 2, 4, "MidCutScene", Anchor::Entry, 0, 8, false, 5}),
     [](const testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.what); });
 
 // The losing of the window's focus pauses as the pause button does; it keeps the stop's wait.

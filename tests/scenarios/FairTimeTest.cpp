@@ -29,6 +29,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CameraRig.h"
 #include "platform/vehicle/CarController.h"
@@ -453,6 +454,7 @@ TEST(SkipCutScene, NothingSkipsWhilePaused) {
   EXPECT_FALSE(Game().ControlBtns->activeSelf()) << "skipped while paused";
 
   // Return resumes through the focused Resume button; that same press skips nothing.
+  at.world.RunRealtime(engine::FocusScope::kConfirmGuard);
   Tap(at.world, Key::Return);
   at.world.Frames(1);
   EXPECT_FALSE(Game().Paused());

@@ -13,7 +13,9 @@
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "route/Bus_ContollerScript.h"
+#include "route/CutSceneSkip.h"
 #include "scenarios/GameScene.h"
 #include "support/PadFeed.h"
 #include "support/World.h"
@@ -22,7 +24,7 @@ namespace {
 
 using testing_support::World;
 
-enum class Nav { Up, Down, Left, Right, Press, Engine, Pause };
+enum class Nav { Up, Down, Left, Right, Press, Engine, Pause, Back };
 
 struct Level : World {
   explicit Level(bool pad) : pad(pad) {
@@ -40,12 +42,13 @@ struct Level : World {
     using engine::GamepadButton;
     using engine::Key;
     const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow,
-                        Key::Return,  Key::E,         Key::Escape};
+                        Key::Return,  Key::E,         Key::Escape,    Key::Escape};
     const GamepadButton pads[] = {GamepadButton::DpadUp,   GamepadButton::DpadDown,
                                   GamepadButton::DpadLeft, GamepadButton::DpadRight,
                                   GamepadButton::South,    GamepadButton::North,
-                                  GamepadButton::Start};
+                                  GamepadButton::Start,    GamepadButton::East};
     const auto i = static_cast<int>(nav);
+    if (nav == Nav::Press) RunRealtime(engine::FocusScope::kConfirmGuard);  // the panel is seen
     for (bool down : {true, false}) {
       if (pad)
         testing_support::FeedPadButton(pads[i], down);
@@ -95,6 +98,35 @@ TEST_P(GamePanelKeys, ObjectiveAndPause) {
   w.Do(Nav::Pause);
   EXPECT_FALSE(w.Shown(game.pausePanel));
   EXPECT_TRUE(w.Shown(Bus_ContollerScript::Instance->Player));
+}
+
+// B (Escape) closes the pause panel as Resume does; while driving the pad's B is the door's and
+// pauses nothing, and on the objective and result panels, which have no way back, it does
+// nothing.
+TEST_P(GamePanelKeys, BackClosesThePausePanelOnly) {
+  Level w(GetParam());
+  GameManagr_ForBus& game = w.Game();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Shown(game.ObjectivePanel); }, 60));
+  w.Do(Nav::Back);
+  EXPECT_TRUE(w.Shown(game.ObjectivePanel));
+  EXPECT_FALSE(w.Shown(game.pausePanel));
+  w.Do(Nav::Press);
+  w.Do(Nav::Engine);
+  ASSERT_TRUE(w.Shown(game.ControlBtns));
+  w.Do(Nav::Pause);
+  ASSERT_TRUE(w.Shown(game.pausePanel));
+  w.Do(Nav::Back);
+  EXPECT_FALSE(w.Shown(game.pausePanel));
+  EXPECT_TRUE(w.Shown(game.ControlBtns));
+  if (w.pad) {
+    w.Do(Nav::Back);  // the door's button: no stop here, so nothing shows
+    EXPECT_FALSE(w.Shown(game.pausePanel));
+  }
+  game.LevelFail();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Shown(game.levelFailPanel); }, 10));
+  w.Do(Nav::Back);
+  EXPECT_TRUE(w.Shown(game.levelFailPanel));
+  EXPECT_FALSE(w.Shown(game.pausePanel));
 }
 
 // On the level-failed panel neither Return nor Tab did anything; now Restart is focused, the
@@ -147,6 +179,40 @@ TEST_P(GamePanelKeys, LevelComplete) {
   w.Do(Nav::Press);
   EXPECT_TRUE(
       w.RunUntil([] { return engine::SceneManager::GetActiveScene().name == "Menu_Manager"; }, 20));
+}
+
+// A double tap of Return (A) on the opening cut scene: the first press skips the scene, and a
+// second press soon after is part of the same double tap, not an answer to the objective panel
+// that the skip brought up and the player has not read yet. Once the panel has been up for its
+// guard, a press closes it.
+TEST_P(GamePanelKeys, ADoubleTapOnTheOpeningSkipsTheSceneAndLeavesTheObjectiveUp) {
+  struct Case {
+    int framesLater;  // the second press, counted from the first
+    bool closes;      // the objective panel closes
+  };
+  const Case cases[] = {{1, false}, {5, false}, {15, false}, {30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.framesLater) + " frames later");
+    Level w(GetParam());
+    GameManagr_ForBus& game = w.Game();
+    ASSERT_TRUE(w.RunUntil([] { return CutSceneSkip::Instance->button->activeSelf(); }, 5));
+    const auto tap = [&] {
+      for (bool down : {true, false}) {
+        if (w.pad)
+          testing_support::FeedPadButton(engine::GamepadButton::South, down);
+        else
+          engine::Input::FeedKey(engine::Key::Return, down);
+      }
+    };
+    tap();
+    w.Frames(1);
+    ASSERT_TRUE(w.Shown(game.ObjectivePanel)) << "the first press did not skip the scene";
+    w.Frames(c.framesLater - 1);
+    tap();
+    w.Frames(1);
+    EXPECT_EQ(!w.Shown(game.ObjectivePanel), c.closes);
+    EXPECT_FALSE(w.Shown(game.pausePanel));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, GamePanelKeys, ::testing::Values(false, true),

@@ -49,18 +49,12 @@ void Walk(Object& o, const std::function<void(Object&)>& visit) {
 }
 
 // Reference fields that may stay empty: each has a meaning when empty (the car found in the
-// scene, the object's own graphic, automatic navigation, no fill or handle drawn).
-const std::set<std::string> kMayBeEmpty = {"CameraRig.target",
-                                           "OnScreenInput.car",
-                                           "Dashboard.car",
-                                           "targetGraphic",
-                                           "selectOnUp",
-                                           "selectOnDown",
-                                           "selectOnLeft",
-                                           "selectOnRight",
-                                           "fillRect",
-                                           "handleRect",
-                                           "EventSystem.firstSelected"};
+// scene, the object's own graphic, automatic navigation, no fill or handle drawn, a settings
+// panel without ad test buttons).
+const std::set<std::string> kMayBeEmpty = {
+    "CameraRig.target", "OnScreenInput.car", "Dashboard.car", "SettingsPanel.debugAds",
+    "targetGraphic",    "selectOnUp",        "selectOnDown",  "selectOnLeft",
+    "selectOnRight",    "fillRect",          "handleRect",    "EventSystem.firstSelected"};
 
 bool MayBeEmpty(const std::string& label) {
   if (kMayBeEmpty.count(label)) return true;

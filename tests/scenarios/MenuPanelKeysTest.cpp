@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/ChoiceGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/InputField.h"
 #include "support/Fixtures.h"
 #include "support/PadFeed.h"
@@ -26,7 +27,7 @@ using testing_support::World;
 
 const std::string kContent = BUSGAME_SOURCE_DIR "/content";
 
-enum class Nav { Up, Down, Left, Right, Press };
+enum class Nav { Up, Down, Left, Right, Press, Back };
 
 struct Device {
   const char* name;
@@ -58,17 +59,18 @@ struct Menu : World {
     engine::Object* o = es ? es->currentSelectedGameObject() : nullptr;
     return o ? o->name() : "";
   }
-  // One press and release of the key or the pad button, then time for the fade (and the
-  // advertising countdown) it starts.
+  // One press and release of the key or the pad button (a press once the panel has been seen
+  // for its guard), then time for the fade (and the advertising countdown) it starts.
   void Do(const Device& device, Nav nav) {
-    const engine::Key keys[] = {engine::Key::UpArrow, engine::Key::DownArrow,
+    const engine::Key keys[] = {engine::Key::UpArrow,   engine::Key::DownArrow,
                                 engine::Key::LeftArrow, engine::Key::RightArrow,
-                                engine::Key::Return};
+                                engine::Key::Return,    engine::Key::Escape};
     const engine::GamepadButton pads[] = {
-        engine::GamepadButton::DpadUp, engine::GamepadButton::DpadDown,
+        engine::GamepadButton::DpadUp,   engine::GamepadButton::DpadDown,
         engine::GamepadButton::DpadLeft, engine::GamepadButton::DpadRight,
-        engine::GamepadButton::South};
+        engine::GamepadButton::South,    engine::GamepadButton::East};
     const auto i = static_cast<int>(nav);
+    if (nav == Nav::Press) RunRealtime(engine::FocusScope::kConfirmGuard);
     for (bool down : {true, false}) {
       if (device.pad)
         testing_support::FeedPadButton(pads[i], down);
@@ -76,7 +78,7 @@ struct Menu : World {
         engine::Input::FeedKey(keys[i], down);
       Frames(1);
     }
-    RunRealtime(nav == Nav::Press ? 6 : 0.1);
+    RunRealtime(nav == Nav::Press || nav == Nav::Back ? 6 : 0.1);
   }
 };
 
@@ -188,6 +190,7 @@ std::vector<PanelCase> Cases() {
 }
 
 class MenuPanelKeys : public ::testing::TestWithParam<std::tuple<Device, PanelCase>> {};
+class MenuBack : public ::testing::TestWithParam<Device> {};
 
 TEST_P(MenuPanelKeys, TheDefaultIsFocusedTheArrowsMoveAndAPressActs) {
   const auto& [device, c] = GetParam();
@@ -211,6 +214,52 @@ INSTANTIATE_TEST_SUITE_P(EveryMenuPanel, MenuPanelKeys,
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
                          });
+
+// Escape, and the pad's B, go back one step from every panel that has a way back (its back,
+// no or exit button); the first run's profile panel has none and stays.
+TEST_P(MenuBack, GoesBackOneStep) {
+  const Device& device = GetParam();
+  struct Case {
+    const char* name;
+    bool returning;
+    std::vector<Nav> reach;
+    const char* from;
+    const char* to;
+  };
+  using N = Nav;
+  const Case cases[] = {
+      {"main menu", true, {}, "mainMenuPanel", "exitPanel"},
+      {"exit dialog", true, {N::Left, N::Press}, "exitPanel", "mainMenuPanel"},
+      {"showroom", true, {N::Press}, "CarSelecitonPanel", "mainMenuPanel"},
+      {"modes", true, {N::Press, N::Press}, "ModeSelectionPanel", "CarSelecitonPanel"},
+      {"levels",
+       true,
+       {N::Press, N::Press, N::Press, N::Press},
+       "levelSelectionPanel",
+       "ModeSelectionPanel"},
+      {"settings",
+       true,
+       {N::Up, N::Up, N::Up, N::Up, N::Up, N::Press},
+       "settingPanel",
+       "mainMenuPanel"},
+      {"first run's profile", false, {}, "Profile_Panel", "Profile_Panel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m(c.returning);
+    for (Nav n : c.reach) m.Do(device, n);
+    ASSERT_TRUE(m.Shown(kCanvas + std::string(c.from)));
+    m.Do(device, Nav::Back);
+    EXPECT_TRUE(m.Shown(kCanvas + std::string(c.to)));
+    if (std::string(c.from) != c.to) {
+      EXPECT_FALSE(m.Shown(kCanvas + std::string(c.from)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuBack,
+                         ::testing::Values(Device{"Keyboard", false}, Device{"Pad", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Tab steps through a panel's controls in the order the scene lists them and stops at the end;
 // Shift+Tab steps back.
@@ -254,20 +303,25 @@ TEST(MenuPanelKeys, ANewPlayerMakesTheProfileByKeyboardAlone) {
 }
 
 // The fault: a Return pressed and released within one frame on PLAY also pressed the
-// showroom's SELECT, which showed in the same frame. Now the press is PLAY's alone, and a quick
-// second press (the frame after) is the showroom's.
+// showroom's SELECT, which showed in the same frame. Now the press is PLAY's alone; a quick
+// second press (the frame after) is the double tap's and does nothing, and a press once the
+// showroom has been up for its guard is the showroom's.
 TEST(MenuPanelKeys, AReturnTappedWithinOneFrameOnPlayOpensTheShowroomOnly) {
   Menu m(true);
+  m.RunRealtime(engine::FocusScope::kConfirmGuard);
   engine::Input::FeedKey(engine::Key::Return, true);
   engine::Input::FeedKey(engine::Key::Return, false);
   m.Frames(1);
   EXPECT_TRUE(m.Shown("/Canvas/CarSelecitonPanel"));
   EXPECT_FALSE(m.Shown("/Canvas/ModeSelectionPanel"));
   EXPECT_EQ(m.Focused(), "SelectButton");
-  engine::Input::FeedKey(engine::Key::Return, true);
-  engine::Input::FeedKey(engine::Key::Return, false);
-  m.Frames(1);
-  EXPECT_TRUE(m.Shown("/Canvas/ModeSelectionPanel"));
+  for (const bool seen : {false, true}) {
+    if (seen) m.RunRealtime(engine::FocusScope::kConfirmGuard);
+    engine::Input::FeedKey(engine::Key::Return, true);
+    engine::Input::FeedKey(engine::Key::Return, false);
+    m.Frames(1);
+    EXPECT_EQ(m.Shown("/Canvas/ModeSelectionPanel"), seen);
+  }
   EXPECT_FALSE(m.Shown("/Canvas/levelSelectionPanel"));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "support/Fixtures.h"
@@ -330,6 +331,7 @@ TEST(MenuScene, TheKeyboardPlaysTheMenu) {
   };
   for (std::size_t i = 0; i < presses.size(); ++i) {
     SCOPED_TRACE("press " + std::to_string(i) + ": " + engine::KeyName(presses[i].key));
+    if (i == 0) w.RunRealtime(engine::FocusScope::kConfirmGuard);  // the menu is seen
     engine::Input::FeedKey(presses[i].key, true);
     w.Frames(1);
     engine::Input::FeedKey(presses[i].key, false);

@@ -8,6 +8,7 @@
 
 #include "app/SceneSearch.h"
 #include "gameplay/GameManagr_ForBus.h"
+#include "platform/app/DisplayApplier.h"
 #include "platform/app/DisplaySettings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenarios/GameScene.h"
+#include "support/DisplayRecorder.h"
 #include "support/World.h"
 
 namespace {
@@ -224,7 +226,10 @@ TEST(GraphicsSettings, AreKeptAndReachTheDisplaySettings) {
   EXPECT_EQ(w.store().GetInt("vsync"), 0);
   EXPECT_EQ(w.store().GetInt("renderScale"), 75);
 
-  engine::DisplaySettings::fullscreen = false;  // the window's F11, as the window loop tells it
+  testing_support::DisplayRecorder window(true);  // the window's F11, as its loop sees it
+  engine::DisplayApplier applier(window, 0.75f);
+  window.SwitchByItsKeys();
+  applier.Apply(&w.store());
   w.Frames(1);
   EXPECT_TRUE(Marked(w, std::string(kSettings) + "WindowButton"));
   EXPECT_EQ(w.store().GetInt("fullscreen"), 0);
@@ -238,6 +243,29 @@ TEST(GraphicsSettings, AreKeptAndReachTheDisplaySettings) {
   EXPECT_TRUE(engine::DisplaySettings::fullscreen);
   EXPECT_FALSE(engine::DisplaySettings::vsync);
   EXPECT_EQ(engine::DisplaySettings::renderScale, 0.75f);
+}
+
+// F11 while driving, with no settings panel in sight, is kept at once: the save has it, and
+// the menu's settings panel shows it when the player opens it later.
+TEST(GraphicsSettings, TheWindowsOwnFullscreenSwitchIsSavedWhenMade) {
+  World w;
+  scenarios::LoadLevel(w, 2, 1);
+  testing_support::DisplayRecorder window;
+  engine::DisplayApplier applier(window, 0);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      w.Frames(1);
+      applier.Apply(&w.store());
+    }
+  };
+  frames(30);
+  window.SwitchByItsKeys();
+  frames(1);
+  EXPECT_EQ(w.store().GetInt("fullscreen"), 1);
+  OpenMenuSettings(w);
+  EXPECT_TRUE(Marked(w, std::string(kSettings) + "FullscreenButton"));
+  EXPECT_FALSE(Marked(w, std::string(kSettings) + "WindowButton"));
+  EXPECT_TRUE(engine::DisplaySettings::fullscreen);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -31,6 +32,19 @@ double Wrap(double t, double d) {
   if (t < 0) return std::fmod(t, d);
   const double r = std::fma(-std::trunc(t / d), d, t);
   return r >= 0 && r < d ? r : std::fmod(t, d);
+}
+
+// Bit for bit the same (== would take -0 for +0).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Writes a local field only when it changes: a pose held (a state's constant tracks, an idle
+// figure's limbs) does not mark the transform and its descendants moved at every frame.
+template <class T>
+void Put(TransformField<T>& field, const T& value) {
+  if (!SameBits(field.get(), value)) field = value;
 }
 
 }  // namespace
@@ -87,6 +101,7 @@ void Animator::Play(const std::string& state) {
   time_ = 0;
   playFrame_ = Time::frameCount;
   targets_.clear();
+  rotations_.assign(clips_[index].tracks.size(), {});
   for (const AnimTrack& track : clips_[index].tracks) {
     Object* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!target)
@@ -128,13 +143,17 @@ void Animator::Apply(const AnimClip& clip, float t) {
     Transform& tr = target->transform();
     switch (track.property) {
       case AnimProperty::LocalPosition:
-        tr.localPosition = glm::vec3(v);
+        Put(tr.localPosition, glm::vec3(v));
         break;
-      case AnimProperty::LocalRotation:
-        tr.SetLocalEulerAngles(glm::vec3(v));
+      case AnimProperty::LocalRotation: {
+        // Euler angles to a quaternion only when the angles change.
+        Rotation& r = rotations_[i];
+        if (!r.known || !SameBits(r.degrees, v)) r = {true, v, EulerDegrees(glm::vec3(v))};
+        Put(tr.localRotation, r.rotation);
         break;
+      }
       case AnimProperty::LocalScale:
-        tr.localScale = glm::vec3(v);
+        Put(tr.localScale, glm::vec3(v));
         break;
       case AnimProperty::Alpha:
         if (auto* g = target->GetComponent<Graphic>()) g->color.a = v.x;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/anim/AnimClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
@@ -51,6 +54,13 @@ class Animator : public Behaviour {
   std::vector<AnimClip> clips_;
   int current_ = -1;
   std::vector<Ref<Object>> targets_;  // per track of the current state; empty = not found
+  // Per track of the current state: the rotation track's last angles and their quaternion.
+  struct Rotation {
+    bool known = false;
+    glm::vec4 degrees{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::vector<Rotation> rotations_;
   bool playing_ = false;
   double time_ = 0;
   std::int64_t playFrame_ = -1;  // the frame of Play: no time has passed for the state yet

@@ -21,6 +21,7 @@ constexpr int kBody = 1 << 7;           // a Rigidbody's solid shape
 constexpr int kStaticTrigger = 1 << 8;  // trigger without a Rigidbody
 constexpr int kBodyTrigger = 1 << 9;    // trigger riding with a Rigidbody
 constexpr int kAllButRays = kStatic | kBody | kStaticTrigger | kBodyTrigger;
+constexpr int kTriggers = kStaticTrigger | kBodyTrigger;
 
 // What a collision object's user pointer leads to.
 constexpr int kSoloKind = 1;
@@ -29,7 +30,7 @@ constexpr int kBodyKind = 2;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinHalfExtent = 0.005f;
 constexpr float kMinMass = 0.001f;
-constexpr float kTriggerRoom = 0.5f;  // m around a moved trigger's box (UpdateTriggerBounds)
+constexpr float kRoom = 0.5f;  // m around a moved object's box (UpdateRoomyBounds)
 
 btVector3 ToBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
@@ -146,9 +147,12 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     m_islandManager =
         new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
   }
+  // Kinematic bodies move only when game code moves them, and SyncBody updates their bounds then.
   void updateAabbs() override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+    }
   }
   // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
   // of bodies holds every kinematic one.
@@ -180,7 +184,6 @@ class StepDispatcher final : public btCollisionDispatcher {
  private:
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                    const btDispatcherInfo& info) {
-    constexpr int kTriggers = kStaticTrigger | kBodyTrigger;
     if (!static_cast<StepDispatcher&>(dispatcher).triggers_ &&
         ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
          kTriggers))
@@ -192,15 +195,22 @@ class StepDispatcher final : public btCollisionDispatcher {
 };
 
 // Group and mask both ways, and a body never meets its own colliders or the triggers riding
-// with it.
+// with it. Two solids that physics cannot move (a kinematic body, a static collider) never meet
+// either: their contacts would push neither (the traffic's kinematic cars against the ground and
+// the roads were most of the narrow phase); a trigger still meets them.
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    const int owner0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-    const int owner1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() &&
+        !((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggers))
+      return false;
+    const int owner0 = o0->getUserIndex2();
+    const int owner1 = o1->getUserIndex2();
     return owner0 == 0 || owner0 != owner1;
   }
 };
@@ -485,6 +495,7 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
                           : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
   b.setGravity(zero);  // the world gives its gravity to dynamic bodies that use it
   world_->addRigidBody(&b, kBody, kAllButRays | kRays);
+  body.room.roomy = false;  // the world gave it its exact bounds
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -520,7 +531,11 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     const btTransform t = ToBt(pose.rotation, pose.position);
     b.setWorldTransform(t);
     b.setInterpolationWorldTransform(t);
-    world_->updateSingleAabb(&b);
+    if (body.kinematic) {
+      UpdateRoomyBounds(b, body.room);
+    } else {
+      world_->updateSingleAabb(&b);
+    }
     body.pose = pose;
     if (!body.kinematic) b.activate(true);
   }
@@ -557,14 +572,14 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
     solo.shape = std::move(shape);
     solo.key = key;
     solo.pose = Pose{{}, {}, {}};  // forces the move below
-    solo.roomy = false;            // the world gave it its exact bounds
+    solo.room.roomy = false;       // the world gave it its exact bounds
     world_->addCollisionObject(&o, solo.group, solo.mask);
   }
   if (!(pose == solo.pose)) {
     o.setWorldTransform(
         ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
     if (key.trigger) {
-      UpdateTriggerBounds(solo);
+      UpdateRoomyBounds(o, solo.room);
     } else {
       world_->updateSingleAabb(&o);
     }
@@ -573,25 +588,25 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
   return true;
 }
 
-// A trigger that game code moves (a walking pedestrian's) gets bounds with room to move in: the
-// broadphase is told only when it leaves them, not at every step (each time it searches both of
-// its trees). The pairs it finds are a superset and the trigger's own contact test decides, so the
-// reports are the same.
-void BulletWorld::UpdateTriggerBounds(Solo& solo) {
-  btCollisionObject& o = *solo.collision;
+// A trigger that game code moves (a walking pedestrian's) and a kinematic body that it moves (a
+// traffic car) get bounds with room to move in: the broadphase is told only when they leave
+// them, not at every step (each time it searches both of its trees). The pairs it finds are a
+// superset and the narrow phase decides (a trigger's own contact test, the contacts of a pair
+// with a moving body), so the contacts and reports are the same.
+void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, Room& room) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  const btVector3 below = lo - solo.roomLo, above = solo.roomHi - hi;
-  if (solo.roomy && below[below.minAxis()] >= 0 && above[above.minAxis()] >= 0) return;
-  const btVector3 room(kTriggerRoom, kTriggerRoom, kTriggerRoom);
-  solo.roomLo = lo - room;
-  solo.roomHi = hi + room;
-  solo.roomy = true;
-  broadphase_->setAabb(o.getBroadphaseHandle(), solo.roomLo, solo.roomHi, dispatcher_.get());
+  const btVector3 below = lo - room.lo, above = room.hi - hi;
+  if (room.roomy && below[below.minAxis()] >= 0 && above[above.minAxis()] >= 0) return;
+  const btVector3 margin(kRoom, kRoom, kRoom);
+  room.lo = lo - margin;
+  room.hi = hi + margin;
+  room.roomy = true;
+  broadphase_->setAabb(o.getBroadphaseHandle(), room.lo, room.hi, dispatcher_.get());
 }
 
 // ---------------------------------------------------------------------------------------------

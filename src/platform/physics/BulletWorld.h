@@ -10,14 +10,15 @@
 // Static colliders and triggers are read when they enter the world and again only when their
 // transform chain changed (their transforms are watched, Engine::TakeMoved): their pose, and
 // with it their box (size, centre, trigger flag). Bullet keeps their bounds until they move.
-// A moved trigger's bounds have room to move in (UpdateTriggerBounds), and pairs with a trigger
-// are tested only in the triggers' own pair caches after the step (StepDispatcher).
-// Bodies and their parts are read at every step.
+// The bounds of a moved trigger and of a moved kinematic body have room to move in
+// (UpdateRoomyBounds), and pairs with a trigger are tested only in the triggers' own pair caches
+// after the step (StepDispatcher). Bodies and their parts are read at every step.
 //
 // Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
 // btPairCachingGhostObject); a Rigidbody is one btRigidBody whose compound shape holds the boxes
-// of its solid colliders. Collision filters keep statics from meeting statics and static
-// triggers from meeting static colliders, so only pairs that can matter are tested.
+// of its solid colliders. Collision filters keep statics from meeting statics, static triggers
+// from meeting static colliders, and kinematic bodies from meeting statics and each other (none
+// of them can push the other), so only pairs that can matter are tested.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -88,6 +89,12 @@ class BulletWorld {
     bool movable = true;
     bool operator==(const ShapeKey&) const = default;
   };
+  // An object's bounds in the broadphase, larger than its box so that it can move a little
+  // without the broadphase being told (UpdateRoomyBounds).
+  struct Room {
+    bool roomy = false;  // false: the world gave it its exact bounds
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  };
   // A collider with a collision object of its own: a static collider or a trigger.
   struct Solo {
     HandleId collider;
@@ -98,9 +105,7 @@ class BulletWorld {
     ShapeKey key;
     Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
-    // A moved trigger's bounds in the broadphase, larger than its box (UpdateTriggerBounds).
-    bool roomy = false;
-    btVector3 roomLo{0, 0, 0}, roomHi{0, 0, 0};
+    Room room;  // a moved trigger's bounds (UpdateRoomyBounds)
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -115,6 +120,7 @@ class BulletWorld {
     std::unique_ptr<btRigidBody> rb;
     Pose pose;  // the object's world pose as last synchronised
     bool kinematic = false, gravity = true, shapeDirty = true;
+    Room room;                                    // a kinematic body's bounds (UpdateRoomyBounds)
     float mass = 0, drag = -1, angularDrag = -1;  // drag: the share of it that acts
     float dragShare = 1;
     std::vector<btActionInterface*> actions;
@@ -189,7 +195,7 @@ class BulletWorld {
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
-  void UpdateTriggerBounds(Solo& solo);
+  void UpdateRoomyBounds(btCollisionObject& object, Room& room);
   void WriteBack();
   void CollectTouching();
   void Report(const std::vector<PairKey>& pairs, bool enter);

@@ -194,16 +194,27 @@ float TrafficRoot::ArcOf(const Driver& d) const {
 }
 
 float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
-                              const std::vector<Footprint>& bodies) const {
+                              const std::vector<Footprint>& bodies) {
   const Driver& d = drivers_[self];
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
   const Footprint& me = cars[self];
   const float reach = me.halfWidth + kSideMargin;
+  const float end = range + me.halfLength + gap;
+  // Every point looked at lies within `end` of the car's centre, so only the footprints that
+  // come that near can be in the way (the others are left out before the walk).
+  near_.clear();
+  auto consider = [&](const Footprint& f) {
+    const float within = end + std::hypot(f.halfLength + reach, f.halfWidth + reach) + 1.0f;
+    const glm::vec2 apart = f.centre - me.centre;
+    if (glm::dot(apart, apart) <= within * within) near_.push_back(&f);
+  };
+  for (std::size_t k = 0; k < cars.size(); ++k)
+    if (k != self) consider(cars[k]);
+  for (const Footprint& body : bodies) consider(body);
+  if (near_.empty()) return range;
   auto blocked = [&](glm::vec2 p) {
-    for (std::size_t k = 0; k < cars.size(); ++k)
-      if (k != self && Inside(cars[k], p, reach)) return true;
-    for (const Footprint& body : bodies)
-      if (Inside(body, p, reach)) return true;
+    for (const Footprint* f : near_)
+      if (Inside(*f, p, reach)) return true;
     return false;
   };
   // Walk the path from the car's centre: to its target waypoint, then on round the lane. The
@@ -212,7 +223,6 @@ float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<F
   std::size_t next = static_cast<std::size_t>(d.target) % lane.points.size();
   float walked = 0;
   float sample = me.halfLength;
-  const float end = range + me.halfLength + gap;
   for (std::size_t guard = 0; guard <= lane.points.size() && sample <= end; ++guard) {
     const glm::vec2 to = lane.points[next];
     const float length = glm::distance(from, to);

@@ -86,13 +86,14 @@ class TrafficRoot : public Behaviour {
   // Metres the car's centre may still go along its path before it comes within `gap` of one of
   // the footprints, looking `range` metres ahead (range when nothing is in the way).
   float ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
-                   const std::vector<Footprint>& bodies) const;
+                   const std::vector<Footprint>& bodies);
   float LimitAtCrossings(std::size_t self, float clear, float range);
   void Move(Driver& d, float distance);
 
   std::vector<Lane> lanes_;
   std::vector<Driver> drivers_;
-  std::vector<int> holders_;  // by crossing id: the driver holding it, or -1
+  std::vector<int> holders_;            // by crossing id: the driver holding it, or -1
+  std::vector<const Footprint*> near_;  // ClearAhead's footprints near enough to matter
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/ui/FocusScope.h"
 
 #include "platform/core/LiveList.h"
+#include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Selectable.h"
@@ -39,6 +40,7 @@ bool FocusScope::Contains(const Object& object) const {
 
 void FocusScope::OnEnable() {
   openedAt_ = ++OpenCounter();
+  openedRealtime_ = Time::realtimeSinceStartup;
   EventSystem* es = EventSystem::current();
   returnTo_ = es ? es->currentSelectedGameObject() : nullptr;
 }
@@ -46,6 +48,14 @@ void FocusScope::OnEnable() {
 void FocusScope::OnDisable() {
   Returns().emplace_back(returnTo_.get());
   returnTo_.Reset();
+}
+
+bool FocusScope::JustOpened(const Object& object) {
+  for (const FocusScope* s : LiveList<FocusScope>::All())
+    if (s->isActiveAndEnabled() && s->Contains(object) &&
+        Time::realtimeSinceStartup - s->openedRealtime_ < kConfirmGuard)
+      return true;
+  return false;
 }
 
 namespace {

@@ -9,6 +9,11 @@
 // modal scope is the newest open one, focus moves only among its controls and hotkeys of buttons
 // outside it do not press them (a panel over the driving controls keeps the arrow keys for its own
 // buttons). FocusNavigation does the moving.
+//
+// A scope that has just opened ignores confirm presses (Return, keypad Enter, the pad's A that
+// the window feeds as Return) for kConfirmGuard of unscaled time: the second press of a double
+// tap meant for what came before (a cut scene's skip, the button that opened the panel) does not
+// also press the new panel's control the player has not seen yet.
 #include <cstdint>
 #include <vector>
 
@@ -16,15 +21,17 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Selectable.h"
 
 namespace engine {
-
-class Selectable;
 
 class FocusScope : public Behaviour {
  public:
   FocusScope();
   ~FocusScope() override;
+
+  // How long (unscaled seconds) a newly opened scope ignores confirm presses.
+  static constexpr double kConfirmGuard = 0.3;
 
   Ref<Selectable> firstSelected;
   bool modal = true;
@@ -39,6 +46,9 @@ class FocusScope : public Behaviour {
   std::uint64_t openedAt() const { return openedAt_; }
   // The focus when the scope opened.
   Object* returnTo() const { return returnTo_.get(); }
+  // Whether the object lies in an open scope that opened less than kConfirmGuard ago (a confirm
+  // press on it does nothing).
+  static bool JustOpened(const Object& object);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -54,6 +64,7 @@ class FocusScope : public Behaviour {
 
  private:
   std::uint64_t openedAt_ = 0;
+  double openedRealtime_ = 0;  // Time::realtimeSinceStartup at the opening
   Ref<Object> returnTo_;
   Ref<Selectable> lastFocused_;
 };

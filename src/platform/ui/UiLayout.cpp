@@ -85,6 +85,24 @@ void CollectNode(const Object& object, const Node& node, float canvasScale, cons
                    glm::vec4(1.0f), true});
 }
 
+// CollectNode's elements walked backwards: the children's from the last one, then the object's
+// own (a focus ring is never hit).
+Object* HitNode(const Object& object, const Node& node, float canvasScale, glm::vec2 point) {
+  const std::vector<Object*>& children = object.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if ((*it)->activeSelf())
+      if (Object* hit = HitNode(**it, ChildNode(node, **it), canvasScale, point)) return hit;
+  bool graphicFound = false, catches = false;
+  for (const Graphic* g : object.GetComponents<Graphic>()) {
+    if (!g->isActiveAndEnabled()) continue;
+    graphicFound = true;
+    catches = catches || g->raycastTarget;
+  }
+  if (!graphicFound) catches = object.GetComponent<Selectable>() != nullptr;
+  return catches && ToScreen(node, canvasScale).Contains(point) ? const_cast<Object*>(&object)
+                                                                : nullptr;
+}
+
 // The focused object, when its control can take the focus now.
 const Object* FocusedObject() {
   const EventSystem* es = EventSystem::current();
@@ -113,6 +131,11 @@ std::vector<UiElement> UiLayout::Collect(const Canvas& canvas, glm::vec2 screen)
   CollectNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen),
               FocusedObject(), out);
   return out;
+}
+
+Object* UiLayout::HitAt(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
+  if (!canvas.isActiveAndEnabled()) return nullptr;
+  return HitNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen), point);
 }
 
 std::optional<UiBox> UiLayout::ScreenRect(const Object& object, glm::vec2 screen) {

@@ -38,6 +38,10 @@ class UiLayout {
   // control with the keyboard focus (when it can take it) is followed, after its children, by
   // a focus ring entry: drawn over the control, under whatever comes later, never hit.
   static std::vector<UiElement> Collect(const Canvas& canvas, glm::vec2 screenSize);
+  // The object of the topmost element of Collect whose rect holds the point and that catches
+  // hits (a Graphic with raycastTarget, or a Selectable without a Graphic); null when none.
+  // It walks the canvas from the top down and stops there: what lies under it is not laid out.
+  static Object* HitAt(const Canvas& canvas, glm::vec2 screenPoint, glm::vec2 screenSize);
   // The object's rect on screen; empty when it is not under a canvas.
   static std::optional<UiBox> ScreenRect(const Object& object, glm::vec2 screenSize);
 };

@@ -33,6 +33,10 @@ void UiSystem::Render() {
   if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
 }
 
+bool UiSystem::IsConfirm(Key key) {
+  return key == Key::Return || key == Key::KeypadEnter;
+}
+
 bool UiSystem::Fresh(Key key) {
   return key != Key::None && Input::GetKeyDown(key) && !Input::PressTaken(key);
 }
@@ -73,12 +77,18 @@ void UiSystem::Keyboard(EventSystem& es) {
   if ((Fresh(Key::Return) || Fresh(Key::KeypadEnter)) && ref) {
     Input::TakePress(Key::Return);
     Input::TakePress(Key::KeypadEnter);
-    ref->OnSubmit();
+    if (!FocusScope::JustOpened(ref->gameObject())) ref->OnSubmit();
   }
 }
 
 void UiSystem::Hotkeys() {
-  if (!Input::anyKeyDownOrUp()) return;  // no hotkey can act this frame
+  // The pad's B is the way back on a panel, as Escape is: while a modal panel is up it presses
+  // the panel's Escape button (with no panel up, in a level, B is only the door its binding
+  // names).
+  const bool padBackDown =
+      Input::GetGamepadButtonDown(GamepadButton::East) && FocusScope::TopModal();
+  const bool padBackUp = Input::GetGamepadButtonUp(GamepadButton::East);
+  if (!Input::anyKeyDownOrUp() && !padBackDown && !padBackUp) return;  // no hotkey can act
   // Handles, not pointers: a binding may destroy buttons or load a scene.
   std::vector<Ref<Button>> buttons;
   for (Button* b : LiveList<Button>::All())
@@ -87,13 +97,15 @@ void UiSystem::Hotkeys() {
     Button* b = ref.get();
     if (!b) continue;
     const Key key = b->hotkeyKey();
-    if (Fresh(key) && b->IsInteractable() && FocusNavigation::WithinReach(b->gameObject())) {
+    const bool back = key == Key::Escape;
+    if ((Fresh(key) || (back && padBackDown)) && b->IsInteractable() &&
+        FocusNavigation::WithinReach(b->gameObject())) {
       Input::TakePress(key);
-      b->Press();
+      if (!IsConfirm(key) || !FocusScope::JustOpened(b->gameObject())) b->Press();
     }
     // Only a button that this key press held clicks: the next panel's button with the same
     // hotkey, shown while the key was down, must not click on the way up as well.
-    if (Input::GetKeyUp(key) && (b = ref.get()) && b->isPressed()) {
+    if ((Input::GetKeyUp(key) || (back && padBackUp)) && (b = ref.get()) && b->isPressed()) {
       b->Release();
       b->Click();
     }

@@ -8,10 +8,13 @@
 //   pointer up: the pressed Button gets Release, and Click if the pointer is still over it
 //   typed text and Backspace go to the focused InputField
 //   Return (or keypad Enter): the focused control's submit (a Button clicks, an InputField ends
-//     its edit)
+//     its edit), unless its panel has just opened (FocusScope::kConfirmGuard): the press is taken
+//     and does nothing
 //   a Button's hotkey (an action of KeyBindings or a key name): Press when the key goes down,
 //     Release and Click when it goes up, if that key press held it; a button outside the modal
-//     panel in front takes no press
+//     panel in front takes no press, nor does a Return hotkey of a panel that has just opened;
+//     while a modal panel is up the pad's B (East) presses and releases its Escape button as
+//     the Escape key does (the way back, whatever B is bound to in a level)
 //   focus settles again (a panel this frame's keys opened gets its focus at once), then Tab
 //     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
 //     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);
@@ -46,6 +49,8 @@ class UiSystem : public System {
   void Navigate(EventSystem& events);
   // The key went down this frame and no control has taken the press (Input::TakePress).
   static bool Fresh(Key key);
+  // Return or keypad Enter: a press that a panel which has just opened ignores.
+  static bool IsConfirm(Key key);
 
   Ref<Selectable> pressed_;  // the control the pointer went down on
   FocusNavigation navigation_;

@@ -17,7 +17,10 @@ constexpr const char* kStates = R"([
     "tracks": [ { "path": "Hinge", "property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]] },
                 { "path": "Hinge/Panel", "property": "localPosition", "keys": [[1, [0, 0, 2]], [0, [0, 0, 0]]] } ] },
   { "name": "Blink", "loop": true, "duration": 0.5,
-    "tracks": [ { "property": "alpha", "keys": [[0, 1], [0.5, 0]] } ] }
+    "tracks": [ { "property": "alpha", "keys": [[0, 1], [0.5, 0]] } ] },
+  { "name": "Stand", "loop": true, "duration": 1,
+    "tracks": [ { "path": "Hinge", "property": "localRotation", "keys": [[0, [0, 30, 0]]] },
+                { "path": "Hinge/Panel", "property": "localPosition", "keys": [[0, [0, 0, 2]]] } ] }
 ])";
 
 // Plays the door in its Update, as a game behaviour would.
@@ -89,6 +92,23 @@ TEST_F(AnimatorTest, LoopingStateWrapsAndSpeedScales) {
   world.Frames(1);
   EXPECT_NEAR(image.color.a, 0.2f, 1e-5);
   EXPECT_TRUE(animator.isPlaying());
+}
+
+// A looping state that holds a pose (an idle figure's limbs): game code that turns or moves a
+// limb between frames is overruled at the next frame, and while nobody touches it the held pose
+// is no move (its transform's change stamp stays).
+TEST_F(AnimatorTest, AHeldPoseIsKeptAndIsNoMove) {
+  animator.Play("Stand");
+  world.Frames(2);
+  EXPECT_NEAR(HingeYaw(), 30, 1e-3);
+  const std::uint64_t stamp = hinge.transform().changeStamp();
+  world.Frames(3);
+  EXPECT_EQ(hinge.transform().changeStamp(), stamp);
+  hinge.transform().SetLocalEulerAngles({0, 50, 0});
+  panel.transform().localPosition = {1, 1, 1};
+  world.Frames(1);
+  EXPECT_NEAR(HingeYaw(), 30, 1e-3);
+  EXPECT_EQ(panel.transform().localPosition.get(), glm::vec3(0, 0, 2));
 }
 
 TEST_F(AnimatorTest, UnknownStateWarnsAndChangesNothing) {

@@ -88,6 +88,48 @@ TEST(Rigidbody, AKinematicBodyPushesDynamicOnesAndIsNotPushed) {
   EXPECT_GT(crate.transform().position().x, 0.5f);
 }
 
+// A kinematic platform that game code carries: far away, then in one jump under a falling crate
+// (the broadphase must learn its new place, not keep the room around the old one), then in small
+// steps that stay within that room, out from under the crate, which falls to the ground.
+TEST(Rigidbody, ACarriedKinematicPlatformCatchesACrateWhereItIsNow) {
+  testing_support::World world(0.02);  // one fixed step per frame
+  MakeGround(world);
+  Rigidbody& platform = MakeCrate(world, {-50, 2.5f, 0});
+  platform.isKinematic = true;
+  platform.gameObject().GetComponent<BoxCollider>()->size = {3, 1, 3};
+  Rigidbody& crate = MakeCrate(world, {0, 6, 0});
+  world.Frames(5);
+  platform.transform().localPosition = {0, 2.5f, 0};
+  world.RunFor(2.0);
+  EXPECT_NEAR(crate.transform().position().y, 3.5f, 0.05f);  // on the platform's top
+  for (int i = 0; i < 150; ++i) {
+    platform.transform().localPosition += glm::vec3(0.04f, 0, 0);
+    world.Frames(1);
+  }
+  EXPECT_NEAR(platform.transform().position().x, 6.0f, 1e-3f);
+  world.RunFor(2.0);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+// Bodies that physics cannot move meet no static collider, but a body switched between kinematic
+// and dynamic meets the ground again at once: resting on it, it neither sinks in nor falls
+// through, however often it switches.
+TEST(Rigidbody, ABodySwitchedToDynamicOnTheGroundRestsOnIt) {
+  testing_support::World world;
+  MakeGround(world);
+  Rigidbody& crate = MakeCrate(world, {0, 0.5f, 0});
+  crate.isKinematic = true;
+  world.RunFor(0.5);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    crate.isKinematic = false;
+    world.RunFor(1.0);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    crate.isKinematic = true;
+    world.RunFor(0.2);
+  }
+}
+
 TEST(Rigidbody, DragSlowsABodyAsTheDragValueSays) {
   struct Case {
     float drag;

@@ -159,26 +159,34 @@ TEST(Trigger, ATriggerMovedByGameCodeReportsWhereItIsNow) {
   EXPECT_EQ(s.atVolume.reports, Reports{"enter:Hull"});
 }
 
-// A pedestrian's trigger: game code walks it a few centimetres a frame past a body at rest. It
-// enters where the boxes meet and leaves where they part, not early or late by the room the
-// broadphase may give a moving trigger.
-TEST(Trigger, ATriggerWalkedInSmallStepsEntersAndLeavesWhereTheBoxesMeet) {
-  PassScene s;
-  s.body.SetVelocity({0, 0, 0});
-  s.mover.transform().localPosition = {0, 0, 0};  // the hull's 1 m box around the origin
-  float enteredAt = 100, leftAt = 100;
-  s.atVolume.onEnter = [&](engine::Collider&) {
-    enteredAt = s.volume.transform().localPosition.get().x;
-  };
-  for (float x = 4; x > -4; x -= 0.03f) {
-    s.volume.transform().localPosition = {x, 0, 0};
-    s.world.Frames(1);
-    if (leftAt == 100 && s.atVolume.reports.size() == 2) leftAt = x;
+// Game code walks one of the two a few centimetres a frame past the other: a pedestrian's trigger
+// past a body at rest, or a traffic car (a kinematic body) through a trigger at rest. It enters
+// where the boxes meet and leaves where they part, not early or late by the room the broadphase
+// may give a moving trigger or kinematic body.
+TEST(Trigger, WalkedInSmallStepsEntersAndLeavesWhereTheBoxesMeet) {
+  enum class Walked { Trigger, KinematicBody };
+  for (const Walked walked : {Walked::Trigger, Walked::KinematicBody}) {
+    SCOPED_TRACE(walked == Walked::Trigger ? "trigger" : "kinematic body");
+    PassScene s;
+    s.body.SetVelocity({0, 0, 0});
+    s.body.isKinematic = walked == Walked::KinematicBody;
+    s.mover.transform().localPosition = {0, 0, 0};  // the hull's 1 m box around the origin
+    Object& moved = walked == Walked::Trigger ? s.volume : s.mover;
+    const float sign = walked == Walked::Trigger ? 1.0f : -1.0f;  // x of the volume from the hull
+    float enteredAt = 100, leftAt = 100;
+    s.atVolume.onEnter = [&](engine::Collider&) {
+      enteredAt = sign * moved.transform().localPosition.get().x;
+    };
+    for (float x = 4; x > -4; x -= 0.03f) {
+      moved.transform().localPosition = {sign * x, 0, 0};
+      s.world.Frames(1);
+      if (leftAt == 100 && s.atVolume.reports.size() == 2) leftAt = x;
+    }
+    EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
+    // The boxes (half sizes 1 and 0.5) meet at |x| = 1.5; contacts reach a few centimetres out.
+    EXPECT_NEAR(enteredAt, 1.5f, 0.1f);
+    EXPECT_NEAR(leftAt, -1.5f, 0.1f);
   }
-  EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
-  // The boxes (half sizes 1 and 0.5) meet at |x| = 1.5; contacts reach a few centimetres out.
-  EXPECT_NEAR(enteredAt, 1.5f, 0.1f);
-  EXPECT_NEAR(leftAt, -1.5f, 0.1f);
 }
 
 }  // namespace

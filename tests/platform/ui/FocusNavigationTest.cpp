@@ -139,7 +139,7 @@ TEST_F(FocusNavigationTest, KeysAndThePadMoveTheFocusOnlyWithinThePanel) {
 
 TEST_F(FocusNavigationTest, ReturnAndPadAPressTheFocusedControl) {
   panel.SetActive(true);
-  world.Frames(1);
+  world.RunRealtime(FocusScope::kConfirmGuard);
   Tap(Key::Return);
   Tap(Key::Tab);
   Pad(GamepadButton::South);
@@ -181,7 +181,8 @@ TEST_F(FocusNavigationTest, WhenTheFocusedControlGoesTheNearestOneTakesIt) {
 
 // One key press is one action: a Return that clicks PLAY does not also click the next panel's
 // button that shows in the same frame (focused or Return hotkey), whether it went down and up
-// between two frames or stayed down. The next press is the next panel's.
+// between two frames or stayed down. A second press right after is the double tap's and does
+// nothing; the next press after the panel's guard is the next panel's.
 TEST_F(FocusNavigationTest, OnePressActsOnOneControl) {
   Object& second = world.Create("Second", &canvas);
   second.AddComponent<FocusScope>();
@@ -203,7 +204,7 @@ TEST_F(FocusNavigationTest, OnePressActsOnOneControl) {
       scope.SetEnabled(withFocus);
       second.SetActive(false);
       panel.SetActive(true);
-      world.Frames(1);
+      world.RunRealtime(FocusScope::kConfirmGuard);
       if (!withFocus) es.SetSelectedGameObject(nullptr);
       clicks.clear();
       selects = 0;
@@ -214,13 +215,18 @@ TEST_F(FocusNavigationTest, OnePressActsOnOneControl) {
       EXPECT_EQ(clicks["Resume"], 1);
       EXPECT_EQ(selects, 0);
       EXPECT_EQ(Focused(), "Select");
-      Tap(Key::Return);  // a double tap: the second press is the shown panel's
+      Tap(Key::Return);  // a double tap: the shown panel has just opened and ignores it
+      EXPECT_EQ(selects, 0);
+      world.RunRealtime(FocusScope::kConfirmGuard);
+      Tap(Key::Return);  // a press once the panel has been seen is its own
       EXPECT_EQ(selects, 1);
     }
   }
 }
 
-// A panel shown between two frames has its default focused before that frame's keys act.
+// A panel shown between two frames has its default focused before that frame's keys act: the
+// control behind it does not get them. A Return of that moment was meant for what came before
+// and presses nothing; a Tab moves on in the panel.
 TEST_F(FocusNavigationTest, APanelShownWithAKeyPressInTheSameFrameTakesThePress) {
   toggle.Select();
   world.Frames(1);
@@ -229,7 +235,7 @@ TEST_F(FocusNavigationTest, APanelShownWithAKeyPressInTheSameFrameTakesThePress)
   world.Frames(1);
   Input::FeedKey(Key::Return, false);
   world.Frames(1);
-  EXPECT_EQ(clicks["Resume"], 1);
+  EXPECT_EQ(clicks["Resume"], 0);
   EXPECT_EQ(clicks["Toggle"], 0);
   panel.SetActive(false);
   world.Frames(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
@@ -116,6 +117,52 @@ TEST_F(UiHitTest, LabelHitGoesToItsButtonUnlessTheButtonIsNotInteractable) {
   EXPECT_EQ(hit.selectable, &button);
   button.interactable = false;
   EXPECT_EQ(UiHit(kScreen / 2.0f, kScreen).selectable, nullptr);  // blocked, not passed on
+}
+
+// The hit at every point of a grid is the topmost catching element of the drawn list (Collect,
+// walked backwards), on a tree of overlapping, nested and scaled elements: a child outside its
+// parent's rect, a parent under its own child, a disabled image on a button, an image that
+// ignores hits beside one that takes them, a button without a graphic, and the focused button
+// (its focus ring is drawn over it and never hit).
+TEST_F(UiHitTest, AtEveryPointTheHitIsTheTopmostCatchingDrawnElement) {
+  Object& panel = MakeRect(world, canvas, "Panel", {.5f, .5f}, {600, 400});
+  panel.AddComponent<Image>();
+  Object& wide = MakeRect(world, panel, "Wide", {1, 1}, {300, 100}, {0, 0});  // past the edge
+  Button& wideButton = wide.AddComponent<Button>();
+  Object& inner = MakeRect(world, panel, "Inner", {.25f, .5f}, {200, 200});
+  inner.transform().localScale = {0.5f, 1.5f, 1};
+  inner.AddComponent<Image>().raycastTarget = false;
+  inner.AddComponent<Text>().text = "label";
+  Object& small = MakeRect(world, inner, "Small", {.5f, .5f}, {50, 50}, {20, 0});
+  small.AddComponent<Button>();
+  small.AddComponent<Image>().SetEnabled(false);
+  Object& bare = MakeRect(world, canvas, "Bare", {.3f, .3f}, {150, 150});
+  bare.AddComponent<Button>();
+  Object& ghost = MakeRect(world, bare, "Ghost", {0, 0}, {120, 120});
+  ghost.AddComponent<Image>().raycastTarget = false;
+  EventSystem& events = world.Spawn<EventSystem>("EventSystem");
+  world.Frames(1);
+  events.SetSelectedGameObject(&wide);
+  ASSERT_EQ(EventSystem::current(), &events);
+  ASSERT_EQ(events.currentSelected(), &wideButton);
+
+  const Canvas& c = *canvas.GetComponent<Canvas>();
+  int hits = 0;
+  for (float x = 2; x < kScreen.x; x += 17) {
+    for (float y = 3; y < kScreen.y; y += 13) {
+      const glm::vec2 p{x, y};
+      Object* expected = nullptr;
+      const std::vector<UiElement> drawn = UiLayout::Collect(c, kScreen);
+      for (auto it = drawn.rbegin(); it != drawn.rend() && !expected; ++it) {
+        const bool catches = !it->focusRing &&
+                             (it->graphic ? it->graphic->raycastTarget : it->selectable != nullptr);
+        if (catches && it->rect.Contains(p)) expected = it->object;
+      }
+      ASSERT_EQ(UiHit(c, p, kScreen).object, expected) << x << ", " << y;
+      if (expected) ++hits;
+    }
+  }
+  EXPECT_GT(hits, 100);  // the grid reaches the elements
 }
 
 TEST_F(UiHitTest, HigherSortOrderCanvasIsOnTop) {

@@ -86,31 +86,26 @@ QuadBatch::~QuadBatch() {
 }
 
 void QuadBatch::Begin(glm::ivec2 screen) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glActiveTexture(GL_TEXTURE0);
+  screen_ = screen;
   projection_ = glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y));
-  kind_ = kPlain;
-  texture_ = 0;
   vertices_.clear();
+  keys_.clear();
 }
 
 void QuadBatch::Rect(const UiBox& box, const glm::vec4& color) {
-  Switch(kPlain, 0);
+  key_ = {kPlain, 0};
   Quad(box, {0, 0}, {0, 0}, color);
 }
 
 void QuadBatch::Image(const UiBox& box, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax,
                       const glm::vec4& color) {
-  Switch(kImage, texture);
+  key_ = {kImage, texture};
   Quad(box, uvMin, uvMax, color);
 }
 
 void QuadBatch::TurnedImage(const UiBox& box, float radians, unsigned texture,
                             const glm::vec4& color) {
-  Switch(kImage, texture);
+  key_ = {kImage, texture};
   const glm::vec2 c = box.center(), h = box.size() * 0.5f;
   const glm::vec2 x = glm::vec2(std::cos(radians), std::sin(radians)) * h.x;
   const glm::vec2 y = glm::vec2(-std::sin(radians), std::cos(radians)) * h.y;
@@ -121,25 +116,19 @@ void QuadBatch::Segment(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& 
   const glm::vec2 d = b - a;
   const float length = glm::length(d);
   if (length <= 0.0f) return;
-  Switch(kPlain, 0);
+  key_ = {kPlain, 0};
   const glm::vec2 side = glm::vec2(-d.y, d.x) / length * (width * 0.5f);
   Quad({a - side, b - side, b + side, a + side}, {0, 0}, {0, 0}, color);
 }
 
 void QuadBatch::Glyphs(const std::vector<FontAtlas::GlyphQuad>& glyphs, unsigned atlas,
                        const glm::vec4& color) {
-  if (glyphs.empty()) return;
-  Switch(kText, atlas);
+  key_ = {kText, atlas};
   for (const FontAtlas::GlyphQuad& g : glyphs) Quad(g.box, g.uvMin, g.uvMax, color);
 }
 
 void QuadBatch::Quad(const UiBox& b, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color) {
-  if (color.a <= 0.0f) return;
-  const Vertex v00{b.min, uvMin, color};
-  const Vertex v10{{b.max.x, b.min.y}, {uvMax.x, uvMin.y}, color};
-  const Vertex v11{b.max, uvMax, color};
-  const Vertex v01{{b.min.x, b.max.y}, {uvMin.x, uvMax.y}, color};
-  vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+  Quad({b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}}, uvMin, uvMax, color);
 }
 
 void QuadBatch::Quad(const glm::vec2 (&p)[4], glm::vec2 uvMin, glm::vec2 uvMax,
@@ -150,38 +139,66 @@ void QuadBatch::Quad(const glm::vec2 (&p)[4], glm::vec2 uvMin, glm::vec2 uvMax,
   const Vertex v11{p[2], uvMax, color};
   const Vertex v01{p[3], {uvMin.x, uvMax.y}, color};
   vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+  keys_.push_back(key_);
 }
 
-void QuadBatch::Switch(Kind kind, unsigned texture) {
-  if (kind == kind_ && texture == texture_) return;
-  Flush();
-  kind_ = kind;
-  texture_ = texture;
+void QuadBatch::Draw(std::size_t first, std::size_t last) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // One draw per run of quads with the same key.
+  while (first < last) {
+    std::size_t end = first + 1;
+    while (end < last && keys_[end] == keys_[first]) ++end;
+    Flush(keys_[first], &vertices_[first * kQuadVertices], (end - first) * kQuadVertices);
+    first = end;
+  }
 }
 
-void QuadBatch::Flush() {
-  if (vertices_.empty()) return;
-  ShaderProgram& program = kind_ == kPlain ? plain_ : kind_ == kImage ? image_ : text_;
+void QuadBatch::Composite(const std::vector<UiBox>& boxes, unsigned texture) {
+  if (boxes.empty()) return;
+  const glm::vec2 size(screen_);
+  composite_.clear();
+  for (const UiBox& b : boxes) {
+    const Vertex v00{b.min, b.min / size, glm::vec4(1)};
+    const Vertex v10{{b.max.x, b.min.y}, glm::vec2(b.max.x, b.min.y) / size, glm::vec4(1)};
+    const Vertex v11{b.max, b.max / size, glm::vec4(1)};
+    const Vertex v01{{b.min.x, b.max.y}, glm::vec2(b.min.x, b.max.y) / size, glm::vec4(1)};
+    composite_.insert(composite_.end(), {v00, v10, v11, v00, v11, v01});
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Flush({kImage, texture}, composite_.data(), composite_.size());
+  // The layer is drawn into again later: it stays bound to no texture unit meanwhile.
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void QuadBatch::Flush(Key key, const Vertex* first, std::size_t count) {
+  ShaderProgram& program = key.kind == kPlain ? plain_ : key.kind == kImage ? image_ : text_;
   program.Use();
   program.Set("uProjection", projection_);
-  if (kind_ != kPlain) {
+  if (key.kind != kPlain) {
     program.Set("uTexture", 0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, key.texture);
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // New storage for every flush: rewriting the storage an earlier draw reads would make the
   // driver wait for that draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), first,
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   glBindVertexArray(0);
-  vertices_.clear();
 }
 
 void QuadBatch::End() {
-  Flush();
   glDisable(GL_BLEND);
+  vertices_.clear();
+  keys_.clear();
 }
 
 }  // namespace engine::sdl_gl

@@ -17,7 +17,7 @@ void RenderTarget::Bind(glm::ivec2 size) {
   if (!framebuffer_) {
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &color_);
-    if (withDepth_) glGenRenderbuffers(1, &depth_);
+    if (attachments_ == kColorAndDepth) glGenRenderbuffers(1, &depth_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   if (size == size_) return;
@@ -32,7 +32,7 @@ void RenderTarget::Bind(glm::ivec2 size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  if (withDepth_) {
+  if (attachments_ == kColorAndDepth) {
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);

@@ -27,6 +27,7 @@
 #include "platform/backends/sdl_gl/RenderTarget.h"
 #include "platform/backends/sdl_gl/SceneRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
+#include "platform/backends/sdl_gl/UiCache.h"
 #include "platform/backends/sdl_gl/UiRenderer.h"
 #include "platform/backends/sdl_gl/ViewStretch.h"
 #include "platform/core/Engine.h"
@@ -331,7 +332,7 @@ struct WindowBackend::Impl {
       scene.Draw(*camera, sceneSize, static_cast<float>(Time::deltaTime));
       glBindFramebuffer(GL_FRAMEBUFFER, target);
       glViewport(0, 0, drawable.x, drawable.y);
-      stretch.Draw(sceneTarget.colorTexture());
+      stretch.Draw(sceneTarget.texture());
       const SceneRenderer::Stats& s = scene.stats();
       stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
     } else {
@@ -343,7 +344,12 @@ struct WindowBackend::Impl {
     overlay.Draw(batch, drawable);
     frameOverlay.Draw(batch, drawable,
                       {stats.drawCalls, stats.meshesDrawn, stats.lights, scale.current()});
+    uiCache.Draw(batch, target);
     batch.End();
+    const UiCache::Stats& u = uiCache.stats();
+    stats.uiQuads = u.quads;
+    stats.uiQuadsFromCache = u.fromCache;
+    stats.uiCacheRedrawn = u.redrawn;
     mixer.Sync();
     if (screenshotPending) {
       screenshotPending = false;
@@ -390,14 +396,15 @@ struct WindowBackend::Impl {
   TextureCache textures;
   FontLibrary fonts;
   QuadBatch batch;
+  UiCache uiCache;
   UiRenderer ui;
   AdOverlay overlay;
   FrameOverlay frameOverlay;
   RenderScale scale;
   SceneRenderer scene;
-  RenderTarget offscreen{false};
-  RenderTarget sceneTarget{true};  // the 3D view at the render scale
-  ViewStretch stretch;             // sceneTarget over the frame
+  RenderTarget offscreen{RenderTarget::kColorTexture};
+  RenderTarget sceneTarget;  // the 3D view at the render scale
+  ViewStretch stretch;       // sceneTarget over the frame
   ClipBank clips;
   AudioMixer mixer;
   GamepadInput gamepads;
@@ -447,6 +454,9 @@ std::string WindowBackend::SaveScreenshot() {
 }
 void WindowBackend::ToggleFullscreen() {
   impl_->ToggleFullscreen();
+}
+void WindowBackend::SetFullscreen(bool on) {
+  if (fullscreen() != on) ToggleFullscreen();
 }
 bool WindowBackend::fullscreen() const {
   return (SDL_GetWindowFlags(impl_->sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

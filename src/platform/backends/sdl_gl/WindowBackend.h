@@ -14,11 +14,13 @@
 // Background event (Foreground when it comes back); closing the window, SIGTERM or SIGINT make
 // PollEvents return false. A hidden backend shows no window and draws into an offscreen framebuffer
 // (screenshots, tests, benchmarks); with SDL_VIDEODRIVER=offscreen it needs no display at all.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/app/DisplayTarget.h"
 #include "platform/backends/sdl_gl/RenderScale.h"
 #include "platform/backends/sdl_gl/ScreenImage.h"
 
@@ -43,9 +45,13 @@ struct FrameStats {
   int meshesDrawn = 0, meshesCulled = 0, lights = 0, drawCalls = 0;
   glm::ivec2 sceneSize{0};  // the 3D view's resolution
   std::size_t particles = 0;
+  // The UI's quads (overlays included), how many of them came from the UI cache (UiCache), and
+  // whether the cache was drawn again.
+  std::size_t uiQuads = 0, uiQuadsFromCache = 0;
+  bool uiCacheRedrawn = false;
 };
 
-class WindowBackend {
+class WindowBackend final : public DisplayTarget {
  public:
   // Throws std::runtime_error naming what failed (SDL's or GL's own words).
   explicit WindowBackend(WindowOptions options);
@@ -67,19 +73,20 @@ class WindowBackend {
   std::string SaveScreenshot();
 
   void ToggleFullscreen();
-  bool fullscreen() const;
+  bool fullscreen() const override;
+  void SetFullscreen(bool on) override;
   // Drawable size in pixels.
   glm::ivec2 size() const;
   // Whether presenting waits for the display (asked for and granted by the driver).
   bool vsync() const;
-  void SetVsync(bool on);
+  void SetVsync(bool on) override;
   // The display's refresh rate in Hz (60 when unknown).
   int refreshRate() const;
   bool minimized() const;
   // The render scale in force (a set share, or the automatic choice's current one).
   float renderScale() const;
   // A share from RenderScale::kMin to 1, or RenderScale::kAuto.
-  void SetRenderScale(float setting);
+  void SetRenderScale(float setting) override;
   // Tells the automatic render scale how long the last shown frame took (the window loop).
   void FrameTook(double seconds);
   bool hidden() const;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/app/Application.h"
+#include "platform/app/DisplayApplier.h"
 #include "platform/app/DisplaySettings.h"
 #include "platform/backends/sdl_gl/WindowBackend.h"
 #include "platform/core/Engine.h"
@@ -64,23 +65,6 @@ int WindowLoop::RunScreenshot(Engine& engine) {
   return 0;
 }
 
-// A setting that changed since it was last applied reaches the window; a window switched by F11
-// changes the fullscreen setting to match, for the game to keep.
-void WindowLoop::ApplyDisplaySettings(WindowBackend& window, Shown& shown) {
-  if (window.fullscreen() != shown.fullscreen && DisplaySettings::fullscreen == shown.fullscreen) {
-    // F11 or Alt+Enter switched the window: the setting follows it.
-    shown.fullscreen = DisplaySettings::fullscreen = window.fullscreen();
-  } else if (DisplaySettings::fullscreen != shown.fullscreen) {
-    shown.fullscreen = DisplaySettings::fullscreen;
-    if (window.fullscreen() != shown.fullscreen) window.ToggleFullscreen();
-  }
-  const float scale = DisplaySettings::EffectiveRenderScale();
-  if (scale != shown.renderScale) {
-    shown.renderScale = scale;
-    window.SetRenderScale(scale);
-  }
-}
-
 int WindowLoop::RunInteractive(Engine& engine) {
   const std::string bindingsPath =
       options_.bindingsPath.empty() ? KeyBindings::DefaultPath() : options_.bindingsPath;
@@ -99,7 +83,7 @@ int WindowLoop::RunInteractive(Engine& engine) {
   WindowBackend window(w);
   Application::headless = false;
   DisplaySettings::renderScaleForRun = options_.renderScale;
-  Shown shown{window.fullscreen(), -1, options_.renderScale};
+  DisplayApplier display(window, options_.renderScale);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   double last = now();
@@ -115,13 +99,8 @@ int WindowLoop::RunInteractive(Engine& engine) {
     window.Render();
     window.Present();
 
-    ApplyDisplaySettings(window, shown);
+    display.Apply(&engine.store());
     const int target = Application::targetFrameRate;
-    const int wantVsync = target <= 0 && DisplaySettings::vsync ? 1 : 0;
-    if (wantVsync != shown.vsync) {
-      window.SetVsync(wantVsync == 1);
-      shown.vsync = wantVsync;
-    }
     int rate = target > 0 ? target : window.vsync() ? 0 : window.refreshRate();
     if (window.minimized()) rate = 30;
     if (rate > 0) {

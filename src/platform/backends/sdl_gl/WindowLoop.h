@@ -13,7 +13,8 @@
 // kScreenshotFrames) the frame is written as PNG, at render scale 1 unless one is set.
 //
 // The player's display settings (DisplaySettings) apply from the frame after they change, in
-// the window only; the command line's render scale holds until the player picks one.
+// the window only (DisplayApplier, which also saves the window's own fullscreen switch); the
+// command line's render scale holds until the player picks one.
 //
 // Key bindings come from bindingsPath (KeyBindings::LoadFile); when that file is missing the
 // defaults are written there, for the player to edit.
@@ -25,8 +26,6 @@ class Engine;
 }
 
 namespace engine::sdl_gl {
-
-class WindowBackend;
 
 struct WindowLoopOptions {
   std::string contentDir = "content";
@@ -56,13 +55,6 @@ class WindowLoop {
  private:
   int RunScreenshot(Engine& engine);
   int RunInteractive(Engine& engine);
-  // What the window was last given of the display settings; vsync -1: not yet set.
-  struct Shown {
-    bool fullscreen = false;
-    int vsync = -1;
-    float renderScale = 0;
-  };
-  static void ApplyDisplaySettings(WindowBackend& window, Shown& shown);
   static bool LimitReached(long frame, long frames, double seconds);
 
   WindowLoopOptions options_;
