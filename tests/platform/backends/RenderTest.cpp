@@ -271,6 +271,22 @@ TEST_F(Render, EachMeshKeepsItsMaterialColourAndLightsInWhateverOrderItIsDrawn) 
   EXPECT_EQ(at(6).r, 0) << "and not the one beyond its range";
 }
 
+// Only a mesh large on the screen has its depth drawn first; the others write their depth as
+// they are drawn: what lies behind either kind stays hidden, whichever is drawn later.
+TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
+  Unlit("Paint", {1, 1, 1, 1});
+  const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  Mesh("box", {0, 0, 6}, "Paint", glm::vec3(4)).color = red;          // large: front face 4 m off
+  Mesh("box", {0, 0, 10}, "Paint", glm::vec3(0.5f)).color = blue;     // behind it
+  Mesh("box", {0.5f, 0, 2}, "Paint", glm::vec3(0.2f)).color = green;  // small, in front of it
+  Mesh("box", {0.625f, 0, 2.5f}, "Paint", glm::vec3(0.2f)).color = blue;  // behind the small one
+  const ScreenImage image = Frame();
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2, kScreen.y / 2), red));
+  // x = 0.5 m at 2 m (and 0.625 m at 2.5 m) shows 78 pixels right of the centre.
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 78, kScreen.y / 2), green));
+  EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
+}
+
 TEST_F(Render, AModelFileDrawsAsABoxWithOneWarning) {
   Unlit("Paint", {0.2f, 0.9f, 0.2f, 1});
   Mesh("bus.obj", {0, 0, 3}, "Paint");

@@ -1,8 +1,8 @@
 #pragma once
-// An offscreen framebuffer that frames are drawn into: the 3D view (colour and depth), the whole
-// frame when nothing is shown on a display (screenshots, tests, the benchmark; colour only), or a
-// layer drawn to be drawn again later; resized on Bind. Its colour is a texture (nearest texels,
-// no mipmaps) that can be drawn from; kColorAndDepth has a depth buffer beside it.
+// An offscreen framebuffer that frames are drawn into when nothing is shown on a display
+// (screenshots, tests, the benchmark), or that a layer is drawn into to be drawn again later;
+// resized on Bind. Its colour is a renderbuffer with a depth buffer beside it, or a texture
+// without one (kColorTexture).
 #include <glm/glm.hpp>
 
 namespace engine::sdl_gl {
@@ -18,6 +18,7 @@ class RenderTarget {
 
   void Bind(glm::ivec2 size);
   unsigned id() const { return framebuffer_; }
+  // The colour texture (kColorTexture; nearest texels, no mipmaps).
   unsigned texture() const { return color_; }
   glm::ivec2 size() const { return size_; }
 

@@ -201,14 +201,14 @@ TiledMesh& SceneRenderer::TiledFor(bool plane, glm::ivec3 cells) {
 
 void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
                               const Material& material, unsigned lights, float distance,
-                              const MeshInstance& instance) {
+                              bool occluder, const MeshInstance& instance) {
   Batch& batch = batches_[{mesh, firstIndex, indexCount, &material, lights}];
   batch.mesh = mesh;
   batch.firstIndex = firstIndex;
   batch.indexCount = indexCount;
   batch.material = &material;
   batch.lights = lights;
-  batch.instances.push_back({distance, instance});
+  batch.instances.push_back({occluder, distance, instance});
 }
 
 void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
@@ -219,7 +219,7 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
   unsigned runLights = 0;
   auto flush = [&] {
     if (end > first)
-      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, instance);
+      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, false, instance);
     first = end = 0;
   };
   for (const TiledMesh::Tile& tile : tiled.tiles()) {
@@ -424,19 +424,26 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
       const glm::ivec3 cells = glm::clamp(glm::ivec3(glm::ceil(extent / kTileSize)), 1, 64);
       AddTiled(TiledFor(plane, cells), model, extent, material, instance, distance, frustum);
     } else {
-      AddOpaque(mesh, 0, -1, material, lights, distance, instance);
+      AddOpaque(mesh, 0, -1, material, lights, distance,
+                !plane && radius >= kOccluderSize * std::max(distance, radius), instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
 
-  // One upload of every instance of the frame, opaque batches near to far within each, then
-  // the blended ones far to near.
+  // One upload of every instance of the frame, opaque batches with their occluders first and
+  // near to far within those and the rest, then the blended ones far to near.
   frameInstances_.clear();
   for (auto& [key, batch] : batches_) {
     std::sort(batch.instances.begin(), batch.instances.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const Instance& a, const Instance& b) {
+                return std::tie(b.occluder, a.distance) < std::tie(a.occluder, b.distance);
+              });
     batch.first = frameInstances_.size();
-    for (const auto& [distance, instance] : batch.instances) frameInstances_.push_back(instance);
+    batch.occluders = 0;
+    for (const Instance& i : batch.instances) {
+      frameInstances_.push_back(i.instance);
+      batch.occluders += i.occluder;
+    }
   }
   std::sort(blended_.begin(), blended_.end(),
             [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -455,21 +462,24 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   glFrontFace(GL_CW);  // outward faces wind clockwise on screen in this left-handed world
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  // Depth first, then colour only where each pixel's nearest surface is: every visible pixel
-  // is lit once, however many meshes lie behind it (the software renderer's main cost).
+  // The occluders' depth first, then colour: what they hide is not lit at all. Only meshes large
+  // on the screen pay for their second pass (the software renderer's cost per draw and per
+  // triangle is high; a small mesh hides little).
   depthProgram_.Use();
   depthProgram_.Set("uViewProjection", viewProjection);
   glDepthFunc(GL_LESS);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  for (const auto& [key, b] : batches_)
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
-                 b.indexCount);
+  int depthDraws = 0;
+  for (const auto& [key, b] : batches_) {
+    if (!b.occluders) continue;
+    b.mesh->Draw(instanceBuffer_, b.first, b.occluders, b.firstIndex, b.indexCount);
+    ++depthDraws;
+  }
   // Each flush hands what is queued to the renderer's threads, so they draw it while this
   // thread prepares the next pass.
   glFlush();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);  // the occluders meet their own depth
   const FrameUniforms frame{viewProjection, eye};
   // The colour pass by program, then material and lights: the software renderer's cost per
   // draw grows with each change of program and uniforms, and a run of batches that differ only
@@ -493,8 +503,8 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     b->mesh->Draw(instanceBuffer_, b->first, static_cast<int>(b->instances.size()), b->firstIndex,
                   b->indexCount);
   }
-  stats_.drawCalls = 2 * static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
-  glDepthMask(GL_TRUE);
+  stats_.drawCalls =
+      depthDraws + static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
   glDepthFunc(GL_LESS);
   glFlush();
 

@@ -29,7 +29,6 @@
 #include "platform/backends/sdl_gl/TextureCache.h"
 #include "platform/backends/sdl_gl/UiCache.h"
 #include "platform/backends/sdl_gl/UiRenderer.h"
-#include "platform/backends/sdl_gl/ViewStretch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -61,7 +60,7 @@ struct Sdl {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has its own (RenderTarget)
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -322,22 +321,28 @@ struct WindowBackend::Impl {
     glViewport(0, 0, drawable.x, drawable.y);
     stats = {};
     if (const Camera* camera = Camera::Active()) {
-      // The 3D view at the render scale into its own target, stretched over the frame (at
-      // 100 % a copy); the UI then at full size. The frame itself has no depth buffer: Mesa's
-      // software renderer copies, fills and blends 2D work much faster where there is none.
+      // The 3D view at the render scale, stretched over the frame; the UI then at full size.
       const glm::ivec2 sceneSize =
           glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale.current())), glm::ivec2(1));
-      sceneTarget.Bind(sceneSize);
-      glViewport(0, 0, sceneSize.x, sceneSize.y);
+      const bool scaled = sceneSize != drawable;
+      if (scaled) {
+        sceneTarget.Bind(sceneSize);
+        glViewport(0, 0, sceneSize.x, sceneSize.y);
+      }
       scene.Draw(*camera, sceneSize, static_cast<float>(Time::deltaTime));
-      glBindFramebuffer(GL_FRAMEBUFFER, target);
-      glViewport(0, 0, drawable.x, drawable.y);
-      stretch.Draw(sceneTarget.texture());
+      if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, drawable.x, drawable.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, drawable.x, drawable.y);
+      }
       const SceneRenderer::Stats& s = scene.stats();
       stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
     } else {
       glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     batch.Begin(drawable);
     ui.Draw(batch, drawable);
@@ -402,9 +407,8 @@ struct WindowBackend::Impl {
   FrameOverlay frameOverlay;
   RenderScale scale;
   SceneRenderer scene;
-  RenderTarget offscreen{RenderTarget::kColorTexture};
-  RenderTarget sceneTarget;  // the 3D view at the render scale
-  ViewStretch stretch;       // sceneTarget over the frame
+  RenderTarget offscreen;
+  RenderTarget sceneTarget;  // the 3D view below full resolution
   ClipBank clips;
   AudioMixer mixer;
   GamepadInput gamepads;
