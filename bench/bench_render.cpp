@@ -2,7 +2,9 @@
 // renderer: a gameplay-sized town (400 boxes on a ground plane, a sun, head lights and street
 // lights, rain, the driving UI) and a menu (a sky and a canvas full of panels, buttons and
 // texts). Each frame is the engine's frame, the drawing and the GPU finishing it; the median
-// over the run is reported as median_ms (the goal: 8 ms for the gameplay frame).
+// over the run is reported as median_ms (the goal: 8 ms for the gameplay frame). With
+// BENCH_RENDER_SHOTS=DIR each benchmark first draws 180 frames and writes the last one to
+// DIR/<name>_<arg>.png, to compare the pictures of two builds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,9 +75,18 @@ struct Bench {
     Label(o, text, 30);
   }
 
-  void Run(benchmark::State& state) {
+  void Run(benchmark::State& state, const std::string& name) {
     engine.Frame(1.0 / 60);
     window->Render();
+    if (const char* dir = std::getenv("BENCH_RENDER_SHOTS")) {
+      // Three seconds of frames first (the rain falls), the same in every build.
+      for (int i = 0; i < 180; ++i) {
+        engine.Frame(1.0 / 60);
+        window->Render();
+      }
+      window->ReadPixels().SavePng(std::string(dir) + "/" + name + "_" +
+                                   std::to_string(state.range(0)) + ".png");
+    }
     std::vector<double> ms;
     std::clock_t engineCpu = 0;
     const std::clock_t cpu0 = std::clock();
@@ -182,7 +193,7 @@ void BM_GameplayFrame(benchmark::State& state) {
   Object& speed = b.Rect(canvas, {0.5f, 0.9f}, {300, 90}, {0, 0});
   speed.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
   b.Label(speed, "42 km/h", 40);
-  b.Run(state);
+  b.Run(state, "GameplayFrame");
 }
 // Each frame benchmark runs with the default settings (/0: the automatic render scale) and at
 // full resolution (/100, the look of record).
@@ -207,7 +218,7 @@ void BM_MenuFrame(benchmark::State& state) {
   Object& coins = b.Rect(canvas, {0.1f, 0.93f}, {260, 60}, {0, 0});
   coins.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
   b.Label(coins, "Coins: 12,500", 32);
-  b.Run(state);
+  b.Run(state, "MenuFrame");
 }
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -216,7 +227,7 @@ BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTim
 // The game's own gameplay scene on the real content: a level of mode 1 (the town at night, its
 // street lamps and the bus's head lights) or mode 2 (by day), 18 s in (after the opening cut
 // scene: the driving camera behind the objective panel). The 18 s run without drawing.
-void TownFrame(benchmark::State& state, int mode) {
+void TownFrame(benchmark::State& state, int mode, const std::string& name) {
   const std::string content = BUSGAME_SOURCE_DIR "/content";
   Bench b(state.range(0));
   PilotRun::SelectLevel(mode, 1, 1);
@@ -225,13 +236,13 @@ void TownFrame(benchmark::State& state, int mode) {
   b.engine.SetSceneFactory(std::make_unique<engine::SceneFileLoader>(content));
   b.engine.LoadSceneNow(PilotRun::kGameScene);
   for (int i = 0; i < 18 * 60; ++i) b.engine.Frame(1.0 / 60);
-  b.Run(state);
+  b.Run(state, name);
 }
 void BM_TownNightFrame(benchmark::State& state) {
-  TownFrame(state, 1);
+  TownFrame(state, 1, "TownNightFrame");
 }
 void BM_TownDayFrame(benchmark::State& state) {
-  TownFrame(state, 2);
+  TownFrame(state, 2, "TownDayFrame");
 }
 BENCHMARK(BM_TownNightFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_TownDayFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -241,6 +241,59 @@ TEST_F(Render, OnlyMeshesInTheViewAreDrawn) {
   EXPECT_EQ(window.stats().meshesCulled, 3);
 }
 
+// Meshes are drawn grouped by program, material and lights, not in scene order: each still
+// shows its own material and renderer colour at its own place, and a mesh a lamp reaches is lit
+// though the mesh of the same material drawn just before it is not.
+TEST_F(Render, EachMeshKeepsItsMaterialColourAndLightsInWhateverOrderItIsDrawn) {
+  Unlit("Red", {1, 0, 0, 1});
+  Unlit("Blue", {0, 0, 1, 1});
+  MaterialLibrary::Get("Lit").color = {1, 1, 1, 1};
+  struct Case {
+    const char* mesh;
+    float x;
+    const char* material;
+    glm::vec4 tint, expected;
+  };
+  const Case cases[] = {
+      {"box", -4.5f, "Red", {1, 1, 1, 1}, {1, 0, 0, 1}},
+      {"sphere", -3.0f, "Blue", {1, 1, 1, 1}, {0, 0, 1, 1}},
+      {"cylinder", -1.5f, "Red", {0.5f, 1, 1, 1}, {0.5f, 0, 0, 1}},
+      {"box", 0.0f, "Blue", {1, 1, 0.5f, 1}, {0, 0, 0.5f, 1}},
+      {"sphere", 1.5f, "Red", {1, 1, 1, 1}, {1, 0, 0, 1}},
+  };
+  for (const Case& c : cases) Mesh(c.mesh, {c.x, 0, 10}, c.material).color = c.tint;
+  Mesh("box", {3, 0, 10}, "Lit");
+  Mesh("box", {6, 0, 10}, "Lit");
+  Lamp("Point", {3, 0, 8.5f}, {0, 0, 0}, 1.5f);  // reaches the first lit box only
+  const ScreenImage image = Frame();
+  // Where a point at z = 10 and x shows on the screen (60 degrees of vertical view).
+  const float pixelsPerMetre = (kScreen.y / 2.0f) / std::tan(glm::radians(30.0f)) / 10.0f;
+  auto at = [&](float x) {
+    return image.At(kScreen.x / 2 + static_cast<int>(std::lround(x * pixelsPerMetre)),
+                    kScreen.y / 2);
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(ColorNear(at(c.x), c.expected)) << c.mesh << " at x " << c.x;
+  EXPECT_GT(at(3).r, 60) << "the lamp lights the box it reaches";
+  EXPECT_EQ(at(6).r, 0) << "and not the one beyond its range";
+}
+
+// Only a mesh large on the screen has its depth drawn first; the others write their depth as
+// they are drawn: what lies behind either kind stays hidden, whichever is drawn later.
+TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
+  Unlit("Paint", {1, 1, 1, 1});
+  const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  Mesh("box", {0, 0, 6}, "Paint", glm::vec3(4)).color = red;          // large: front face 4 m off
+  Mesh("box", {0, 0, 10}, "Paint", glm::vec3(0.5f)).color = blue;     // behind it
+  Mesh("box", {0.5f, 0, 2}, "Paint", glm::vec3(0.2f)).color = green;  // small, in front of it
+  Mesh("box", {0.625f, 0, 2.5f}, "Paint", glm::vec3(0.2f)).color = blue;  // behind the small one
+  const ScreenImage image = Frame();
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2, kScreen.y / 2), red));
+  // x = 0.5 m at 2 m (and 0.625 m at 2.5 m) shows 78 pixels right of the centre.
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 78, kScreen.y / 2), green));
+  EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
+}
+
 TEST_F(Render, AModelFileDrawsAsABoxWithOneWarning) {
   Unlit("Paint", {0.2f, 0.9f, 0.2f, 1});
   Mesh("bus.obj", {0, 0, 3}, "Paint");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/backends/sdl_gl/GlApi.h"
 
@@ -44,10 +45,20 @@ GpuMesh::~GpuMesh() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count, int firstIndex,
-                   int indexCount) {
-  if (count <= 0) return;
-  glBindVertexArray(vao_);
+bool GpuMesh::BaseInstance() {
+  static const bool supported = [] {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i)
+      if (std::string_view(reinterpret_cast<const char*>(
+              glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))) == "GL_ARB_base_instance")
+        return true;
+    return false;
+  }();
+  return supported;
+}
+
+void GpuMesh::PointInstances(unsigned instanceBuffer, std::size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
   const std::size_t base = first * sizeof(MeshInstance);
@@ -57,9 +68,26 @@ void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count, int fi
                                                   sizeof(glm::vec4) * static_cast<std::size_t>(c)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-  glDrawElementsInstanced(
-      GL_TRIANGLES, indexCount < 0 ? indexCount_ : indexCount, GL_UNSIGNED_INT,
-      reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)), count);
+}
+
+void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count, int firstIndex,
+                   int indexCount) {
+  if (count <= 0) return;
+  glBindVertexArray(vao_);
+  const int n = indexCount < 0 ? indexCount_ : indexCount;
+  auto* indices =
+      reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t));
+  if (BaseInstance()) {
+    if (pointedAt_ != instanceBuffer) {
+      PointInstances(instanceBuffer, 0);
+      pointedAt_ = instanceBuffer;
+    }
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, n, GL_UNSIGNED_INT, indices, count,
+                                        static_cast<GLuint>(first));
+  } else {
+    PointInstances(instanceBuffer, first);
+    glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, indices, count);
+  }
   glBindVertexArray(0);
 }
 

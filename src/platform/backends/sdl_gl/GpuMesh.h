@@ -2,7 +2,9 @@
 // A mesh on the GPU, drawn instanced: each instance brings its model matrix and colour from a
 // run of MeshInstances in an instance buffer that the caller fills once per frame (refilling one
 // buffer between draws would make the driver wait for the earlier draws). Attribute locations:
-// 0 position, 1 normal, 2 uv, 3-6 model matrix columns, 7 colour.
+// 0 position, 1 normal, 2 uv, 3-6 model matrix columns, 7 colour. Where the driver draws from a
+// base instance (GL_ARB_base_instance), the instance attributes point at the buffer once and
+// each draw names its first instance; else each draw points them at its run.
 #include <cstddef>
 
 #include <glm/glm.hpp>
@@ -31,7 +33,11 @@ class GpuMesh {
             int indexCount = -1);
 
  private:
+  static bool BaseInstance();
+  void PointInstances(unsigned instanceBuffer, std::size_t first);
+
   unsigned vao_ = 0, vertices_ = 0, indices_ = 0;
+  unsigned pointedAt_ = 0;  // the instance buffer the instance attributes point into
   int indexCount_ = 0;
   float boundingRadius_ = 0;
 };

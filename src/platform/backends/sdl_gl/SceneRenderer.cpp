@@ -1,6 +1,7 @@
 #include "platform/backends/sdl_gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,18 @@ uniform vec3 uFogColor;
 uniform float uFogFactor;                // density^2 * log2(e)
 uniform vec3 uWetSky;                    // what a wet surface mirrors of the sky
 out vec4 fragColor;
+#if WET
+// The highlights' powers by repeated squaring: a few multiplies, where pow() costs a logarithm
+// and an exponential on the software renderer.
+float Pow48(float x) {
+  float x4 = (x * x) * (x * x), x16 = (x4 * x4) * (x4 * x4);
+  return x16 * x16 * x16;
+}
+float Pow64(float x) {
+  float x4 = (x * x) * (x * x), x16 = (x4 * x4) * (x4 * x4);
+  return (x16 * x16) * (x16 * x16);
+}
+#endif
 void main() {
 #if TEXTURED
   vec4 base = texture(uTexture, vUv) * vColor;
@@ -104,7 +117,7 @@ void main() {
     light += uDirectionalColor[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
 #if WET
     shine += uDirectionalColor[i].rgb *
-             pow(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0), 64.0);
+             Pow64(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0));
 #endif
   }
   for (int i = 0; i < POINTS + SPOTS; ++i) {
@@ -118,7 +131,7 @@ void main() {
       near *= clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
     light += uLocalColor[i].rgb * (near * max(dot(n, l), 0.0));
 #if WET
-    shine += uLocalColor[i].rgb * (near * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0));
+    shine += uLocalColor[i].rgb * (near * Pow48(max(dot(n, normalize(l + toEye)), 0.0)));
 #endif
   }
   vec3 color = base.rgb * (light + uEmission);
@@ -188,14 +201,14 @@ TiledMesh& SceneRenderer::TiledFor(bool plane, glm::ivec3 cells) {
 
 void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
                               const Material& material, unsigned lights, float distance,
-                              const MeshInstance& instance) {
+                              bool occluder, const MeshInstance& instance) {
   Batch& batch = batches_[{mesh, firstIndex, indexCount, &material, lights}];
   batch.mesh = mesh;
   batch.firstIndex = firstIndex;
   batch.indexCount = indexCount;
   batch.material = &material;
   batch.lights = lights;
-  batch.instances.push_back({distance, instance});
+  batch.instances.push_back({occluder, distance, instance});
 }
 
 void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
@@ -206,7 +219,7 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
   unsigned runLights = 0;
   auto flush = [&] {
     if (end > first)
-      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, instance);
+      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, false, instance);
     first = end = 0;
   };
   for (const TiledMesh::Tile& tile : tiled.tiles()) {
@@ -264,6 +277,9 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
     return spotA != spotB ? spotA : a.distance < b.distance;
   });
   if (locals_.size() > kMaxLocal) locals_.resize(kMaxLocal);
+  spotMask_ = 0;
+  for (std::size_t i = 0; i < locals_.size(); ++i)
+    if (locals_[i].spot.w > -1.0f) spotMask_ |= 1u << i;
   stats_.lights = static_cast<int>(directional_.size() + locals_.size());
 }
 
@@ -408,19 +424,26 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
       const glm::ivec3 cells = glm::clamp(glm::ivec3(glm::ceil(extent / kTileSize)), 1, 64);
       AddTiled(TiledFor(plane, cells), model, extent, material, instance, distance, frustum);
     } else {
-      AddOpaque(mesh, 0, -1, material, lights, distance, instance);
+      AddOpaque(mesh, 0, -1, material, lights, distance,
+                !plane && radius >= kOccluderSize * std::max(distance, radius), instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
 
-  // One upload of every instance of the frame, opaque batches near to far within each, then
-  // the blended ones far to near.
+  // One upload of every instance of the frame, opaque batches with their occluders first and
+  // near to far within those and the rest, then the blended ones far to near.
   frameInstances_.clear();
   for (auto& [key, batch] : batches_) {
     std::sort(batch.instances.begin(), batch.instances.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const Instance& a, const Instance& b) {
+                return std::tie(b.occluder, a.distance) < std::tie(a.occluder, b.distance);
+              });
     batch.first = frameInstances_.size();
-    for (const auto& [distance, instance] : batch.instances) frameInstances_.push_back(instance);
+    batch.occluders = 0;
+    for (const Instance& i : batch.instances) {
+      frameInstances_.push_back(i.instance);
+      batch.occluders += i.occluder;
+    }
   }
   std::sort(blended_.begin(), blended_.end(),
             [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -439,29 +462,49 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   glFrontFace(GL_CW);  // outward faces wind clockwise on screen in this left-handed world
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  // Depth first, then colour only where each pixel's nearest surface is: every visible pixel
-  // is lit once, however many meshes lie behind it (the software renderer's main cost).
+  // The occluders' depth first, then colour: what they hide is not lit at all. Only meshes large
+  // on the screen pay for their second pass (the software renderer's cost per draw and per
+  // triangle is high; a small mesh hides little).
   depthProgram_.Use();
   depthProgram_.Set("uViewProjection", viewProjection);
   glDepthFunc(GL_LESS);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  for (const auto& [key, b] : batches_)
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
-                 b.indexCount);
+  int depthDraws = 0;
+  for (const auto& [key, b] : batches_) {
+    if (!b.occluders) continue;
+    b.mesh->Draw(instanceBuffer_, b.first, b.occluders, b.firstIndex, b.indexCount);
+    ++depthDraws;
+  }
   // Each flush hands what is queued to the renderer's threads, so they draw it while this
   // thread prepares the next pass.
   glFlush();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);  // the occluders meet their own depth
   const FrameUniforms frame{viewProjection, eye};
-  for (const auto& [key, b] : batches_) {
-    UseProgram(b.lights, *b.material, frame);
-    b.mesh->Draw(instanceBuffer_, b.first, static_cast<int>(b.instances.size()), b.firstIndex,
-                 b.indexCount);
+  // The colour pass by program, then material and lights: the software renderer's cost per
+  // draw grows with each change of program and uniforms, and a run of batches that differ only
+  // in their mesh sets them once.
+  colorOrder_.clear();
+  for (const auto& [key, b] : batches_) colorOrder_.push_back(&b);
+  std::sort(colorOrder_.begin(), colorOrder_.end(), [this](const Batch* a, const Batch* b) {
+    auto key = [this](const Batch* x) {
+      return std::make_tuple(std::popcount(x->lights & ~spotMask_),
+                             std::popcount(x->lights & spotMask_), x->material->shader,
+                             x->material->mainTexture.empty(), x->material, x->lights, x->mesh,
+                             x->firstIndex);
+    };
+    return key(a) < key(b);
+  });
+  const Batch* previous = nullptr;
+  for (const Batch* b : colorOrder_) {
+    if (!previous || b->material != previous->material || b->lights != previous->lights)
+      UseProgram(b->lights, *b->material, frame);
+    previous = b;
+    b->mesh->Draw(instanceBuffer_, b->first, static_cast<int>(b->instances.size()), b->firstIndex,
+                  b->indexCount);
   }
-  stats_.drawCalls = 2 * static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
-  glDepthMask(GL_TRUE);
+  stats_.drawCalls =
+      depthDraws + static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
   glDepthFunc(GL_LESS);
   glFlush();
 

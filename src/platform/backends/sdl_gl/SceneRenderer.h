@@ -15,7 +15,8 @@
 //   count of lights has its own program with exact loop bounds. A box or plane larger than
 //   kTileSize that some local light reaches is drawn as tiles (TiledMesh), each lit only by the
 //   lights that reach it: a street lamp costs the pixels round it, not the whole ground's.
-// - Depth first, then colour: each visible pixel is shaded once.
+// - The depth of the occluders (meshes whose bounding sphere is large on the screen) first, then
+//   colour: what they hide is not shaded. Other meshes draw once, near to far within a batch.
 // - Rain: while a "rain" ParticleEffect plays, faces turned up are wet: darker, mirroring each
 //   light in a highlight toward the eye and the sky's horizon at grazing angles; the sky is
 //   overcast.
@@ -55,6 +56,8 @@ class SceneRenderer {
   static constexpr int kMaxLocal = 32;       // point and spot lights in the frame
   static constexpr int kMaxPerMesh = 4;      // of those, lighting one mesh (or tile)
   static constexpr float kTileSize = 20.0f;  // metres, the largest side of a tile
+  // An occluder's bounding radius is at least this share of its distance from the camera.
+  static constexpr float kOccluderSize = 0.25f;
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
@@ -79,13 +82,19 @@ class SceneRenderer {
     float distance;  // from the camera
     glm::vec4 position, color, spot;
   };
+  struct Instance {
+    bool occluder;   // large on the screen: drawn in the depth pass too
+    float distance;  // from the camera
+    MeshInstance instance;
+  };
   struct Batch {
     GpuMesh* mesh = nullptr;
     int firstIndex = 0, indexCount = -1;  // the mesh's triangles drawn (-1: all)
     const Material* material = nullptr;
     unsigned lights = 0;  // bit i: local light i reaches these meshes
-    std::vector<std::pair<float, MeshInstance>> instances;  // with their distance
+    std::vector<Instance> instances;
     std::size_t first = 0;  // where they are in the frame's instance buffer
+    int occluders = 0;      // how many of them (the first) are occluders
   };
   struct Blended {
     float distance;
@@ -110,7 +119,7 @@ class SceneRenderer {
   GpuMesh* MeshFor(const std::string& name);
   TiledMesh& TiledFor(bool plane, glm::ivec3 cells);
   void AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount, const Material& material,
-                 unsigned lights, float distance, const MeshInstance& instance);
+                 unsigned lights, float distance, bool occluder, const MeshInstance& instance);
   // A large box or plane as runs of neighbouring visible tiles that the same lights reach.
   void AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
                 const Material& material, const MeshInstance& instance, float distance,
@@ -134,10 +143,12 @@ class SceneRenderer {
   std::set<std::string> warnedMeshes_;
   std::map<std::tuple<bool, int, int, int>, std::unique_ptr<TiledMesh>> tiled_;
   std::map<BatchKey, Batch> batches_;
+  std::vector<const Batch*> colorOrder_;  // this frame's batches in the colour pass's order
   std::vector<Blended> blended_;
   std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
   unsigned instanceBuffer_ = 0;
   std::vector<LightData> directional_, locals_;
+  unsigned spotMask_ = 0;  // bit i: locals_[i] is a spot light
   glm::vec3 sunDirection_{0}, sunColor_{1};
   glm::vec3 ambient_{0};  // this frame's: the scene's, or the sky's own
   bool wet_ = false;      // this frame's: rain falls
