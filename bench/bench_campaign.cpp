@@ -2,7 +2,7 @@
 // levels through the menu and the levels' own controls, at the headless frame step, as
 // `busgame --headless --autopilot --campaign` does (without its log output). One iteration is
 // the whole campaign. Counters: game_s (simulated game time), wall_s, game_per_wall (the goal
-// is 1000 or more) and peak_rss_MB (getrusage; the goal is 150 or less).
+// is 1500 or more) and peak_rss_MB (getrusage; the goal is 64 or less).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -660,10 +660,10 @@ def debug_ads(p):
     events = p + ":AdEventController"
 
     def test_button(name, y, caption, op, arg=None):
-        return button(name, p + "/" + name, pin(0.5, 1, 0, y, 160, 56, 0.5, 1), caption, ORANGE,
-                      [call(ads, op, arg)], size=20)
+        return button(name, p + "/" + name, pin(0.5, 1, 0, y, 148, 56, 0.5, 1), caption, ORANGE,
+                      [call(ads, op, arg)], size=19)
 
-    return dialog("DebugAds", pin(0, 0.5, -14, 0, 184, 356, 1, 0.5), [
+    return dialog("DebugAds", pin(0, 0.5, -10, 0, 188, 356, 1, 0.5), [
         label("Title", pin(0.5, 1, 0, -10, 170, 40, 0.5, 1), "DEBUG ADS", 24, GOLD),
         test_button("ShowBannerButton", -56, "BANNER", "ShowBanner", 2),
         test_button("HideBannerButton", -120, "HIDE BANNER", "HideBanner", 2),

@@ -20,10 +20,14 @@ engine::Key HotkeyOf(const engine::Button& button) {
 }  // namespace
 
 bool FeedHands::Topmost(const engine::Object& object) {
+  const auto rect = engine::UiLayout::ScreenRect(object, engine::Screen::size());
+  return rect && TopmostAt(object, *rect);
+}
+
+bool FeedHands::TopmostAt(const engine::Object& object, const engine::UiBox& rect) {
   const auto* control = object.GetComponent<engine::Selectable>();
   if (!control || !control->IsInteractable()) return false;
-  const auto rect = engine::UiLayout::ScreenRect(object, engine::Screen::size());
-  return rect && engine::UiHit(rect->center(), engine::Screen::size()).selectable == control;
+  return engine::UiHit(rect.center(), engine::Screen::size()).selectable == control;
 }
 
 bool FeedHands::CanPress(engine::Button& button) {
@@ -68,7 +72,7 @@ void FeedHands::Hold(engine::Button& button, bool down) {
 void FeedHands::Steer(engine::Slider& wheel, float value) {
   steered_ = true;
   const auto rect = engine::UiLayout::ScreenRect(wheel.gameObject(), engine::Screen::size());
-  if (!rect || !Topmost(wheel.gameObject())) {
+  if (!rect || !TopmostAt(wheel.gameObject(), *rect)) {
     PointerUp();
     SteerByArrows(value);
     return;

@@ -13,6 +13,7 @@
 #include "app/PilotHands.h"
 #include "platform/input/Key.h"
 #include "platform/input/KeyFeed.h"
+#include "platform/ui/UiBox.h"
 
 namespace engine {
 class Object;
@@ -38,6 +39,8 @@ class FeedHands : public PilotHands {
   void EndFrame();
 
  private:
+  // Topmost, for the object's rect on screen.
+  static bool TopmostAt(const engine::Object& object, const engine::UiBox& rect);
   void PointerUp();
   void SteerByArrows(float value);
 

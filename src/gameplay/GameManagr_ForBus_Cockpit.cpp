@@ -109,7 +109,11 @@ void GameManagr_ForBus::EndPause() {
   pausePanel->SetActive(false);
   Bus().SetActive(true);
   BusBody().SetVelocity(pausedVelocity_);  // the bus drives on as fast as it was paused
-  Bus_Load::Instance->DrivingCamera().SetEnabled(drivingCamera_);
+  // The bus's own cameras came back enabled last, in front of the driving camera: the level's
+  // driving view, chosen after them, goes in front again.
+  engine::Camera& driving = Bus_Load::Instance->DrivingCamera();
+  driving.SetEnabled(false);
+  driving.SetEnabled(drivingCamera_);
 }
 
 void GameManagr_ForBus::SetDrivingCamera(bool on) {

@@ -27,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/OnScreenInput.h"
 #include "route/Bus_ContollerScript.h"
@@ -104,12 +105,13 @@ TEST(HeldControls, EndWhenAMidRouteCutSceneHidesThem) {
 struct Seen {
   bool doorButton, controls, black, frozen, complete, failed, volume, input;
   std::string camera;
+  std::string coins;  // the complete panel's counter
   bool operator==(const Seen&) const = default;
 };
 void PrintTo(const Seen& s, std::ostream* os) {
   *os << "door " << s.doorButton << " controls " << s.controls << " black " << s.black << " frozen "
       << s.frozen << " complete " << s.complete << " failed " << s.failed << " volume " << s.volume
-      << " input " << s.input << " camera " << s.camera;
+      << " input " << s.input << " camera " << s.camera << " coins " << s.coins;
 }
 
 Seen Look(Object& volume) {
@@ -123,7 +125,25 @@ Seen Look(Object& volume) {
               g.levelFailPanel->activeSelf(),
               volume.activeSelf(),
               Input().enabled(),
-              camera ? camera->gameObject().path() : "none"};
+              camera ? camera->gameObject().path() : "none",
+              g.Total_Coins->text};
+}
+
+engine::Button& DoorButton() {
+  engine::Button* door = FindButton(*Game().DoorButton, "DoorOpen");
+  EXPECT_NE(door, nullptr);
+  return *door;
+}
+
+// The level's passengers board as a player boards them: the bus stops at the pickup, the door
+// button is tapped once it shows, and the passengers hand driving back once they sit (each one
+// 3 s after sitting, the last within 1.5 s of the first).
+void Board(AtTheWheel& level) {
+  level.PutInto(level.Volume("Pickup"));
+  ASSERT_TRUE(level.world.RunUntil([] { return Game().DoorButton->activeSelf(); }, 3));
+  DoorButton().Click();
+  ASSERT_TRUE(level.world.RunUntil([] { return Game().ControlBtns->activeSelf(); }, 30));
+  level.world.RunFor(3);
 }
 
 enum class Anchor { Entry, Panel };
@@ -136,6 +156,8 @@ struct PauseCase {
   double seconds;          // from the entry to the comparison
   bool focusLoss = false;  // the window loses the focus instead (and gets it back)
   double pauseSeconds = 0.5;
+  bool boarded = false;  // the passengers boarded at the level's pickup before the entry
+  int doorAt = -1;       // the frame (from the entry's) of a tap on the door button, if any
 };
 void PrintTo(const PauseCase& c, std::ostream* os) {
   *os << c.what;
@@ -149,6 +171,7 @@ void PrintTo(const PauseCase& c, std::ostream* os) {
 std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panelFrame,
                               int& resumeFrame) {
   AtTheWheel level(c.mode, c.level);
+  if (c.boarded) Board(level);
   Object& volume = level.Volume(c.tag);
   const double end = engine::Time::time + c.seconds;
   panelFrame = -1;
@@ -173,6 +196,10 @@ std::vector<Seen> PlayThrough(const PauseCase& c, const int* pauseAt, int& panel
       putInto = true;
     }
     if (frame < 0) continue;
+    if (frame == c.doorAt) {
+      EXPECT_TRUE(Game().DoorButton->activeSelf()) << "no door button to tap";
+      DoorButton().Click();
+    }
     level.world.Frames(1);
     seen.push_back(Look(volume));
     EXPECT_LE(ModalPanels(), 1) << "frame " << frame;
@@ -223,12 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PauseCase{"PickupBefore", 2, 5, "Pickup", Anchor::Entry, -1, 3},
         PauseCase{"PickupAt", 2, 5, "Pickup", Anchor::Entry, 0, 3},
-        PauseCase{"DropAt", 2, 4, "Drop", Anchor::Entry, 0, 2},
+        PauseCase{"DropAt", 2, 3, "Drop", Anchor::Entry, 0, 10, false, 0.5, true, 60},
         PauseCase{"CompleteAt", 2, 5, "Complete___", Anchor::Entry, 0, 4},
         PauseCase{"CompleteOneBeforeThePanel", 2, 5, "Complete___", Anchor::Panel, -1, 4},
         PauseCase{"HurdleAt", 2, 5, "hurdle", Anchor::Entry, 0, 3.5},
         PauseCase{"MidCutSceneAt", 2, 4, "MidCutScene", Anchor::Entry, 0, 6},
         PauseCase{"StreetLightAt", 2, 5, "StreetLight", Anchor::Entry, 0, 6},
+        PauseCase{"StreetLightFallingAt", 2, 5, "StreetLight", Anchor::Entry, 120, 6},
         PauseCase{"FocusLostAtPickup", 2, 5, "Pickup", Anchor::Entry, 0, 3, true},
         PauseCase{"FocusLostAtMidCutScene", 2, 4, "MidCutScene", Anchor::Entry, 0, 6, true},
         PauseCase{"FocusLostAtComplete", 2, 5, "Complete___", Anchor::Entry, 0, 4, true},
@@ -252,6 +280,30 @@ TEST(FocusLoss, AtAStopKeepsTheStopGoing) {
   Game().Resume();
   level.world.RunFor(1.5);
   EXPECT_TRUE(Game().DoorButton->activeSelf());
+}
+
+// The pause shows the driving view; what the level chose for the screen while paused shows after
+// Resume: a passenger camera on the bus, which the resume turns back on, does not hide a driving
+// view the level chose after it (a passenger handing driving back while paused).
+TEST(PauseAndResume, ShowTheCameraTheLevelChose) {
+  for (bool drivingChosen : {false, true}) {
+    SCOPED_TRACE(drivingChosen ? "driving view chosen while paused" : "no choice while paused");
+    AtTheWheel level(2, 3);
+    level.PutInto(level.Volume("Drop"));
+    level.world.Frames(1);
+    const engine::Camera* stop = engine::Camera::Active();
+    ASSERT_NE(stop, nullptr);
+    ASSERT_EQ(stop->gameObject().path(), "/Buses/Bus_1/PassengerCam2");
+    Game().Pause();
+    level.world.Frames(2);
+    ASSERT_TRUE(Game().Paused());
+    EXPECT_EQ(engine::Camera::Active(), &Bus_Load::Instance->DrivingCamera());
+    if (drivingChosen) Game().SetDrivingCamera(true);
+    Game().Resume();
+    level.world.Frames(1);
+    EXPECT_EQ(engine::Camera::Active(),
+              drivingChosen ? &Bus_Load::Instance->DrivingCamera() : stop);
+  }
 }
 
 // A level's result panel on the real scene, one frame after LevelComplete.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include "app/LevelPilot.h"
 #include "app/SceneSearch.h"
 #include "gameplay/GameManagr_ForBus.h"
 #include "gameplay/Level_Manager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -68,7 +71,9 @@ engine::Object& AtTheWheel::Volume(const std::string& tag) {
 
 void AtTheWheel::PutInto(engine::Object& volume) {
   BusBody().isKinematic = true;
-  Bus().transform().SetPosition(volume.transform().position());
+  const auto& box = volume.RequireComponent<engine::BoxCollider>();
+  const glm::vec3 floor = box.center - glm::vec3(0.0f, box.size.y / 2, 0.0f);
+  Bus().transform().SetPosition(volume.transform().TransformPoint(floor));
   Bus().transform().SetRotation(volume.transform().rotation());
 }
 

@@ -24,7 +24,9 @@ struct AtTheWheel {
 
   // The level's first route volume with that tag.
   engine::Object& Volume(const std::string& tag);
-  // The bus put into the volume: the next fixed step reports the entry.
+  // The bus put into the volume, on the floor of its trigger box at the box's middle (a route
+  // volume's object stands there; a street light's box lies under the lamp's arm), facing as
+  // the volume does: the next fixed step reports the entry.
   void PutInto(engine::Object& volume);
   // The driving control whose bindings call op.
   engine::Button& ControlButton(const std::string& op);

@@ -3,6 +3,8 @@
 // neighbour on screen, Return (A) presses the focused control and one press is one step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,14 +13,18 @@
 #include "frontend/Menu_Manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/ui/ChoiceGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/InputField.h"
 #include "support/Fixtures.h"
 #include "support/PadFeed.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace {
@@ -260,6 +266,48 @@ TEST_P(MenuBack, GoesBackOneStep) {
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuBack,
                          ::testing::Values(Device{"Keyboard", false}, Device{"Pad", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A session played with the pad alone, recorded and replayed: the recording holds the pad's own
+// lines (the keys its controls hold follow from them), and the replay moves the focus and opens
+// the panels frame for frame as the live session did.
+TEST(MenuPanelKeys, APadOnlySessionReplaysToTheSameFocus) {
+  testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/pad.inputs";
+  const Device pad{"Pad", true};
+  const std::vector<Nav> session = {Nav::Press, Nav::Right, Nav::Left, Nav::Press,
+                                    Nav::Right, Nav::Press, Nav::Back};
+  auto seen = [](Menu& m) { return m.Focused() + (m.Shown("/Canvas/mainMenuPanel") ? " M" : ""); };
+  std::vector<std::string> live;
+  std::vector<std::int64_t> frames;  // where each step of the session ended
+  {
+    Menu m(true);
+    engine::InputRecorder recorder(path, "pad session");
+    for (Nav n : session) {
+      m.Do(pad, n);
+      live.push_back(seen(m));
+      frames.push_back(engine::Time::frameCount);
+    }
+    recorder.Finish();
+  }
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);)
+    EXPECT_EQ(line.find(" key "), std::string::npos) << line;
+  EXPECT_EQ(live,
+            (std::vector<std::string>{"SelectButton", "BuyButton", "SelectButton", "OutdoorButton",
+                                      "IndoorButton", "Play_Button", "SelectButton"}));
+
+  Menu m(true);
+  engine::InputReplay replay = engine::InputReplay::LoadFile(path);
+  std::vector<std::string> replayed;
+  for (const std::int64_t frame : frames) {
+    while (engine::Time::frameCount < frame) {
+      replay.FeedDue(engine::Time::frameCount);
+      m.Frames(1);
+    }
+    replayed.push_back(seen(m));
+  }
+  EXPECT_EQ(replayed, live);
+}
 
 // Tab steps through a panel's controls in the order the scene lists them and stops at the end;
 // Shift+Tab steps back.

@@ -1,7 +1,7 @@
 #pragma once
-// A gamepad button as the window feeds it: the pad's new state through the input feed, and the
-// key its binding holds (KeyBindings::GamepadKey: the D-pad holds the arrow keys, A holds
-// Return), so a test presses a pad button exactly as a player's pad reaches the game.
+// A gamepad button as the window feeds it: the pad's new state through the input feed (which
+// holds the key its binding names: the D-pad the arrow keys, A Return), so a test presses a pad
+// button exactly as a player's pad reaches the game.
 #include "platform/input/Gamepad.h"
 
 namespace testing_support {

@@ -1,15 +1,23 @@
 #include "platform/input/InputFeed.h"
 
+#include <array>
+#include <bitset>
 #include <map>
 
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
+#include "platform/input/PadKeys.h"
 
 namespace engine {
 namespace {
 
+constexpr int kKeys = static_cast<int>(Key::Count);
+
 struct FeedState {
   GamepadState pad;
+  PadKeys padKeys;
+  std::bitset<kKeys> keyEvents;      // keys held by key events
+  std::array<int, kKeys> holders{};  // key events and pad controls holding each key
   std::map<int, InputFeed::Listener> listeners;
   int nextId = 1;
 };
@@ -17,6 +25,20 @@ struct FeedState {
 FeedState& state() {
   static FeedState s;
   return s;
+}
+
+// A key is down while a key event or a pad control holds it.
+void Hold(FeedState& s, Key key, bool down) {
+  const int i = static_cast<int>(key);
+  if (i <= 0 || i >= kKeys) return;
+  int& n = s.holders[i];
+  if (down && n++ == 0) Input::FeedKey(key, true);
+  if (!down && n > 0 && --n == 0) Input::FeedKey(key, false);
+}
+
+void FeedPad(FeedState& s) {
+  Input::FeedGamepad(s.pad);
+  s.padKeys.Update(s.pad, [&s](Key key, bool down) { Hold(s, key, down); });
 }
 
 }  // namespace
@@ -27,9 +49,14 @@ void InputFeed::Feed(const InputEvent& e) {
   const auto listeners = s.listeners;
   for (const auto& [id, listener] : listeners) listener(e);
   switch (e.kind) {
-    case InputEvent::Kind::Key:
-      Input::FeedKey(e.key, e.down);
+    case InputEvent::Kind::Key: {
+      const int i = static_cast<int>(e.key);
+      if (i > 0 && i < kKeys && s.keyEvents[i] != e.down) {  // not a repeat
+        s.keyEvents[i] = e.down;
+        Hold(s, e.key, e.down);
+      }
       break;
+    }
     case InputEvent::Kind::Text:
       Input::FeedText(e.text);
       break;
@@ -42,15 +69,15 @@ void InputFeed::Feed(const InputEvent& e) {
     case InputEvent::Kind::PadConnected:
       s.pad = GamepadState{};
       s.pad.connected = e.down;
-      Input::FeedGamepad(s.pad);
+      FeedPad(s);
       break;
     case InputEvent::Kind::PadButton:
       s.pad.buttons[static_cast<int>(e.padButton)] = e.down;
-      Input::FeedGamepad(s.pad);
+      FeedPad(s);
       break;
     case InputEvent::Kind::PadAxis:
       s.pad.axes[static_cast<int>(e.axis)] = e.value;
-      Input::FeedGamepad(s.pad);
+      FeedPad(s);
       break;
     case InputEvent::Kind::Focus:
       // Focus is not the app's background or foreground (an alt-tab is not a minimise): the
@@ -88,7 +115,11 @@ const GamepadState& InputFeed::pad() {
 }
 
 void InputFeed::Reset() {
-  state().pad = GamepadState{};
+  FeedState& s = state();
+  s.pad = GamepadState{};
+  s.padKeys = PadKeys{};
+  s.keyEvents.reset();
+  s.holders.fill(0);
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 // the window backend raises that from minimising and restoring).
 //
 // A gamepad is fed as a whole state each frame; the feed turns it into the events that changed
-// (connected, each button, each axis), so a recording holds only changes.
+// (connected, each button, each axis), so a recording holds only changes. The keys the pad's
+// controls hold under the key bindings (PadKeys) follow from those events wherever they come
+// from, live or replayed; a key is down while a key event or a pad control holds it.
 #include <functional>
 #include <string_view>
 

@@ -4,10 +4,10 @@
 // controls are bound to hotkey targets.
 //
 // A Button's hotkey is a target: an action name (the key bound to it now) or a key name
-// ("Space", "Escape"), so scenes name actions and the player decides the keys. The window feeds
-// a held gamepad control as its target's key, so a trigger holds the throttle button exactly as
-// the key would, the D-pad moves the focus as the arrow keys do and A (South) presses the
-// focused control as Return does. Actions and key names are matched ignoring case.
+// ("Space", "Escape"), so scenes name actions and the player decides the keys. The input feed
+// holds a held gamepad control's target key (PadKeys), so a trigger holds the throttle button
+// exactly as the key would, the D-pad moves the focus as the arrow keys do and A (South) presses
+// the focused control as Return does. Actions and key names are matched ignoring case.
 //
 // The player's bindings live in a JSON file (DefaultPath):
 //   { "keys":    { "throttle": "UpArrow", "horn": "H", ... },

@@ -204,7 +204,7 @@ float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<F
   // come that near can be in the way (the others are left out before the walk).
   near_.clear();
   auto consider = [&](const Footprint& f) {
-    const float within = end + std::hypot(f.halfLength + reach, f.halfWidth + reach) + 1.0f;
+    const float within = end + f.halfLength + f.halfWidth + 2.0f * reach + 1.0f;  // > its corner
     const glm::vec2 apart = f.centre - me.centre;
     if (glm::dot(apart, apart) <= within * within) near_.push_back(&f);
   };
@@ -239,12 +239,11 @@ float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<F
 }
 
 // Takes the crossings ahead that it can take and lowers `clear` to the stop line of the first
-// one it must wait for; lets go of the ones it is through.
-float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range) {
+// one it must wait for; lets go of the ones it is through. halfLength: the car's footprint's.
+float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range, float halfLength) {
   const Driver& d = drivers_[self];
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
   const float s = ArcOf(d);
-  const float halfLength = FootprintOf(*d.car).halfLength;
   const float hold = halfLength + stopLine;  // the centre's distance from a crossing it waits at
   float limit = clear;
   for (const Crossing& c : lane.crossings) {
@@ -312,7 +311,7 @@ void TrafficRoot::FixedUpdate() {
     if (!d.car || !Drivable(lanes_[static_cast<std::size_t>(d.lane)].object.get())) continue;
     const float range = d.speed * d.speed / (2.0f * deceleration) + kLookMargin;
     float clear = ClearAhead(i, range, carPrints, bodies);
-    clear = LimitAtCrossings(i, clear, range);
+    clear = LimitAtCrossings(i, clear, range, carPrints[i].halfLength);
     const float most = std::min(speed, std::sqrt(2.0f * deceleration * clear));
     d.speed = std::min(d.speed + acceleration * dt, most);
     Move(d, d.speed * dt);

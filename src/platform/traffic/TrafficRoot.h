@@ -87,7 +87,7 @@ class TrafficRoot : public Behaviour {
   // the footprints, looking `range` metres ahead (range when nothing is in the way).
   float ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
                    const std::vector<Footprint>& bodies);
-  float LimitAtCrossings(std::size_t self, float clear, float range);
+  float LimitAtCrossings(std::size_t self, float clear, float range, float halfLength);
   void Move(Driver& d, float distance);
 
   std::vector<Lane> lanes_;

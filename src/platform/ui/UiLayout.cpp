@@ -21,9 +21,10 @@ struct Node {
   glm::vec2 scale{1};
 };
 
-Node RootNode(const Canvas& canvas, glm::vec2 screen) {
+// A canvas's node, for its scale factor on this screen.
+Node RootNode(glm::vec2 screen, float canvasScale) {
   Node n;
-  n.max = screen / canvas.ScaleFactor(screen);
+  n.max = screen / canvasScale;
   return n;
 }
 
@@ -47,6 +48,12 @@ Node ChildNode(const Node& parent, const Object& child) {
   n.origin = parent.origin + parent.scale * (pivotPoint - s * pivotPoint);
   n.scale = parent.scale * s;
   return n;
+}
+
+// The node of `object`, laid out from its ancestor `top` (whose node is `topNode`) down.
+Node NodeUnder(const Object& object, const Object& top, const Node& topNode) {
+  if (&object == &top) return topNode;
+  return ChildNode(NodeUnder(*object.parent(), top, topNode), object);
 }
 
 UiBox ToScreen(const Node& n, float canvasScale) {
@@ -86,12 +93,14 @@ void CollectNode(const Object& object, const Node& node, float canvasScale, cons
 }
 
 // CollectNode's elements walked backwards: the children's from the last one, then the object's
-// own (a focus ring is never hit).
+// own (a focus ring is never hit). Children may lie outside their parent's rect, so the rect
+// decides only about the object's own elements.
 Object* HitNode(const Object& object, const Node& node, float canvasScale, glm::vec2 point) {
   const std::vector<Object*>& children = object.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if ((*it)->activeSelf())
       if (Object* hit = HitNode(**it, ChildNode(node, **it), canvasScale, point)) return hit;
+  if (!ToScreen(node, canvasScale).Contains(point)) return nullptr;
   bool graphicFound = false, catches = false;
   for (const Graphic* g : object.GetComponents<Graphic>()) {
     if (!g->isActiveAndEnabled()) continue;
@@ -99,8 +108,7 @@ Object* HitNode(const Object& object, const Node& node, float canvasScale, glm::
     catches = catches || g->raycastTarget;
   }
   if (!graphicFound) catches = object.GetComponent<Selectable>() != nullptr;
-  return catches && ToScreen(node, canvasScale).Contains(point) ? const_cast<Object*>(&object)
-                                                                : nullptr;
+  return catches ? const_cast<Object*>(&object) : nullptr;
 }
 
 // The focused object, when its control can take the focus now.
@@ -128,32 +136,24 @@ std::vector<Canvas*> UiLayout::RootCanvases() {
 std::vector<UiElement> UiLayout::Collect(const Canvas& canvas, glm::vec2 screen) {
   std::vector<UiElement> out;
   if (!canvas.isActiveAndEnabled()) return out;
-  CollectNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen),
-              FocusedObject(), out);
+  const float scale = canvas.ScaleFactor(screen);
+  CollectNode(canvas.gameObject(), RootNode(screen, scale), scale, FocusedObject(), out);
   return out;
 }
 
 Object* UiLayout::HitAt(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
   if (!canvas.isActiveAndEnabled()) return nullptr;
-  return HitNode(canvas.gameObject(), RootNode(canvas, screen), canvas.ScaleFactor(screen), point);
+  const float scale = canvas.ScaleFactor(screen);
+  return HitNode(canvas.gameObject(), RootNode(screen, scale), scale, point);
 }
 
 std::optional<UiBox> UiLayout::ScreenRect(const Object& object, glm::vec2 screen) {
-  // The chain from the outermost canvas down to the object.
-  std::vector<const Object*> chain;
-  std::size_t canvasAt = 0;
-  const Canvas* canvas = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    chain.push_back(o);
-    if (const Canvas* c = o->GetComponent<Canvas>()) {
-      canvas = c;
-      canvasAt = chain.size() - 1;
-    }
-  }
+  const Canvas* canvas = nullptr;  // the outermost one
+  for (const Object* o = &object; o; o = o->parent())
+    if (const Canvas* c = o->GetComponent<Canvas>()) canvas = c;
   if (!canvas) return std::nullopt;
-  Node node = RootNode(*canvas, screen);
-  for (std::size_t i = canvasAt; i-- > 0;) node = ChildNode(node, *chain[i]);
-  return ToScreen(node, canvas->ScaleFactor(screen));
+  const float scale = canvas->ScaleFactor(screen);
+  return ToScreen(NodeUnder(object, canvas->gameObject(), RootNode(screen, scale)), scale);
 }
 
 }  // namespace engine

@@ -214,12 +214,19 @@ TEST_F(Render, FogFadesDistantMeshesTowardTheFogColour) {
   EXPECT_TRUE(ColorNear(Center(), red));
 }
 
+// Once, also while it rains: the particles drawn before the glass leave its back faces hidden.
 TEST_F(Render, TranslucentMeshesBlendOverWhatIsBehind) {
   Unlit("Back", {0, 0, 1, 1});
   Unlit("Glass", {1, 0, 0, 0.5f});
   Mesh("box", {0, 0, 6}, "Back", {4, 4, 1});
   Mesh("box", {0, 0, 3}, "Glass");
   EXPECT_TRUE(ColorNear(Center(), {0.5f, 0, 0.5f, 1}));
+  ParticleEffect& rain = world.Spawn<ParticleEffect>("Rain");
+  rain.rate = 2000;
+  rain.color = {0, 0, 0, 0};  // drawn, but adds nothing to the picture
+  Frames(5);
+  ASSERT_GT(window.stats().particles, 0u);
+  EXPECT_TRUE(ColorNear(Center(), {0.5f, 0, 0.5f, 1})) << "with rain";
 }
 
 TEST_F(Render, OnlyMeshesInTheViewAreDrawn) {
@@ -266,6 +273,22 @@ TEST_F(Render, RainStreaksShowInTheirColour) {
   for (int y = 0; y < kScreen.y; y += 2)
     for (int x = 0; x < kScreen.x; x += 2) green += image.At(x, y).g > 128 ? 1 : 0;
   EXPECT_GT(green, 200);
+}
+
+// The window outlives the worlds it shows (a scene unloaded, a test ended): the drops of a
+// stopped effect fall on, but those of an effect that is gone go with it, so the next world
+// starts with none of them.
+TEST_F(Render, ParticlesGoWithTheirEffect) {
+  ParticleEffect& rain = world.Spawn<ParticleEffect>("Rain");
+  rain.rate = 20000;
+  Frames(10);
+  ASSERT_GT(window.stats().particles, 0u);
+  rain.Stop();
+  Frame();
+  EXPECT_GT(window.stats().particles, 0u) << "a stopped effect's drops fall on";
+  world.engine().Destroy(rain.gameObject());
+  Frames(2);  // destroyed at the end of the first
+  EXPECT_EQ(window.stats().particles, 0u);
 }
 
 TEST_F(Render, TheActiveCameraIsTheOneShown) {

@@ -27,6 +27,26 @@ float Trigger(SDL_GameController* pad, SDL_GameControllerAxis axis) {
                     1.0f);
 }
 
+// The state with one control let go.
+void Release(GamepadState& s, GamepadControl control) {
+  using C = GamepadControl;
+  auto axis = [&](GamepadAxis a) { s.axes[static_cast<int>(a)] = 0; };
+  switch (control) {
+    case C::LeftTrigger:
+      return axis(GamepadAxis::LeftTrigger);
+    case C::RightTrigger:
+      return axis(GamepadAxis::RightTrigger);
+    case C::LeftStickLeft:
+    case C::LeftStickRight:
+      return axis(GamepadAxis::LeftX);
+    case C::LeftStickUp:
+    case C::LeftStickDown:
+      return axis(GamepadAxis::LeftY);
+    default:  // the buttons, in GamepadButton's order
+      s.buttons[static_cast<int>(control)] = false;
+  }
+}
+
 const char* Name(SDL_GameController* pad) {
   const char* name = SDL_GameControllerName(pad);
   return name ? name : "unnamed gamepad";
@@ -88,44 +108,36 @@ void GamepadInput::DeviceAdded(int deviceIndex) {
             (pads_.size() == 1 ? "" : " (another pad is in use)"));
 }
 
-void GamepadInput::DeviceRemoved(int instanceId, KeyFeed& keys) {
+void GamepadInput::DeviceRemoved(int instanceId) {
   auto it = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* pad) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instanceId;
   });
   if (it == pads_.end()) return;
   Log::Info(std::string("gamepad disconnected: ") + Name(*it));
-  if (it == pads_.begin()) LetGoAll(keys);
+  if (it == pads_.begin()) LetGoAll();
   SDL_GameControllerClose(*it);
   pads_.erase(it);
 }
 
-void GamepadInput::Update(KeyFeed& keys, const std::function<bool(Key)>& takePress) {
-  const GamepadState state = pads_.empty() ? GamepadState{} : Read(pads_.front());
-  InputFeed::Gamepad(state);
+void GamepadInput::Update(const std::function<bool(Key)>& takePress) {
+  GamepadState state = pads_.empty() ? GamepadState{} : Read(pads_.front());
   const KeyBindings& bindings = KeyBindings::Current();
   for (int i = 0; i < kControls; ++i) {
     const auto control = static_cast<GamepadControl>(i);
     const bool now = GamepadControlHeld(state, control, held_[i]);
-    if (now == held_[i]) continue;
-    held_[i] = now;
-    if (now) {
+    if (now != held_[i]) {
+      held_[i] = now;
       const Key key = bindings.GamepadKey(control);
-      if (key == Key::None || takePress(key)) continue;
-      keys.Hold(key);
-      fed_[i] = key;
-    } else if (fed_[i] != Key::None) {
-      keys.LetGo(fed_[i]);
-      fed_[i] = Key::None;
+      taken_[i] = now && key != Key::None && takePress(key);
     }
+    if (taken_[i]) Release(state, control);
   }
+  InputFeed::Gamepad(state);
 }
 
-void GamepadInput::LetGoAll(KeyFeed& keys) {
-  for (int i = 0; i < kControls; ++i) {
-    if (fed_[i] != Key::None) keys.LetGo(fed_[i]);
-    fed_[i] = Key::None;
-    held_[i] = false;
-  }
+void GamepadInput::LetGoAll() {
+  held_.fill(false);
+  taken_.fill(false);
   InputFeed::Gamepad(GamepadState{});
 }
 

@@ -116,7 +116,7 @@ void ParticleRenderer::Update(float dt, const glm::vec3& camera) {
       p.position += p.velocity * dt;
     }
     std::erase_if(e.particles, [](const Particle& p) { return p.age >= p.life; });
-    if (!e.alive && e.particles.empty())
+    if (!e.alive)
       it = emitters_.erase(it);
     else
       ++it;

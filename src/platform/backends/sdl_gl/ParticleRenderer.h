@@ -5,7 +5,9 @@
 //   "rain"        streaks falling fast through a box around the camera, stretched along their fall
 //   "hit"         sparks flying out of the effect's position and dropping under gravity
 //   anything else (e.g. "checkpoint") a fountain rising from the effect's position and fading
-// Particles already in the air live out their time after the effect stops.
+// Particles already in the air live out their time after the effect stops; those of an effect
+// that no longer exists (its scene unloaded, its world ended: the window outlives both) go with
+// it.
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -472,6 +472,8 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   stats_.particles = particles_.particleCount();
 
   if (!blended_.empty()) {
+    // The sky and the particles draw both faces: translucent meshes show only their front ones.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -180,7 +180,7 @@ struct WindowBackend::Impl {
   void LetGoOfEverything() {
     for (Key k : keyboardHeld) keys.LetGo(k);
     keyboardHeld.clear();
-    gamepads.LetGoAll(keys);
+    gamepads.LetGoAll();
     for (int b = 0; b < 3; ++b)
       if (pointerDown[b]) PointerButton(pointer, b, false);
   }
@@ -271,14 +271,14 @@ struct WindowBackend::Impl {
           gamepads.DeviceAdded(e.cdevice.which);
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
-          gamepads.DeviceRemoved(e.cdevice.which, keys);
+          gamepads.DeviceRemoved(e.cdevice.which);
           break;
         default:
           break;
       }
     }
     if (Application::isFocused || options.hidden)
-      gamepads.Update(keys, [this](Key k) { return TakePress(k); });
+      gamepads.Update([this](Key k) { return TakePress(k); });
     return running;
   }
 
