@@ -120,6 +120,8 @@ void GamepadInput::DeviceRemoved(int instanceId) {
 }
 
 void GamepadInput::Update(const std::function<bool(Key)>& takePress) {
+  // Without a pad the window feeds nothing, so a replayed pad is not let go every frame.
+  if (pads_.empty() && !fedConnected_) return;
   GamepadState state = pads_.empty() ? GamepadState{} : Read(pads_.front());
   const KeyBindings& bindings = KeyBindings::Current();
   for (int i = 0; i < kControls; ++i) {
@@ -133,12 +135,14 @@ void GamepadInput::Update(const std::function<bool(Key)>& takePress) {
     if (taken_[i]) Release(state, control);
   }
   InputFeed::Gamepad(state);
+  fedConnected_ = state.connected;
 }
 
 void GamepadInput::LetGoAll() {
   held_.fill(false);
   taken_.fill(false);
-  InputFeed::Gamepad(GamepadState{});
+  if (fedConnected_) InputFeed::Gamepad(GamepadState{});
+  fedConnected_ = false;
 }
 
 }  // namespace engine::sdl_gl

@@ -37,6 +37,7 @@ class GamepadInput {
   static constexpr int kControls = static_cast<int>(GamepadControl::Count);
   std::array<bool, kControls> held_{};   // the control is held
   std::array<bool, kControls> taken_{};  // a dialog took its press: fed as released
+  bool fedConnected_ = false;            // the last state it fed had a pad
 };
 
 }  // namespace engine::sdl_gl
