@@ -58,6 +58,13 @@ class UiCache : public WindowTest {
     p.label->color = {1, 1, 1, 1};
     p.badge = &Add<Image>("Badge", canvas, {500, 280}, {100, 100});
     p.badge->color = {0.8f, 0.1f, 0.1f, 0.6f};
+    // The window outlives each test's world, and its cache may still hold this very UI from an
+    // earlier test: a look no test uses is cached first, so every test starts from a cache that
+    // does not fit its first frame.
+    const glm::vec4 color = p.panel->color;
+    p.panel->color = {1, 0, 1, 1};
+    for (int i = 0; i < 5; ++i) Frame();
+    p.panel->color = color;
   }
 
   template <class T>
