@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/AdsController.h"
+#include "ads/MainAdsManager.h"
 #include "app/FeedHands.h"
 #include "app/SceneSearch.h"
 #include "frontend/Menu_Manager.h"
@@ -104,8 +105,11 @@ ChaosSnapshot ChaosObserver::Take() {
   const int busKeys = store.GetInt(SavedProgress::Bus_1) + 2 * store.GetInt(SavedProgress::Truck2);
   s.busBought = busKeys != busKeys_;
   busKeys_ = busKeys;
-  if (AdsController* ads = AdsController::Instance.get())
+  if (AdsController* ads = AdsController::Instance.get()) {
     s.adCountdownSeconds = ads->_LoadingAdStuff._CountdownTime;
+    if (const MainAdsManager* m = ads->_mainAdsManager.get())
+      s.rewardedAd = m->isShowingRewarded || m->isShowingRewardedInterstitial;
+  }
   s.errors.swap(errors_);
   errors_.clear();
 

@@ -33,6 +33,7 @@ struct ChaosSnapshot {
   std::vector<std::string> modals;  // the pause, complete and failed panels shown
   bool blackScreen = false;         // the full-screen black image shows
   double adCountdownSeconds = 0;    // real seconds the advertising countdown lasts
+  bool rewardedAd = false;          // a rewarded ad covers the game
 
   // The save.
   int coins = 0;

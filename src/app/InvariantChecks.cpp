@@ -92,6 +92,7 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Inputs(const ChaosSnapsh
 
 std::optional<InvariantChecks::Broken> InvariantChecks::Save(const ChaosSnapshot& s) {
   const ChaosSnapshot& was = last_;
+  if (s.rewardedAd) rewardedSeen_ = true;
   if (s.coins < 0) return Break("progress and coins", s, "coins " + std::to_string(s.coins));
   for (int m = 0; m < 3; ++m)
     if (s.progress[m] < 0 || s.progress[m] > kMaxProgress)
@@ -100,6 +101,9 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Save(const ChaosSnapshot
                        std::to_string(s.progress[m]) + ", outside 0 to " +
                        std::to_string(kMaxProgress));
   if (s.levelStart != was.levelStart) {
+    // An ended level's offer may still pay after the level was left: the ad shows late (a
+    // slow network) and its reward lands in the next level.
+    if (saveChanges_ == 1 && !adRewarded_) ++rewardsDue_;
     saveChanges_ = 0;
     adRewarded_ = false;
     if (s.timeScale != 1)
@@ -130,6 +134,11 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Save(const ChaosSnapshot
   const bool purchase = s.busBought && std::find(std::begin(kBusPrices), std::end(kBusPrices),
                                                  -coins) != std::end(kBusPrices);
   if (purchase && risen < 0) return std::nullopt;
+  if (coins == kReward && risen < 0 && rewardsDue_ > 0 && rewardedSeen_) {
+    --rewardsDue_;  // the ad of a level left before its reward came paid
+    rewardedSeen_ = false;
+    return std::nullopt;
+  }
   if (coins == kReward && risen < 0 && saveChanges_ == 1 && !adRewarded_) {
     adRewarded_ = true;  // the rewarded ad after the completion paid
     return std::nullopt;

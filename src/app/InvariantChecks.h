@@ -64,7 +64,9 @@ class InvariantChecks {
   double stuck_ = 0, cutScene_ = 0;
   double speedUpSince_ = -1;
   float speedUpFrom_ = 0;
-  int saveChanges_ = 0;      // changes of the save in this level
-  bool adRewarded_ = false;  // the complete panel's ad paid in this level
+  int saveChanges_ = 0;        // changes of the save in this level
+  bool adRewarded_ = false;    // the complete panel's ad paid in this level
+  int rewardsDue_ = 0;         // ended levels left before their complete panel's ad paid
+  bool rewardedSeen_ = false;  // a rewarded ad showed since a late reward was last taken
   double blackSince_ = -1, frozenSince_ = -1;
 };

@@ -193,6 +193,35 @@ INSTANTIATE_TEST_SUITE_P(
                r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 4500; });
              },
              "progress and coins"},
+        Case{"the complete panel's ad pays after the level was restarted",
+             [](Frames& r) {
+               r.For(1).Frame([](ChaosSnapshot& s) {
+                 s.progress[0] = 2;
+                 s.coins = 1500;
+               });
+               r.For(2).Frame([](ChaosSnapshot& s) { s.levelStart = 2; });
+               r.For(1).Frame([](ChaosSnapshot& s) { s.rewardedAd = true; });
+               r.For(3).Frame([](ChaosSnapshot& s) {
+                 s.rewardedAd = false;
+                 s.coins = 3000;
+               });
+             },
+             ""},
+        Case{"the ad of a restarted level pays twice",
+             [](Frames& r) {
+               r.For(1).Frame([](ChaosSnapshot& s) {
+                 s.progress[0] = 2;
+                 s.coins = 1500;
+               });
+               r.For(2).Frame([](ChaosSnapshot& s) { s.levelStart = 2; });
+               r.For(1).Frame([](ChaosSnapshot& s) { s.rewardedAd = true; });
+               r.For(3).Frame([](ChaosSnapshot& s) {
+                 s.rewardedAd = false;
+                 s.coins = 3000;
+               });
+               r.For(3).Frame([](ChaosSnapshot& s) { s.coins = 4500; });
+             },
+             "progress and coins"},
         Case{"paid without a level opened",
              [](Frames& r) { r.For(1).Frame([](ChaosSnapshot& s) { s.coins = 1500; }); },
              "progress and coins"},
