@@ -110,6 +110,24 @@ void NothingToDo(ChaosSnapshot& s, double) {
   s.speed = 0;
 }
 
+// The level ends: level 2 opens and the unlock reward is paid.
+void EndsPaid(Frames& r) {
+  r.For(1).Frame([](ChaosSnapshot& s) {
+    s.progress[0] = 2;
+    s.coins = 1500;
+  });
+}
+
+// The ended level is restarted, then the rewarded ad its panel offered shows and pays.
+void RestartedThenAdPays(Frames& r) {
+  r.For(2).Frame([](ChaosSnapshot& s) { s.levelStart = 2; });
+  r.For(1).Frame([](ChaosSnapshot& s) { s.rewardedAd = true; });
+  r.For(3).Frame([](ChaosSnapshot& s) {
+    s.rewardedAd = false;
+    s.coins = 3000;
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvariantCase,
     testing::Values(
@@ -176,49 +194,27 @@ INSTANTIATE_TEST_SUITE_P(
              "progress and coins"},
         Case{"the complete panel's ad pays the reward once more",
              [](Frames& r) {
-               r.For(1).Frame([](ChaosSnapshot& s) {
-                 s.progress[0] = 2;
-                 s.coins = 1500;
-               });
+               EndsPaid(r);
                r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 3000; });
              },
              ""},
         Case{"the complete panel's ad pays twice",
              [](Frames& r) {
-               r.For(1).Frame([](ChaosSnapshot& s) {
-                 s.progress[0] = 2;
-                 s.coins = 1500;
-               });
+               EndsPaid(r);
                r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 3000; });
                r.For(6).Frame([](ChaosSnapshot& s) { s.coins = 4500; });
              },
              "progress and coins"},
         Case{"the complete panel's ad pays after the level was restarted",
              [](Frames& r) {
-               r.For(1).Frame([](ChaosSnapshot& s) {
-                 s.progress[0] = 2;
-                 s.coins = 1500;
-               });
-               r.For(2).Frame([](ChaosSnapshot& s) { s.levelStart = 2; });
-               r.For(1).Frame([](ChaosSnapshot& s) { s.rewardedAd = true; });
-               r.For(3).Frame([](ChaosSnapshot& s) {
-                 s.rewardedAd = false;
-                 s.coins = 3000;
-               });
+               EndsPaid(r);
+               RestartedThenAdPays(r);
              },
              ""},
         Case{"the ad of a restarted level pays twice",
              [](Frames& r) {
-               r.For(1).Frame([](ChaosSnapshot& s) {
-                 s.progress[0] = 2;
-                 s.coins = 1500;
-               });
-               r.For(2).Frame([](ChaosSnapshot& s) { s.levelStart = 2; });
-               r.For(1).Frame([](ChaosSnapshot& s) { s.rewardedAd = true; });
-               r.For(3).Frame([](ChaosSnapshot& s) {
-                 s.rewardedAd = false;
-                 s.coins = 3000;
-               });
+               EndsPaid(r);
+               RestartedThenAdPays(r);
                r.For(3).Frame([](ChaosSnapshot& s) { s.coins = 4500; });
              },
              "progress and coins"},
