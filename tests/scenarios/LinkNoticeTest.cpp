@@ -85,8 +85,10 @@ TEST(Links, ThatCannotBeOpenedSaySoOnTheScreen) {
     EXPECT_FALSE(box.activeSelf());
 
     At(w, "/Canvas/mainMenuPanel/RateUsButton").RequireComponent<engine::Button>().Click();
-    // The opener's end is seen off the main thread: frames until it is told.
-    ASSERT_TRUE(w.RunUntil([&] { return box.activeSelf(); }, 30));
+    // The opener's end is seen off the main thread, however long the machine takes to run it;
+    // the next frame tells the player.
+    Application::WaitForOpeners();
+    ASSERT_TRUE(w.RunUntil([&] { return box.activeSelf(); }, 2));
     const std::string said =
         At(w, "/Canvas/LinkNotice/Box/Text").RequireComponent<engine::Text>().text;
     EXPECT_NE(said.find("The link could not be opened"), std::string::npos) << said;

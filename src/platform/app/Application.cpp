@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -28,6 +29,18 @@ LinkFailures& linkFailures() {
   return f;
 }
 
+// Openers started and not yet reaped, for WaitForOpeners.
+struct RunningOpeners {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int count = 0;
+};
+
+RunningOpeners& runningOpeners() {
+  static RunningOpeners r;
+  return r;
+}
+
 // posix_spawnp, then a waiter thread reaps the child so no zombie is left behind, and reports a
 // child that ended with a failure (xdg-open exits 3 without a browser, 4 when opening failed).
 bool SpawnProcess(const std::vector<std::string>& argv) {
@@ -42,15 +55,24 @@ bool SpawnProcess(const std::vector<std::string>& argv) {
   }
   const std::string program = argv[0];
   const std::string url = argv.size() > 1 ? argv[1] : "";
+  {
+    std::lock_guard lock(runningOpeners().mutex);
+    ++runningOpeners().count;
+  }
   std::thread([pid, program, url] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-    const std::string how = WIFEXITED(status)
-                                ? "ended with status " + std::to_string(WEXITSTATUS(status))
-                                : "was stopped by a signal";
-    Application::ReportLinkFailure(url, program + " " + how + " (is a web browser installed?)");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      const std::string how = WIFEXITED(status)
+                                  ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                  : "was stopped by a signal";
+      Application::ReportLinkFailure(url, program + " " + how + " (is a web browser installed?)");
+    }
+    RunningOpeners& r = runningOpeners();
+    std::lock_guard lock(r.mutex);
+    --r.count;
+    r.ended.notify_all();
   }).detach();
   return true;
 }
@@ -137,6 +159,12 @@ std::vector<Application::LinkFailure> Application::TakeLinkFailures() {
   for (const LinkFailure& l : taken)
     Log::Warning("OpenURL: " + l.url + " was not opened: " + l.why);
   return taken;
+}
+
+void Application::WaitForOpeners() {
+  RunningOpeners& r = runningOpeners();
+  std::unique_lock lock(r.mutex);
+  r.ended.wait(lock, [&] { return r.count == 0; });
 }
 
 void Application::SetSpawner(Spawner s) {

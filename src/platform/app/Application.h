@@ -56,6 +56,9 @@ class Application {
   // through ReportLinkFailure. Tests put a stub here; empty restores the real one.
   using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
   static void SetSpawner(Spawner spawner);
+  // Blocks until every opener the real spawner started has ended and any failure is reported
+  // (tests, which must not race the waiter thread).
+  static void WaitForOpeners();
 
   // A new engine: no quit request, default frame rate, focused without listeners, the real
   // spawner, no link failures.
