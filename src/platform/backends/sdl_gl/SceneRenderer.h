@@ -35,13 +35,13 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GpuMesh.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
 #include "platform/backends/sdl_gl/TiledMesh.h"
+#include "platform/render/Frustum.h"
 
 namespace engine {
 class Camera;
