@@ -809,9 +809,10 @@ def canvas():
         showroom_panel(),
         mode_panel(),
         level_selection_panel(),
+        # The coins lie under the modal dialogs, which dim and cover what is behind them.
+        coins_bar(),
         settings_panel(),
         exit_panel(),
-        coins_bar(),
         save_notice(),
         link_notice(),
         profile_panel(),

@@ -5,6 +5,7 @@
 // the loading screen brings it up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -343,6 +344,19 @@ TEST(MenuScene, TheKeyboardPlaysTheMenu) {
   EXPECT_EQ(Menu_Manager::mode, 2);
   EXPECT_EQ(Menu_Manager::levelNo, 1);
   EXPECT_EQ(w.Problems(), std::vector<std::string>{});
+}
+
+// The settings and exit dialogs dim and cover what lies behind them, the coin counter too (it
+// was drawn over the dialog's corner): the canvas draws its children in order.
+TEST(MenuScene, TheDialogsCoverTheCoins) {
+  MenuScene w;
+  w.Open();
+  const std::vector<engine::Object*>& drawn = w.At("/Canvas").children();
+  const auto order = [&](const std::string& name) {
+    return std::find(drawn.begin(), drawn.end(), &w.At("/Canvas/" + name)) - drawn.begin();
+  };
+  for (const char* dialog : {"settingPanel", "exitPanel"})
+    EXPECT_LT(order("CoinsBar"), order(dialog)) << dialog;
 }
 
 TEST(MenuScene, ALockedLevelEndsTheRunAsFailed) {
