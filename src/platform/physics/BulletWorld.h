@@ -12,7 +12,10 @@
 // with it their box (size, centre, trigger flag). Bullet keeps their bounds until they move.
 // The bounds of a moved trigger and of a moved kinematic body have room to move in
 // (UpdateRoomyBounds), and pairs with a trigger are tested only in the triggers' own pair caches
-// after the step (StepDispatcher). Bodies and their parts are read at every step.
+// after the step (StepDispatcher), a pair whose two objects rest not again: every collision
+// object carries the step in which its pose or shape last changed. Bodies and their parts are
+// read at every step; Bullet works out the velocities of a kinematic body only where a dynamic
+// body can reach it (StepWorld::saveKinematicState).
 //
 // Shapes: a static collider or a trigger is one collision object with a box shape (a trigger is a
 // btPairCachingGhostObject); a Rigidbody is one btRigidBody whose compound shape holds the boxes
