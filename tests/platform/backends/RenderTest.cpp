@@ -129,6 +129,52 @@ TEST_F(Render, ChangingTheSkyMaterialAtRunTimeChangesTheSky) {
   EXPECT_TRUE(ColorNear(Center(), camera.backgroundColor));
 }
 
+// The sky draws before the scene and stands for the colour clear: wherever the camera looks,
+// however wide, it leaves no pixel of the frame before (a magenta background), and the mesh in
+// front of the camera still shows over it.
+struct SkyView {
+  const char* name;
+  glm::vec3 euler;
+  float fieldOfView;
+};
+
+void PrintTo(const SkyView& v, std::ostream* os) {
+  *os << v.name;
+}
+
+class SkyCover : public Render, public ::testing::WithParamInterface<SkyView> {};
+
+TEST_P(SkyCover, LeavesNoPixelOfTheFrameBeforeAndTheSceneOverIt) {
+  Material& sky = MaterialLibrary::Get("CoverSky");
+  sky.shader = "Skybox";
+  sky.color = {0.25f, 0.45f, 0.85f, 1};
+  Unlit("CoverGreen", {0, 1, 0, 1});
+  camera.transform().SetLocalEulerAngles(GetParam().euler);
+  camera.fieldOfView = GetParam().fieldOfView;
+  Mesh("box", camera.transform().position() + camera.transform().forward() * 5.0f, "CoverGreen");
+  camera.backgroundColor = {1, 0, 1, 1};
+  ASSERT_EQ(Frame().At(0, 0), glm::u8vec4(255, 0, 255, 255));
+
+  RenderSettings::skybox = "CoverSky";
+  camera.clearFlags = "Skybox";
+  const ScreenImage image = Frame();
+  EXPECT_EQ(image.At(kScreen.x / 2, kScreen.y / 2), glm::u8vec4(0, 255, 0, 255));
+  int magenta = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      magenta += image.At(x, y) == glm::u8vec4(255, 0, 255, 255);
+  EXPECT_EQ(magenta, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SkyCover,
+                         ::testing::Values(SkyView{"Level", {0, 0, 0}, 60},
+                                           SkyView{"StraightUp", {-90, 0, 0}, 60},
+                                           SkyView{"StraightDown", {90, 0, 0}, 60},
+                                           SkyView{"TurnedAndRolled", {-30, 135, 40}, 60},
+                                           SkyView{"Wide", {10, 200, -20}, 150},
+                                           SkyView{"Narrow", {-60, 45, 0}, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Material colour x renderer colour x texture, for every primitive.
 struct SurfaceCase {
   const char* mesh;

@@ -429,7 +429,8 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   const Material* sky = nullptr;
   if (camera.clearFlags == "Skybox" && !RenderSettings::skybox.empty())
     sky = &MaterialLibrary::Get(RenderSettings::skybox);
-  if (camera.clearFlags == "DepthOnly") {
+  // The sky covers every pixel before anything else draws: the colour needs no clear then.
+  if (camera.clearFlags == "DepthOnly" || sky) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
     const glm::vec4 bg = camera.backgroundColor;
@@ -515,6 +516,8 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
                static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(MeshInstance)),
                frameInstances_.data(), GL_STREAM_DRAW);
 
+  if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_, wet_);
+
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -578,8 +581,6 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
       depthDraws + static_cast<int>(colorOrder_.size()) + static_cast<int>(blended_.size());
   glDepthFunc(GL_LESS);
   glFlush();
-
-  if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_, wet_);
 
   particles_.Update(dt, eye);
   particles_.Draw(viewProjection, eye);

@@ -19,7 +19,7 @@ constexpr int kRingsDown = 4;  // from the horizon to the nadir
 constexpr int kStars = 1500;   // at _Stars = 1
 constexpr int kSunSides = 24;
 
-// Every sky shader places directions at the far plane: depth 1, behind everything drawn.
+// Every sky shader places directions at the far plane (depth 1), where no near plane cuts them.
 const char* kDomeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uRotationProjection;  // the view's rotation, then the projection
@@ -220,10 +220,10 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
   glm::mat4 rotation = view;
   rotation[3] = glm::vec4(0, 0, 0, 1);
   const glm::mat4 rotationProjection = projection * rotation;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  // Every pixel, without a depth test: the scene draws over it.
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
 
   dome_.Use();
   dome_.Set("uRotationProjection", rotationProjection);
@@ -254,8 +254,6 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
     Disc(rotationProjection, -glm::normalize(sunDirection), c.sunSize,
          glm::mix(c.horizon, sunColor, 0.9f) * c.sunIntensity * c.exposure);
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
 }
 
 }  // namespace engine::sdl_gl

@@ -1,5 +1,5 @@
 #pragma once
-// The sky behind the scene: a gradient dome drawn where nothing else was, from a material
+// The sky behind the scene: a gradient dome drawn before anything else, from a material
 // (RenderSettings::skybox names it; shader "Skybox"). The material's properties:
 //   color                            the zenith, straight up; the horizon when _TopColorR/G/B
 //                                    give the zenith (the world content's form)
@@ -51,7 +51,10 @@ class SkyRenderer {
   SkyRenderer(const SkyRenderer&) = delete;
   SkyRenderer& operator=(const SkyRenderer&) = delete;
 
-  // Draws behind everything already drawn (depth test against the far plane). sunDirection is
+  // Draws over every pixel of the bound framebuffer's viewport (the closed dome around the eye
+  // covers every direction), without depth: drawn first, it stands for the colour clear and
+  // the scene draws over it (a pass behind the scene would pay a depth test per pixel too,
+  // which costs Mesa's software renderer more than the shading). sunDirection is
   // where the sunlight travels (zero: no sun). Overcast (rain): the colours greyed and dimmed,
   // no sun, moon or stars.
   void Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
