@@ -7,7 +7,6 @@
 #include <map>
 
 #include "platform/anim/AnimPoses.h"
-
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

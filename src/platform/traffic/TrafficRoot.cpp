@@ -103,6 +103,15 @@ glm::vec2 TrafficRoot::PushOut(const Footprint& a, const Footprint& b) {
   return push;
 }
 
+const TrafficRoot::Footprint& TrafficRoot::PrintOf(Driver& d) {
+  const Transform& t = d.car->transform();
+  if (d.printStamp == 0 || d.printStamp != t.changeStamp()) {
+    d.print = FootprintOf(*d.car);
+    d.printStamp = t.changeStamp();  // FootprintOf read the pose: any later change restamps it
+  }
+  return d.print;
+}
+
 void TrafficRoot::Start() {
   drivers_.clear();
   lanes_.clear();
@@ -295,9 +304,9 @@ void TrafficRoot::FixedUpdate() {
   // What is on the road this step: the cars (by driver) and the bodies of the car controllers.
   std::vector<Footprint> carPrints;
   carPrints.reserve(drivers_.size());
-  for (const Driver& d : drivers_)
+  for (Driver& d : drivers_)
     carPrints.push_back(d.car && Drivable(lanes_[static_cast<std::size_t>(d.lane)].object.get())
-                            ? FootprintOf(*d.car)
+                            ? PrintOf(d)
                             : Footprint{{1e9f, 1e9f}});
   std::vector<Footprint> bodies;
   for (const CarController* c : LiveList<CarController>::All())
@@ -318,7 +327,7 @@ void TrafficRoot::FixedUpdate() {
 
     // Run into by a body: out of its way, and stopped. It is moved off before the body meets
     // its collider, which would stop the body like a wall.
-    Footprint me = FootprintOf(*d.car);
+    Footprint me = PrintOf(d);
     for (Footprint body : bodies) {
       body.halfLength += kPushMargin;
       body.halfWidth += kPushMargin;
@@ -326,7 +335,7 @@ void TrafficRoot::FixedUpdate() {
       if (push == glm::vec2(0.0f)) continue;
       Transform& t = d.car->transform();
       t.SetPosition(t.position() + glm::vec3(push.x, 0, push.y) * 1.01f);
-      me = FootprintOf(*d.car);
+      me = PrintOf(d);
       d.speed = 0;
     }
     carPrints[i] = me;

@@ -20,6 +20,7 @@
 // Footprints are the box colliders of the cars and bodies seen from above (a car without one
 // counts as 1.8 m by 4.2 m). The cars' colliders belong to their prefab (kinematic bodies: moved
 // by this behaviour, pushing the bus like any solid, never pushed by physics).
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -79,7 +80,13 @@ class TrafficRoot : public Behaviour {
     int lane = 0;
     int target = 0;  // waypoint the car is heading for
     float speed = 0;
+    // The car's footprint where it stood when its transform's change stamp was printStamp (0:
+    // none yet): a step begins with the one the last step ended with, unless the car moved since.
+    Footprint print;
+    std::uint64_t printStamp = 0;
   };
+  // The driver's car's footprint now.
+  static const Footprint& PrintOf(Driver& d);
 
   void FindCrossings();
   float ArcOf(const Driver& d) const;

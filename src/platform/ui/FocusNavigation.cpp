@@ -21,9 +21,23 @@ std::vector<Selectable*> Reachable() {
   return out;
 }
 
-Selectable* Usable(Object* object) {
+// The control's rect on screen when it can take the focus (FocusNavigation::CanFocus).
+std::optional<UiBox> FocusRect(const Selectable& control) {
+  if (!control.IsInteractable() || control.navigation == "None") return std::nullopt;
+  return UiLayout::ScreenRect(control.gameObject(), Screen::size());
+}
+
+// The object's control, when it can take the focus and is within reach; rect gets its rect.
+Selectable* Usable(Object* object, std::optional<UiBox>& rect) {
   Selectable* s = object ? object->GetComponent<Selectable>() : nullptr;
-  return s && FocusNavigation::CanFocus(*s) && FocusNavigation::WithinReach(*object) ? s : nullptr;
+  if (!s || !FocusNavigation::WithinReach(*object)) return nullptr;
+  rect = FocusRect(*s);
+  return rect ? s : nullptr;
+}
+
+Selectable* Usable(Object* object) {
+  std::optional<UiBox> rect;
+  return Usable(object, rect);
 }
 
 Selectable* Nearest(const FocusScope& scope, glm::vec2 point) {
@@ -43,8 +57,7 @@ Selectable* Nearest(const FocusScope& scope, glm::vec2 point) {
 }  // namespace
 
 bool FocusNavigation::CanFocus(const Selectable& control) {
-  return control.IsInteractable() && control.navigation != "None" &&
-         UiLayout::ScreenRect(control.gameObject(), Screen::size()).has_value();
+  return FocusRect(control).has_value();
 }
 
 bool FocusNavigation::WithinReach(const Object& object) {
@@ -52,10 +65,11 @@ bool FocusNavigation::WithinReach(const Object& object) {
   return !modal || modal->Contains(object);
 }
 
-void FocusNavigation::Focus(EventSystem& events, Selectable* control) {
+void FocusNavigation::Focus(EventSystem& events, Selectable* control,
+                            const std::optional<UiBox>& rect) {
   events.SetSelectedGameObject(control ? &control->gameObject() : nullptr);
   if (!control) return;
-  lastRect_ = UiLayout::ScreenRect(control->gameObject(), Screen::size());
+  lastRect_ = rect ? rect : UiLayout::ScreenRect(control->gameObject(), Screen::size());
   for (FocusScope* scope : LiveList<FocusScope>::All())
     if (scope->isActiveAndEnabled() && scope->Contains(control->gameObject()))
       scope->Remember(*control);
@@ -72,9 +86,10 @@ void FocusNavigation::Settle(EventSystem& events) {
       return;
     }
   }
-  if (Selectable* current = Usable(events.currentSelectedGameObject())) {
+  std::optional<UiBox> rect;
+  if (Selectable* current = Usable(events.currentSelectedGameObject(), rect)) {
     returns.clear();
-    Focus(events, current);
+    Focus(events, current, rect);
     return;
   }
   Selectable* next = nullptr;

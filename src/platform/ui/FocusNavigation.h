@@ -37,7 +37,8 @@ class FocusNavigation {
   void Move(EventSystem& events, glm::vec2 direction);
 
  private:
-  void Focus(EventSystem& events, Selectable* control);
+  // rect: the control's rect on screen when the caller has laid it out already.
+  void Focus(EventSystem& events, Selectable* control, const std::optional<UiBox>& rect = {});
 
   std::uint64_t seenOpening_ = 0;  // the newest scope opening Settle has acted on
   std::optional<UiBox> lastRect_;  // where the focused control was at the last look

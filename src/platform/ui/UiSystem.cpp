@@ -20,11 +20,13 @@ UiSystem::UiSystem(Engine&) {}
 
 void UiSystem::EarlyUpdate() {
   if (EventSystem* es = EventSystem::current()) navigation_.Settle(*es);
+  acted_ = false;
   Pointer();
   if (EventSystem* es = EventSystem::current()) Keyboard(*es);
   Hotkeys();
   if (EventSystem* es = EventSystem::current()) {
-    navigation_.Settle(*es);
+    // Only a control's own code can have opened a panel or moved the focus since the first look.
+    if (acted_) navigation_.Settle(*es);
     Navigate(*es);
   }
 }
@@ -47,17 +49,21 @@ void UiSystem::Pointer() {
     Selectable* hit = UiHit(point, screen).selectable;
     pressed_ = hit;
     if (hit) {
+      acted_ = true;
       hit->Select();
       if (auto* button = dynamic_cast<Button*>(hit)) button->Press();
     }
   }
   if (auto* slider = dynamic_cast<Slider*>(pressed_.get()))
-    if (slider->IsInteractable() && (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)))
+    if (slider->IsInteractable() && (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0))) {
+      acted_ = true;
       slider->SetValueFromScreenPoint(point, screen);
+    }
   if (Input::GetMouseButtonUp(0)) {
     Selectable* was = pressed_.get();
     pressed_.Reset();
     if (auto* button = dynamic_cast<Button*>(was)) {
+      acted_ = true;
       button->Release();
       if (UiHit(point, screen).selectable == button) button->Click();
     }
@@ -71,10 +77,17 @@ void UiSystem::Keyboard(EventSystem& es) {
     return;
   Ref<Selectable> ref(focused);
   if (auto* field = dynamic_cast<InputField*>(focused)) {
-    if (!Input::inputString().empty()) field->AppendText(Input::inputString());
-    if (Input::GetKeyDown(Key::Backspace) && ref) field->Backspace();
+    if (!Input::inputString().empty()) {
+      acted_ = true;
+      field->AppendText(Input::inputString());
+    }
+    if (Input::GetKeyDown(Key::Backspace) && ref) {
+      acted_ = true;
+      field->Backspace();
+    }
   }
   if ((Fresh(Key::Return) || Fresh(Key::KeypadEnter)) && ref) {
+    acted_ = true;
     Input::TakePress(Key::Return);
     Input::TakePress(Key::KeypadEnter);
     if (!FocusScope::JustOpened(ref->gameObject())) ref->OnSubmit();
@@ -101,11 +114,13 @@ void UiSystem::Hotkeys() {
     if ((Fresh(key) || (back && padBackDown)) && b->IsInteractable() &&
         FocusNavigation::WithinReach(b->gameObject())) {
       Input::TakePress(key);
+      acted_ = true;
       if (!IsConfirm(key) || !FocusScope::JustOpened(b->gameObject())) b->Press();
     }
     // Only a button that this key press held clicks: the next panel's button with the same
     // hotkey, shown while the key was down, must not click on the way up as well.
     if ((Input::GetKeyUp(key) || (back && padBackUp)) && (b = ref.get()) && b->isPressed()) {
+      acted_ = true;
       b->Release();
       b->Click();
     }

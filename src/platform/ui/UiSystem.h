@@ -15,7 +15,8 @@
 //     panel in front takes no press, nor does a Return hotkey of a panel that has just opened;
 //     while a modal panel is up the pad's B (East) presses and releases its Escape button as
 //     the Escape key does (the way back, whatever B is bound to in a level)
-//   focus settles again (a panel this frame's keys opened gets its focus at once), then Tab
+//   focus settles again if the input reached a control (a panel this frame's keys opened gets
+//     its focus at once; nothing else can have changed since the first look), then Tab
 //     (Left Shift held: backwards) steps through the controls and, while a modal panel is open,
 //     the arrow keys move to the neighbour on screen (the window feeds the D-pad as arrows);
 //     left and right turn a focused slider
@@ -53,6 +54,7 @@ class UiSystem : public System {
   static bool IsConfirm(Key key);
 
   Ref<Selectable> pressed_;  // the control the pointer went down on
+  bool acted_ = false;       // this frame's input reached a control (its code may have run)
   FocusNavigation navigation_;
 };
 

@@ -65,6 +65,20 @@ TEST_F(TrafficRootTest, NothingMovesWhileTheRootIsInactive) {
   ExpectAt(a, {2, 0, 0});
 }
 
+// A car that game code sets down in another's way between two steps (the other way round the
+// loop, 5 m ahead of it) is seen where it stands now: the one behind stops at that very step.
+TEST_F(TrafficRootTest, ACarSetDownBetweenStepsIsSeenWhereItIsNow) {
+  Object& a = Car("CarA");
+  Object& b = Car("CarB");
+  root.SetActive(true);
+  world.Frames(10);
+  ASSERT_EQ(traffic.SpeedOf(a), traffic.speed);
+  b.transform().SetPosition(a.transform().position() + glm::vec3(5, 0, 0));
+  world.Frames(1);
+  EXPECT_EQ(traffic.SpeedOf(a), 0.0f);
+  ExpectAt(a, {2, 0, 0});
+}
+
 TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   Object& a = Car("CarA");
   traffic.cars.push_back(Ref<Object>());

@@ -246,6 +246,35 @@ TEST_F(FocusNavigationTest, APanelShownWithAKeyPressInTheSameFrameTakesThePress)
   Input::FeedKey(Key::Tab, false);
 }
 
+// A panel that a control's own press opens (its hotkey, or the pointer going down on it) takes a
+// Tab of that same frame: the focus settles on the panel before the Tab moves on from its default
+// control (the first time its first one, then the one the player left it on).
+TEST_F(FocusNavigationTest, APanelAControlOpensTakesATabOfThatFrame) {
+  toggle.hotkey = "P";
+  toggle.onPress.AddListener([this] { panel.SetActive(true); });
+  const glm::vec2 onToggle = UiLayout::ScreenRect(toggle.gameObject(), kScreen)->center();
+  const struct {
+    bool pointer;
+    const char* focused;
+  } cases[] = {{false, "Restart"}, {true, "Menu"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer ? "the pointer" : "the hotkey");
+    panel.SetActive(false);
+    world.Frames(1);
+    if (c.pointer)
+      Input::FeedPointer(onToggle, 0, true);
+    else
+      Input::FeedKey(Key::P, true);
+    Input::FeedKey(Key::Tab, true);
+    world.Frames(1);
+    EXPECT_EQ(Focused(), c.focused);
+    Input::FeedKey(Key::Tab, false);
+    Input::FeedKey(Key::P, false);
+    Input::FeedPointer(onToggle, 0, false);
+    world.Frames(1);
+  }
+}
+
 TEST_F(FocusNavigationTest, LeftAndRightTurnAFocusedSlider) {
   panel.SetActive(true);
   world.Frames(1);
