@@ -1,6 +1,7 @@
 #include "app/ChaosObserver.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "ads/AdsController.h"
 #include "ads/MainAdsManager.h"
@@ -23,6 +24,7 @@
 #include "platform/vehicle/OnScreenInput.h"
 #include "route/Bus_ContollerScript.h"
 #include "route/CutScenemanager.h"
+#include "route/RouteGuide.h"
 
 namespace {
 
@@ -41,6 +43,32 @@ bool PlayerHolds(const engine::Ref<engine::Button>& b) {
   if (!engine::Input::GetMouseButton(0)) return false;
   const auto rect = engine::UiLayout::ScreenRect(b->gameObject(), engine::Screen::size());
   return rect && rect->Contains(engine::Input::mousePosition());
+}
+
+// The bus as a report shows it: whether it is there, its engine, its speed, whether physics
+// moves it, where it stands and which way up.
+std::string BusState(const engine::Object* bus, const engine::CarController* car,
+                     const engine::Rigidbody* body) {
+  if (!bus) return "no bus";
+  if (!bus->activeInHierarchy()) return "the bus is inactive";
+  const glm::vec3 at = bus->transform().position();
+  const float up = bus->transform().up().y;
+  const char* pose = up > 0.7f ? "on its wheels" : up > -0.3f ? "on its side" : "upside down";
+  char text[160];
+  std::snprintf(text, sizeof text, "bus engine %s, %.2f km/h, %s, at (%.2f, %.2f, %.2f), %s",
+                car && car->engineRunning ? "on" : "off", car ? std::abs(car->speedKmh()) : 0.0f,
+                body && body->isKinematic ? "frozen" : "free", at.x, at.y, at.z, pose);
+  return text;
+}
+
+// The route step: the stop the level's guidance leads to next, and the door presses so far.
+std::string RouteStep(const std::vector<engine::Ref<RouteGuide>>& guides) {
+  std::string next = "none";
+  for (const auto& g : guides)
+    if (g && g->isActiveAndEnabled())
+      if (const engine::Object* stop = g->NextStop()) next = stop->tag();
+  return "next stop " + next + ", door presses " +
+         std::to_string(GameManagr_ForBus::DoorBtnPressCounter);
 }
 
 }  // namespace
@@ -62,6 +90,7 @@ void ChaosObserver::Attach(GameManagr_ForBus& game) {
   steps_.clear();
   cutScenes_.clear();
   volumes_.clear();
+  guides_.clear();
   auto step = [&](const char* name, engine::Object* root, const char* op) {
     if (engine::Button* b = root ? FindButton(*root, op) : FindButtonInScene(engine_, op))
       steps_.push_back({name, b});
@@ -82,6 +111,7 @@ void ChaosObserver::Attach(GameManagr_ForBus& game) {
   for (engine::Object* root : engine_.roots())
     ForEachObject(*root, [&](engine::Object& o) {
       if (o.GetComponent<CutScenemanager>() && o.childCount() > 0) cutScenes_.emplace_back(&o);
+      if (auto* guide = o.GetComponent<RouteGuide>()) guides_.emplace_back(guide);
       for (const char* tag : kVolumeTags)
         if (o.tag() == tag) {
           volumes_.emplace_back(&o);
@@ -146,13 +176,29 @@ void ChaosObserver::Observe(GameManagr_ForBus& game, ChaosSnapshot& s) {
   const bool inputOn = input && input->isActiveAndEnabled();
   s.driving = inputOn && game.ControlBtns->activeInHierarchy() && bus && bus->activeInHierarchy() &&
               car && car->engineRunning && body && !body->isKinematic;
+  std::string covered;  // next-step controls that show but a tap does not reach
   for (const Control& c : steps_) {
     if (c.button && FeedHands::Topmost(c.button->gameObject())) {
       s.stepControls += (s.stepControls.empty() ? "" : ", ") + c.name;
       s.canMoveOn = true;
+    } else if (Shown(c.button)) {
+      covered += (covered.empty() ? "" : ", ") + c.name;
     }
   }
   if (s.driving) s.canMoveOn = true;
+  if (!s.canMoveOn) {
+    std::string panels;
+    for (const std::string& m : s.modals) panels += (panels.empty() ? "" : ", ") + m;
+    if (game.ObjectivePanel->activeInHierarchy())
+      panels += panels.empty() ? "objective" : ", objective";
+    s.situation = "panels: " + (panels.empty() ? std::string("none") : panels) +
+                  "; controls covered or off: " + (covered.empty() ? "none" : covered) +
+                  "; driving buttons " +
+                  (game.ControlBtns->activeInHierarchy() ? "shown" : "hidden") + ", input " +
+                  (inputOn ? "on" : "off") + (s.cutScene ? ", a cut scene shows" : "") +
+                  (s.blackScreen ? ", the black screen shows" : "") + "; " + RouteStep(guides_) +
+                  "; " + BusState(bus, car, body);
+  }
 
   if (inputOn) {
     const std::pair<bool, const engine::Ref<engine::Button>*> holds[] = {

@@ -18,6 +18,7 @@ class Engine;
 }  // namespace engine
 
 class GameManagr_ForBus;
+class RouteGuide;
 
 class ChaosObserver {
  public:
@@ -50,5 +51,6 @@ class ChaosObserver {
   engine::Ref<engine::Button> gas_, brake_, left_, right_;
   std::vector<engine::Ref<engine::Object>> cutScenes_;  // shows while a child is active
   std::vector<engine::Ref<engine::Object>> volumes_;
+  std::vector<engine::Ref<RouteGuide>> guides_;  // the levels' guidance, for the route step
   int busKeys_ = 0;
 };

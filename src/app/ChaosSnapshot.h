@@ -21,7 +21,10 @@ struct ChaosSnapshot {
   // taps.
   bool canMoveOn = false;
   std::string stepControls;  // the tappable next-step controls, for the report
-  bool driving = false;      // the bus can be driven (controls shown, input on, not kinematic)
+  // What the player faces, for a "never stuck" report: the panels and controls that show, the
+  // driving state and the bus's state and pose.
+  std::string situation;
+  bool driving = false;  // the bus can be driven (controls shown, input on, not kinematic)
 
   // Inputs. heldWithoutControl names an input the game holds (throttle, brake, left, right)
   // while the player does not hold its control, or the control is not shown ("" none).

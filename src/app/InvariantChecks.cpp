@@ -65,7 +65,8 @@ std::optional<InvariantChecks::Broken> InvariantChecks::Stuck(const ChaosSnapsho
                    " s of game time the bus could not be driven and no "
                    "control moved the level on" +
                    (s.cutScene ? " (a cut scene shows)" : "") + " (mode " + std::to_string(s.mode) +
-                   " level " + std::to_string(s.level) + ")");
+                   " level " + std::to_string(s.level) + ")" +
+                   (s.situation.empty() ? "" : "; " + s.situation));
 }
 
 std::optional<InvariantChecks::Broken> InvariantChecks::Inputs(const ChaosSnapshot& s) {

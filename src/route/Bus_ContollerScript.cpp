@@ -159,7 +159,7 @@ void Bus_ContollerScript::OnTriggerEnter(engine::Collider& other) {
   } else if (tag == "Pickup") {
     Run(Pickup(volume));
   } else if (tag == "Drop") {
-    Drop(volume);
+    if (GameManagr_ForBus::DoorBtnPressCounter > 0) Drop(volume);
   } else if (tag == "Complete___") {
     Run(Complete(volume));
   } else if (tag == "hurdle") {
@@ -265,7 +265,12 @@ Sequence Bus_ContollerScript::Pickup(Ref<Object> volume) {
 }
 
 // An alighting stop, the level's last: the door button shows at once and the controls stay
-// enabled but hidden.
+// enabled but hidden. It takes the bus only once the door has opened for boarding. A bus that
+// drove past the pickup (on the far lane, or off the road around it) arrives empty: the door
+// press there would board the passengers waiting at the pickup, who walk across the map to the
+// bus for a minute or more, and then hand driving back with the stop used up, so that only the
+// time limit could end the level. An empty bus drives on through the stop instead, which stays
+// for its return with the passengers (the guidance leads back to the pickup).
 void Bus_ContollerScript::Drop(Object& volume) {
   Level().FinalVolumeReached();
   SetMusicVolume(0.0f);

@@ -2,7 +2,8 @@
 // The bus controller: the behaviour on the player's bus that turns the route into a level.
 // Entering a tagged trigger volume runs that tag's timed sequence (voice lines, a knocked-over
 // street light, passenger stops handed over to the door button, the level's mid-route cut
-// scene, level complete or failed); leaving a gate volume closes the gate one frame later.
+// scene, level complete or failed); an alighting stop waits for a bus whose door has opened for
+// boarding; leaving a gate volume closes the gate one frame later.
 //
 // It is also the scene's registry of bus-side references (the bus, its door, cameras, voices and
 // passenger groups), reached by the other behaviours through Instance.

@@ -51,6 +51,7 @@ struct Row {
   Changes frameLater;  // one frame after that (a result panel)
   bool volumeActive;   // afterwards
   bool colliderOn;
+  bool boarded = false;  // the door opened for boarding before the entry
 };
 
 // The changes every stop makes to the bus: snapped to the marker, frozen, engine off.
@@ -173,7 +174,10 @@ std::vector<Row> Rows() {
        {},
        {},
        false,
+       true,
        true},
+      // A bus that drove past the pickup drives on through the drop-off stop, which stays.
+      {"Drop with nobody aboard", 2, 3, stop("Drop"), {}, 0, {}, {}, true, true},
       {"Complete___",
        2,
        3,
@@ -233,6 +237,7 @@ TEST(RouteEvents, EachTagOnItsTimeline) {
     scene.WatchCommon();
     scene.WatchVolume(volume);
     const double step = world.step();
+    if (row.boarded) GameManagr_ForBus::DoorBtnPressCounter = 1;
 
     const double t0 = scene.DriveInto(volume);
     EXPECT_THAT(scene.timeline.At(t0, step), UnorderedElementsAreArray(row.atOnce));
@@ -274,6 +279,7 @@ TEST(RouteEvents, AStopWithoutMarkerEndsAtTheSnap) {
     World world;
     RouteScene scene(world, 2, 3);
     scene.Start();
+    GameManagr_ForBus::DoorBtnPressCounter = 1;  // boarded: the drop-off stop takes the bus
     Object& volume = scene.AddVolume(c.tag, {0, 0, 30});
     scene.WatchCommon();
     scene.WatchVolume(volume);

@@ -137,17 +137,6 @@ engine::Button& DoorButton() {
   return *door;
 }
 
-// The level's passengers board as a player boards them: the bus stops at the pickup, the door
-// button is tapped once it shows, and the passengers hand driving back once they sit (each one
-// 3 s after sitting, the last within 1.5 s of the first).
-void Board(AtTheWheel& level) {
-  level.PutInto(level.Volume("Pickup"));
-  ASSERT_TRUE(level.world.RunUntil([] { return Game().DoorButton->activeSelf(); }, 3));
-  DoorButton().Click();
-  ASSERT_TRUE(level.world.RunUntil([] { return Game().ControlBtns->activeSelf(); }, 30));
-  level.world.RunFor(3);
-}
-
 enum class Anchor { Entry, Panel };
 struct PauseCase {
   const char* what;
@@ -185,7 +174,7 @@ struct Played {
 // none when nullptr), resuming, and checking that at most one modal panel shows in every frame.
 Played PlayThrough(const PauseCase& c, const int* pauseAt) {
   AtTheWheel level(c.mode, c.level);
-  if (c.boarded) Board(level);
+  if (c.boarded) level.Board();
   Object* volume = c.tag ? &level.Volume(c.tag) : nullptr;
   if (!volume) {  // the pedal and the arrow stay held through the pause
     Game().Buttons_Arrow();
@@ -324,6 +313,7 @@ TEST(PauseAndResume, ShowTheCameraTheLevelChose) {
   for (bool drivingChosen : {false, true}) {
     SCOPED_TRACE(drivingChosen ? "driving view chosen while paused" : "no choice while paused");
     AtTheWheel level(2, 3);
+    level.Board();
     level.PutInto(level.Volume("Drop"));
     level.world.Frames(1);
     const engine::Camera* stop = engine::Camera::Active();

@@ -77,6 +77,17 @@ void AtTheWheel::PutInto(engine::Object& volume) {
   Bus().transform().SetRotation(volume.transform().rotation());
 }
 
+void AtTheWheel::Board() {
+  GameManagr_ForBus& game = *GameManagr_ForBus::Instance;
+  PutInto(Volume("Pickup"));
+  ASSERT_TRUE(world.RunUntil([&] { return game.DoorButton->activeSelf(); }, 3));
+  engine::Button* door = FindButton(*game.DoorButton, "DoorOpen");
+  ASSERT_NE(door, nullptr);
+  door->Click();
+  ASSERT_TRUE(world.RunUntil([&] { return game.ControlBtns->activeSelf(); }, 30));
+  world.RunFor(3);
+}
+
 engine::Button& AtTheWheel::ControlButton(const std::string& op) {
   engine::Button* b = FindButton(*GameManagr_ForBus::Instance->ControlBtns, op);
   EXPECT_NE(b, nullptr) << op;

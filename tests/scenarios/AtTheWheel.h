@@ -28,6 +28,10 @@ struct AtTheWheel {
   // volume's object stands there; a street light's box lies under the lamp's arm), facing as
   // the volume does: the next fixed step reports the entry.
   void PutInto(engine::Object& volume);
+  // The level's passengers board as a player boards them: the bus stops at the pickup, the door
+  // button is tapped once it shows, and the passengers hand driving back once they sit (each one
+  // 3 s after sitting, the last within 1.5 s of the first).
+  void Board();
   // The driving control whose bindings call op.
   engine::Button& ControlButton(const std::string& op);
 
