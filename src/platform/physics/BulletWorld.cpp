@@ -30,7 +30,7 @@ constexpr int kBodyKind = 2;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinHalfExtent = 0.005f;
 constexpr float kMinMass = 0.001f;
-constexpr float kRoom = 1.5f;  // m around a moved object's box (UpdateRoomyBounds)
+constexpr float kRoom = 5.0f;  // m around a moved object's box (UpdateRoomyBounds)
 
 btVector3 ToBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
