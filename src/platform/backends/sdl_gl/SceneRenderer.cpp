@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GlApi.h"
 #include "platform/backends/sdl_gl/PrimitiveMeshes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"

@@ -39,7 +39,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GpuMesh.h"
 #include "platform/backends/sdl_gl/LightRegions.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
@@ -47,6 +46,7 @@
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
 #include "platform/backends/sdl_gl/TiledMesh.h"
+#include "platform/render/Frustum.h"
 
 namespace engine {
 class Camera;
