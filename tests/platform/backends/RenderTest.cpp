@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/backends/WindowFixture.h"
 #include "platform/core/Object.h"
@@ -345,6 +347,44 @@ TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
   // x = 0.5 m at 2 m (and 0.625 m at 2.5 m) shows 78 pixels right of the centre.
   EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 78, kScreen.y / 2), green));
   EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
+}
+
+// Meshes of one material lit by different lamps share a draw, each naming its own lamps: each
+// shows only its lamp's colour. A lamp moved from one to the other, or switched off, lights the
+// mesh it reaches now and no longer the one it left.
+TEST_F(Render, MeshesLitByDifferentLampsInOneDrawEachShowTheirOwn) {
+  MaterialLibrary::Get("White").color = {1, 1, 1, 1};
+  Mesh("box", {-1.5f, 0, 10}, "White");
+  Mesh("box", {1.5f, 0, 10}, "White");
+  Light& red = Lamp("Point", {-1.5f, 0, 8.5f}, {0, 0, 0}, 1.5f);  // 1 m before the left face
+  red.color = {1, 0, 0, 1};
+  Light& green = Lamp("Point", {1.5f, 0, 8.5f}, {0, 0, 0}, 1.5f);
+  green.color = {0, 1, 0, 1};
+  // The front faces' centres, 9.5 m ahead.
+  const int offset = static_cast<int>(
+      std::lround(1.5f / 9.5f * (kScreen.y / 2.0f) / std::tan(glm::radians(30.0f))));
+  auto faces = [&] {
+    const ScreenImage image = Frame();
+    return std::pair(image.At(kScreen.x / 2 - offset, kScreen.y / 2),
+                     image.At(kScreen.x / 2 + offset, kScreen.y / 2));
+  };
+  auto [left, right] = faces();
+  EXPECT_EQ(window.stats().drawCalls, 1) << "one draw for both boxes";
+  EXPECT_GT(left.r, 40);
+  EXPECT_EQ(left.g, 0) << "the left box shows only the red lamp";
+  EXPECT_GT(right.g, 40);
+  EXPECT_EQ(right.r, 0) << "the right box shows only the green lamp";
+
+  red.transform().localPosition = {1.5f, 0, 8.5f};
+  std::tie(left, right) = faces();
+  EXPECT_EQ(left.r, 0) << "the red lamp has left";
+  EXPECT_GT(right.r, 40) << "and lights the right box";
+  EXPECT_GT(right.g, 40);
+
+  green.SetEnabled(false);
+  std::tie(left, right) = faces();
+  EXPECT_GT(right.r, 40);
+  EXPECT_EQ(right.g, 0) << "the green lamp is off";
 }
 
 // A long wall lit by a small lamp at each end draws in pieces, each with the lamps that reach

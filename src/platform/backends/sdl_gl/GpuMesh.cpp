@@ -35,7 +35,7 @@ GpuMesh::GpuMesh(const MeshData& data)
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
 
-  for (int a = 3; a <= 7; ++a) {
+  for (int a = 3; a <= 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -71,6 +71,8 @@ void GpuMesh::PointInstances(unsigned instanceBuffer, std::size_t first) {
                                                   sizeof(glm::vec4) * static_cast<std::size_t>(c)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, lights)));
 }
 
 void GpuMesh::Draw(unsigned instanceBuffer, std::size_t first, int count, int firstIndex,

@@ -2,8 +2,8 @@
 // A mesh on the GPU, drawn instanced: each instance brings its model matrix and colour from a
 // run of MeshInstances in an instance buffer that the caller fills once per frame (refilling one
 // buffer between draws would make the driver wait for the earlier draws). Attribute locations:
-// 0 position, 1 normal, 2 uv, 3-6 model matrix columns, 7 colour. Where the driver draws from a
-// base instance (GL_ARB_base_instance), the instance attributes point at the buffer once and
+// 0 position, 1 normal, 2 uv, 3-6 model matrix columns, 7 colour, 8 lights. Where the driver draws
+// from a base instance (GL_ARB_base_instance), the instance attributes point at the buffer once and
 // each draw names its first instance; else each draw points them at its run.
 #include <cstddef>
 
@@ -16,6 +16,7 @@ namespace engine::sdl_gl {
 struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
+  glm::vec4 lights{0};  // the indices of the local lights that light it (the renderer's)
 };
 
 class GpuMesh {

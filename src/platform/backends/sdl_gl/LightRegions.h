@@ -19,7 +19,6 @@ class LightRegions {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
-    bool operator==(const Rect&) const = default;
   };
   struct Piece {
     Rect rect;

@@ -35,7 +35,11 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* kVertex = R"(#version 330 core
+// The lit programs' vertex and fragment sources get the same defines (see kFragment). Each
+// instance names its local lights (aLights: indices into the frame's arrays, points first, then
+// spots); the vertex stage hands their data to the fragment stage unchanged (flat), so one draw
+// covers meshes lit by different lights.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -47,8 +51,29 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if POINTS + SPOTS
+layout(location = 8) in vec4 aLights;
+uniform vec4 uLocalPosition[MAX_LOCAL];  // xyz, w: 1 / range^2
+uniform vec4 uLocalColor[MAX_LOCAL];     // rgb, a: 1 / the width of the cone's soft edge
+flat out vec4 vLightPosition[POINTS + SPOTS];
+flat out vec4 vLightColor[POINTS + SPOTS];
+#endif
+#if SPOTS
+uniform vec4 uLocalSpot[MAX_LOCAL];  // xyz: cone axis, w: cos of the half angle
+flat out vec4 vLightSpot[SPOTS];
+#endif
 invariant gl_Position;
 void main() {
+#if POINTS + SPOTS
+  for (int i = 0; i < POINTS + SPOTS; ++i) {
+    int k = int(aLights[i]);
+    vLightPosition[i] = uLocalPosition[k];
+    vLightColor[i] = uLocalColor[k];
+  }
+#endif
+#if SPOTS
+  for (int i = 0; i < SPOTS; ++i) vLightSpot[i] = uLocalSpot[int(aLights[POINTS + i])];
+#endif
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal
@@ -77,9 +102,13 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uDirectional[DIRECTIONAL + 1];  // xyz: where the light travels
 uniform vec4 uDirectionalColor[DIRECTIONAL + 1];
-uniform vec4 uLocalPosition[POINTS + SPOTS + 1];  // xyz, w: 1 / range^2
-uniform vec4 uLocalColor[POINTS + SPOTS + 1];     // rgb, a: 1 / the width of the cone's soft edge
-uniform vec4 uLocalSpot[POINTS + SPOTS + 1];      // xyz: cone axis, w: cos of the half angle
+#if POINTS + SPOTS
+flat in vec4 vLightPosition[POINTS + SPOTS];
+flat in vec4 vLightColor[POINTS + SPOTS];
+#endif
+#if SPOTS
+flat in vec4 vLightSpot[SPOTS];
+#endif
 uniform vec3 uFogColor;
 uniform float uFogFactor;                // density^2 * log2(e)
 uniform vec3 uWetSky;                    // what a wet surface mirrors of the sky
@@ -120,20 +149,26 @@ void main() {
              Pow64(max(dot(n, normalize(toEye - uDirectional[i].xyz)), 0.0));
 #endif
   }
+#if POINTS + SPOTS
   for (int i = 0; i < POINTS + SPOTS; ++i) {
-    vec3 toLight = uLocalPosition[i].xyz - vWorld;
+    vec3 toLight = vLightPosition[i].xyz - vWorld;
     float d2 = max(dot(toLight, toLight), 1e-8);
     vec3 l = toLight * inversesqrt(d2);
-    float near = max(1.0 - d2 * uLocalPosition[i].w, 0.0);  // (1 - (d/range)^2)^2: 0 at range
+    float near = max(1.0 - d2 * vLightPosition[i].w, 0.0);  // (1 - (d/range)^2)^2: 0 at range
     near *= near;
+#if SPOTS
     // Spots: inside the cone 1, fading to 0 across its edge.
-    if (i >= POINTS)
-      near *= clamp((-dot(l, uLocalSpot[i].xyz) - uLocalSpot[i].w) * uLocalColor[i].a, 0.0, 1.0);
-    light += uLocalColor[i].rgb * (near * max(dot(n, l), 0.0));
+    if (i >= POINTS) {
+      vec4 spot = vLightSpot[max(i - POINTS, 0)];
+      near *= clamp((-dot(l, spot.xyz) - spot.w) * vLightColor[i].a, 0.0, 1.0);
+    }
+#endif
+    light += vLightColor[i].rgb * (near * max(dot(n, l), 0.0));
 #if WET
-    shine += uLocalColor[i].rgb * (near * Pow48(max(dot(n, normalize(l + toEye)), 0.0)));
+    shine += vLightColor[i].rgb * (near * Pow48(max(dot(n, normalize(l + toEye)), 0.0)));
 #endif
   }
+#endif
   vec3 color = base.rgb * (light + uEmission);
 #if WET
   float wet = clamp(n.y, 0.0, 1.0);
@@ -168,11 +203,13 @@ ShaderProgram& SceneRenderer::LitProgram(const ProgramKey& key) {
     auto define = [](const char* name, int value) {
       return std::string("#define ") + name + " " + std::to_string(value) + "\n";
     };
-    const std::string fragment = "#version 330 core\n" + define("DIRECTIONAL", key.directional) +
-                                 define("POINTS", key.points) + define("SPOTS", key.spots) +
-                                 define("TEXTURED", key.textured) + define("UNLIT", key.unlit) +
-                                 define("FOG", key.fog) + define("WET", key.wet) + kFragment;
-    p = std::make_unique<ShaderProgram>("scene", kVertex, fragment.c_str());
+    const std::string defines = "#version 330 core\n" + define("MAX_LOCAL", kMaxLocal) +
+                                define("DIRECTIONAL", key.directional) +
+                                define("POINTS", key.points) + define("SPOTS", key.spots) +
+                                define("TEXTURED", key.textured) + define("UNLIT", key.unlit) +
+                                define("FOG", key.fog) + define("WET", key.wet);
+    p = std::make_unique<ShaderProgram>("scene", (defines + kVertex).c_str(),
+                                        (defines + kFragment).c_str());
   }
   return *p;
 }
@@ -205,19 +242,24 @@ void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
                               const Material* material, unsigned lights, float distance,
                               bool occluder, const MeshInstance& instance,
                               const LightRegions::Rect& scissor) {
+  MeshInstance lit = instance;
+  int points = 0, spots = 0;
+  if (material && material->shader != "Unlit") NameLights(lights, lit, points, spots);
   Batch& batch = batches_[{mesh,
                            firstIndex,
                            indexCount,
                            material,
-                           lights,
+                           points,
+                           spots,
                            {scissor.x0, scissor.y0, scissor.x1, scissor.y1}}];
   batch.mesh = mesh;
   batch.firstIndex = firstIndex;
   batch.indexCount = indexCount;
   batch.material = material;
-  batch.lights = lights;
+  batch.points = points;
+  batch.spots = spots;
   batch.scissor = scissor;
-  batch.instances.push_back({occluder, distance, instance});
+  batch.instances.push_back({occluder, distance, lit});
 }
 
 void SceneRenderer::AddLit(const Part& part, const Material& material, unsigned lights,
@@ -323,8 +365,16 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
   });
   if (locals_.size() > kMaxLocal) locals_.resize(kMaxLocal);
   spotMask_ = 0;
-  for (std::size_t i = 0; i < locals_.size(); ++i)
+  localPosition_.clear();
+  localColor_.clear();
+  localSpot_.clear();
+  for (std::size_t i = 0; i < locals_.size(); ++i) {
     if (locals_[i].spot.w > -1.0f) spotMask_ |= 1u << i;
+    const glm::vec4& p = locals_[i].position;
+    localPosition_.emplace_back(glm::vec3(p), 1.0f / (p.w * p.w));
+    localColor_.push_back(locals_[i].color);
+    localSpot_.push_back(locals_[i].spot);
+  }
   stats_.lights = static_cast<int>(directional_.size() + locals_.size());
 }
 
@@ -365,24 +415,25 @@ unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) co
   return mask;
 }
 
-void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const FrameUniforms& frame) {
-  const bool unlit = m.shader == "Unlit";
-  glm::vec4 position[kMaxPerMesh], color[kMaxPerMesh], spot[kMaxPerMesh];
-  int n = 0, points = 0;
+void SceneRenderer::NameLights(unsigned mask, MeshInstance& instance, int& points,
+                               int& spots) const {
   // Points first, then spots (the shader's order).
-  for (const bool spots : {false, true})
-    for (std::size_t i = 0; i < locals_.size() && !unlit; ++i) {
-      if (!(lightMask & (1u << i)) || (locals_[i].spot.w > -1.0f) != spots) continue;
-      const glm::vec4& p = locals_[i].position;
-      position[n] = glm::vec4(glm::vec3(p), 1.0f / (p.w * p.w));
-      color[n] = locals_[i].color;
-      spot[n++] = locals_[i].spot;
-      if (!spots) ++points;
+  int n = 0;
+  for (const bool spot : {false, true})
+    for (unsigned m = mask; m && n < kMaxPerMesh; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      if (((spotMask_ >> i) & 1u) != static_cast<unsigned>(spot)) continue;
+      instance.lights[n++] = static_cast<float>(i);
+      ++(spot ? spots : points);
     }
+}
+
+void SceneRenderer::UseProgram(int points, int spots, const Material& m,
+                               const FrameUniforms& frame) {
+  const bool unlit = m.shader == "Unlit";
   const int directional = unlit ? 0 : static_cast<int>(directional_.size());
-  const ProgramKey key{
-      directional,         points,        n - points, !m.mainTexture.empty(), unlit,
-      RenderSettings::fog, wet_ && !unlit};
+  const ProgramKey key{directional,         points,        spots, !m.mainTexture.empty(), unlit,
+                       RenderSettings::fog, wet_ && !unlit};
   program_ = &LitProgram(key);
   program_->Use();
   program_->Set("uViewProjection", frame.viewProjection);
@@ -411,10 +462,11 @@ void SceneRenderer::UseProgram(unsigned lightMask, const Material& m, const Fram
     program_->Set("uDirectional", dir, directional);
     program_->Set("uDirectionalColor", dirColor, directional);
   }
-  if (n) {
-    program_->Set("uLocalPosition", position, n);
-    program_->Set("uLocalColor", color, n);
-    program_->Set("uLocalSpot", spot, n);
+  if (points + spots) {
+    const int n = static_cast<int>(locals_.size());
+    program_->Set("uLocalPosition", localPosition_.data(), n);
+    program_->Set("uLocalColor", localColor_.data(), n);
+    if (spots) program_->Set("uLocalSpot", localSpot_.data(), n);
   }
 }
 
@@ -474,7 +526,9 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     const float distance = glm::length(center - eye);
     const bool plane = r->mesh == "plane";
     if (instance.color.a < 0.999f) {
-      blended_.push_back({distance, mesh, &material, lights, instance});
+      Blended b{distance, mesh, &material, 0, 0, instance};
+      if (material.shader != "Unlit") NameLights(lights, b.instance, b.points, b.spots);
+      blended_.push_back(b);
     } else if (lights && radius > kTileSize && (plane || r->mesh == "box")) {
       const glm::vec3 extent(glm::length(glm::vec3(model[0])),
                              plane ? 0.0f : glm::length(glm::vec3(model[1])),
@@ -551,18 +605,18 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     if (b.material) colorOrder_.push_back(&b);
   std::sort(colorOrder_.begin(), colorOrder_.end(), [this](const Batch* a, const Batch* b) {
     auto key = [this](const Batch* x) {
-      return std::make_tuple(std::popcount(x->lights & ~spotMask_),
-                             std::popcount(x->lights & spotMask_), x->material->shader,
-                             x->material->mainTexture.empty(), x->material, x->lights, x->mesh,
-                             x->firstIndex, x->scissor.x0, x->scissor.y0);
+      return std::make_tuple(x->points, x->spots, x->material->shader,
+                             x->material->mainTexture.empty(), x->material, x->mesh, x->firstIndex,
+                             x->scissor.x0, x->scissor.y0);
     };
     return key(a) < key(b);
   });
   const Batch* previous = nullptr;
   bool scissored = false;
   for (const Batch* b : colorOrder_) {
-    if (!previous || b->material != previous->material || b->lights != previous->lights)
-      UseProgram(b->lights, *b->material, frame);
+    if (!previous || b->material != previous->material || b->points != previous->points ||
+        b->spots != previous->spots)
+      UseProgram(b->points, b->spots, *b->material, frame);
     previous = b;
     if (!b->scissor.empty()) {
       if (!scissored) glEnable(GL_SCISSOR_TEST);
@@ -593,7 +647,7 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Blended& b : blended_) {
-      UseProgram(b.lights, *b.material, frame);
+      UseProgram(b.points, b.spots, *b.material, frame);
       b.mesh->Draw(instanceBuffer_, b.first, 1);
     }
     glDepthMask(GL_TRUE);

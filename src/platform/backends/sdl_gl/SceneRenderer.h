@@ -11,8 +11,9 @@
 //   the kMaxLocal point and spot lights whose range reaches into the view, spot lights (head
 //   lights) first, then the nearest the camera (colour x intensity, smooth falloff to zero at
 //   the range, spot cone of spotAngle); each mesh is lit by the first kMaxPerMesh of those, in
-//   that order, whose range reaches it. Each
-//   count of lights has its own program with exact loop bounds. A box or plane larger than
+//   that order, whose range reaches it. Each count of lights has its own program with exact
+//   loop bounds; each instance names its own lights, so meshes of one material lit by as many
+//   lights draw together, whichever lights those are. A box or plane larger than
 //   kTileSize that some local light reaches is drawn as tiles (TiledMesh), each lit only by the
 //   lights that reach it: a street lamp costs the pixels round it, not the whole ground's. A
 //   mesh large on the screen whose lights reach only parts of it draws in scissored pieces, each
@@ -97,7 +98,7 @@ class SceneRenderer {
     GpuMesh* mesh = nullptr;
     int firstIndex = 0, indexCount = -1;  // the mesh's triangles drawn (-1: all)
     const Material* material = nullptr;   // none: only the depth pass draws these
-    unsigned lights = 0;                  // bit i: local light i reaches these meshes
+    int points = 0, spots = 0;            // local lights per instance (each names its own)
     LightRegions::Rect scissor;           // empty: the whole target
     std::vector<Instance> instances;
     std::size_t first = 0;  // where they are in the frame's instance buffer
@@ -107,7 +108,7 @@ class SceneRenderer {
     float distance;
     GpuMesh* mesh;
     const Material* material;
-    unsigned lights;
+    int points, spots;
     MeshInstance instance;
     std::size_t first = 0;
   };
@@ -122,7 +123,7 @@ class SceneRenderer {
   };
 
   using BatchKey =
-      std::tuple<GpuMesh*, int, int, const Material*, unsigned, std::tuple<int, int, int, int>>;
+      std::tuple<GpuMesh*, int, int, const Material*, int, int, std::tuple<int, int, int, int>>;
 
   GpuMesh* MeshFor(const std::string& name);
   TiledMesh& TiledFor(bool plane, glm::ivec3 cells);
@@ -150,9 +151,11 @@ class SceneRenderer {
   void GatherLightRegions(const glm::mat4& viewProjection, glm::ivec2 size, glm::vec3 eye);
   // The local lights whose range reaches a bounding sphere.
   unsigned LightsReaching(const glm::vec3& center, float radius) const;
-  // Binds and sets up the program for a material lit by the frame's directional lights and
-  // these local ones.
-  void UseProgram(unsigned lightMask, const Material& material, const FrameUniforms& frame);
+  // Names the local lights of mask in instance (points first, then spots), and counts them.
+  void NameLights(unsigned mask, MeshInstance& instance, int& points, int& spots) const;
+  // Binds and sets up the program for a material lit by the frame's directional lights and,
+  // per instance, this many local ones.
+  void UseProgram(int points, int spots, const Material& material, const FrameUniforms& frame);
 
   TextureCache& textures_;
   ShaderProgram depthProgram_;
@@ -173,6 +176,7 @@ class SceneRenderer {
   std::vector<LightData> directional_, locals_;
   LightRegions regions_;   // locals_'s reach on the screen
   unsigned spotMask_ = 0;  // bit i: locals_[i] is a spot light
+  std::vector<glm::vec4> localPosition_, localColor_, localSpot_;  // locals_ in the shader's form
   glm::vec3 sunDirection_{0}, sunColor_{1};
   glm::vec3 ambient_{0};  // this frame's: the scene's, or the sky's own
   bool wet_ = false;      // this frame's: rain falls
