@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/Fixtures.h"
 #include "support/InOrder.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace {
@@ -63,8 +63,8 @@ constexpr const char* kSandbox = R"({"seed": 7,
                    "openSeconds": 4}})";
 
 TEST(AdsSceneRun, StartUpBannerAndInterstitialBehindTheCountdownWithPaidRecordsInTheLog) {
-  const std::string logPath = testing::TempDir() + "ads_scene_run_analytics.jsonl";
-  std::remove(logPath.c_str());
+  const testing_support::TempContentDir dir;
+  const std::string logPath = dir.path() + "/ads_scene_run_analytics.jsonl";
   World w;
   MainAdsManager::_isInitialized.reset();
   MobileAdsConsentController::Showform = nullptr;
@@ -127,7 +127,6 @@ TEST(AdsSceneRun, StartUpBannerAndInterstitialBehindTheCountdownWithPaidRecordsI
   const std::string onDisk{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(onDisk.find("partner-key-5e3c"), std::string::npos);
   EXPECT_FALSE(w.log().Contains("partner-key-5e3c"));
-  std::remove(logPath.c_str());
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ TEST(InputReplayCli, AReplayGivesTheSameTimelineEveryTimeAndRecordsTheSameInputs
 TEST(InputReplayCli, ABrokenRecordingIsRefusedWithItsLine) {
   TempContentDir files;
   files.Write("bad.inputs", "# busgame input recording\n10 key Return down\n12 key Retrun up\n");
-  const auto r = RunBusgame({"--headless", "--replay", files.path() + "/bad.inputs"});
+  // A data dir of its own: the run must not touch the save and log of the account's home.
+  const auto r = RunBusgame(
+      {"--headless", "--replay", files.path() + "/bad.inputs", "--data-dir", files.path()});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_THAT(r.output, HasSubstr("bad.inputs:3: unknown key 'Retrun'"));
 }

@@ -111,7 +111,8 @@ TEST(LoadingScreen, SlowLoadKeepsTheBarAtOneUntilTheSwitch) {
   EXPECT_FLOAT_EQ(w.Bar(), 1.0f);
   EXPECT_EQ(ActiveScene(), "Menu_Manager") << "the load has not finished";
   gate.Open();
-  EXPECT_TRUE(w.RunUntil([] { return ActiveScene() == "Bus_GameScene"; }, 600));
+  w.engine().WaitForParsing();
+  EXPECT_EQ(FramesUntil(w, "Bus_GameScene", 10), 1) << "the first frame after the parse";
 }
 
 // The twin screen brings up the menu after its 2 s.

@@ -5,7 +5,6 @@
 // time scale 1, no cover, no full-screen flag left set.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "scenarios/AdsMenu.h"
+#include "support/TempContentDir.h"
 
 namespace {
 
@@ -132,8 +132,8 @@ TEST(RoughNetworkBanners, TheMenuBannerEarnsOneImpressionPerRefresh) {
 // The consent answer of one run is remembered in the data dir: the next run starts the network
 // at once, before it gathers consent again; a reset forgets the answer.
 TEST(RoughNetworkConsent, TheAnswerOfOneRunIsRememberedInTheNextUntilReset) {
-  const std::string memory = testing::TempDir() + "ads_consent_memory.json";
-  std::remove(memory.c_str());
+  const testing_support::TempContentDir dir;
+  const std::string memory = dir.path() + "/ads_consent_memory.json";
   struct Run {
     bool reset;
     ConsentStatus atStart;
@@ -161,7 +161,6 @@ TEST(RoughNetworkConsent, TheAnswerOfOneRunIsRememberedInTheNextUntilReset) {
     EXPECT_EQ(MainAdsManager::_isInitialized, true);
   }
   EXPECT_TRUE(std::filesystem::exists(memory));
-  std::remove(memory.c_str());
 }
 
 // Without a window, the settings raise the app's background and foreground: the app-open ad

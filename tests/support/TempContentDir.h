@@ -1,6 +1,7 @@
 #pragma once
-// A content folder of its own for one test (scenes, prefabs, build order), under the system temp
-// dir and removed with everything in it.
+// A folder of its own for one test (content: scenes, prefabs, build order; or any file a test
+// writes), made new under the system temp dir and removed with everything in it. Never a fixed
+// name: tests run in parallel processes, and a folder left by another run or user is not ours.
 #include <string>
 
 namespace testing_support {

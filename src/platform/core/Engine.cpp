@@ -609,6 +609,10 @@ std::shared_ptr<AsyncLoad> Engine::RequestLoadAsync(const std::string& name) {
   return async;
 }
 
+void Engine::WaitForParsing() {
+  if (pending_ && pending_->worker && pending_->worker->joinable()) pending_->worker->join();
+}
+
 void Engine::SwitchScene(const ParsedScene& parsed) {
   for (System* s : systems_) s->SceneUnloading();
   DestroyRoots(/*keepPersistent=*/true);

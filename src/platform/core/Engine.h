@@ -78,6 +78,9 @@ class Engine {
   // Tests: parse asynchronous loads inside the call instead of on a worker thread, so the
   // frame of the switch does not depend on thread timing.
   void SetInlineAsyncParsing(bool inlineParsing) { inlineAsync_ = inlineParsing; }
+  // Tests that parse on the worker thread: blocks until the pending load's file is parsed, so
+  // the frame of the switch does not depend on how long the machine takes to parse it.
+  void WaitForParsing();
   // Scene objects being created by the loader wake together when it is done.
   void BeginSceneBuild() { ++building_; }
   void EndSceneBuild();

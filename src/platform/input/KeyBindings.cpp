@@ -1,13 +1,13 @@
 #include "platform/input/KeyBindings.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/UserDirs.h"
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuotedText.h"
@@ -199,10 +199,7 @@ bool KeyBindings::SaveFile(const std::string& path) const {
 }
 
 std::string KeyBindings::DefaultPath() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/busgame/bindings.json";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/busgame/bindings.json";
+  return (std::filesystem::path(UserDirs::ConfigHome()) / "busgame" / "bindings.json").string();
 }
 
 const KeyBindings& KeyBindings::Current() {

@@ -52,7 +52,7 @@ class KeyBindings {
   static KeyBindings LoadFile(const std::string& path);
   // False (with a log line) when the file can't be written; makes the folder if needed.
   bool SaveFile(const std::string& path) const;
-  // $XDG_CONFIG_HOME/busgame/bindings.json, else ~/.config/busgame/bindings.json.
+  // $XDG_CONFIG_HOME/busgame/bindings.json, else ~/.config/busgame/bindings.json (UserDirs).
   static std::string DefaultPath();
 
   // The bindings in force. Every new engine starts with the defaults (InputSystem); the window

@@ -165,18 +165,31 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// The step in which a collision object's pose or shape last changed (its user index 3).
+int MovedAt(const btBroadphaseProxy* proxy) {
+  return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex3();
+}
+
 // The world's narrow phase leaves out every pair with a trigger: CollectTouching tests those
 // pairs, after the step, in the triggers' own pair caches, and a trigger's contacts push nothing,
 // so testing them in the step too would only do the same work twice.
+//
+// A trigger pair whose two objects have not moved since it was last tested keeps its contacts:
+// the test of two unchanged boxes finds what it found before, so it is not run again (a street
+// light's large volume rests on dozens of kerbs and roads). The pair remembers the step of its
+// last test (its internal value, zero when the pair is new); it is tested at every step while
+// either object moves and at the two steps after, so that the contacts it keeps were found
+// with the poses the objects rest at.
 class StepDispatcher final : public btCollisionDispatcher {
  public:
   explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
     setNearCallback(&Near);
   }
 
-  // The narrow phase of a trigger's own pairs.
-  void DispatchTriggerPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info) {
+  // The narrow phase of a trigger's own pairs at this step.
+  void DispatchTriggerPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, int step) {
     triggers_ = true;
+    step_ = step;
     dispatchAllCollisionPairs(cache, info, this);
     triggers_ = false;
   }
@@ -184,14 +197,23 @@ class StepDispatcher final : public btCollisionDispatcher {
  private:
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                    const btDispatcherInfo& info) {
-    if (!static_cast<StepDispatcher&>(dispatcher).triggers_ &&
-        ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
-         kTriggers))
+    auto& self = static_cast<StepDispatcher&>(dispatcher);
+    if (!self.triggers_) {
+      if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
+          kTriggers)
+        return;
+      defaultNearCallback(pair, dispatcher, info);
+      return;
+    }
+    const int tested = pair.m_algorithm ? pair.m_internalTmpValue : 0;
+    if (tested > 0 && std::max(MovedAt(pair.m_pProxy0), MovedAt(pair.m_pProxy1)) + 1 < tested)
       return;
     defaultNearCallback(pair, dispatcher, info);
+    pair.m_internalTmpValue = self.step_;
   }
 
   bool triggers_ = false;
+  int step_ = 0;
 };
 
 // Group and mask both ways, and a body never meets its own colliders or the triggers riding
@@ -299,6 +321,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
   body.rb->setUserPointer(&body);
   body.rb->setUserIndex(kBodyKind);
   body.rb->setUserIndex2(body.id);
+  body.rb->setUserIndex3(Step32());
   bodies_.Add(rb.serial(), std::move(b));
 
   // Its colliders: this object's and its descendants', down to objects with a Rigidbody of their
@@ -369,6 +392,7 @@ void BulletWorld::AddSolo(Collider& collider, Body* body) {
   solo.collision->setUserPointer(&solo);
   solo.collision->setUserIndex(kSoloKind);
   solo.collision->setUserIndex2(body ? body->id : 0);
+  solo.collision->setUserIndex3(Step32());
   world_->addCollisionObject(solo.collision.get(), solo.group, solo.mask);
   SoloList(collider.isTrigger).Add(collider.serial(), std::move(s));
 }
@@ -494,6 +518,7 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
   b.setFlags(body.gravity ? (b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
                           : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
   b.setGravity(zero);  // the world gives its gravity to dynamic bodies that use it
+  b.setUserIndex3(Step32());
   world_->addRigidBody(&b, kBody, kAllButRays | kRays);
   body.room.roomy = false;  // the world gave it its exact bounds
 }
@@ -537,6 +562,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
       world_->updateSingleAabb(&b);
     }
     body.pose = pose;
+    b.setUserIndex3(Step32());
     if (!body.kinematic) b.activate(true);
   }
   const btVector3 zero(0, 0, 0);
@@ -590,6 +616,7 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
       world_->updateSingleAabb(&o);
     }
     solo.pose = pose;
+    o.setUserIndex3(Step32());
   }
   return true;
 }
@@ -669,11 +696,12 @@ void BulletWorld::WriteBack() {
     if (body->kinematic) continue;
     auto* rb = Get<Rigidbody>(body->rigidbody);
     if (!rb) continue;
-    if (!body->rb->isActive()) {  // asleep: at rest where it is
+    if (!body->rb->isActive()) {  // asleep: at rest where it is, not moved by the step
       rb->velocity_ = glm::vec3(0.0f);
       rb->angularVelocity_ = glm::vec3(0.0f);
       continue;
     }
+    body->rb->setUserIndex3(Step32());  // the step moved it
     const btTransform& t = body->rb->getWorldTransform();
     Transform& transform = rb->gameObject().transform();
     transform.SetPosition(ToGlm(t.getOrigin()));
@@ -703,7 +731,7 @@ void BulletWorld::CollectTouching() {
     if (cache->getNumOverlappingPairs() == 0) continue;
     // Bounding boxes overlap; contact points decide.
     static_cast<StepDispatcher&>(*dispatcher_)
-        .DispatchTriggerPairs(cache, world_->getDispatchInfo());
+        .DispatchTriggerPairs(cache, world_->getDispatchInfo(), Step32());
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       if (!pairs[i].m_algorithm) continue;

@@ -182,6 +182,9 @@ class BulletWorld {
     std::size_t gaps_ = 0;
   };
 
+  // The step's number as Bullet's user indices hold it: on every collision object, the step in
+  // which its pose or shape last changed (user index 3).
+  int Step32() const { return static_cast<int>(steps_); }
   void SettlePending();
   void AddBody(Rigidbody& rb);
   void Place(Collider& collider);

@@ -1,11 +1,9 @@
 #include "platform/store/KeyValueStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -14,8 +12,8 @@
 #include <system_error>
 #include <utility>
 #include <variant>
-#include <vector>
 
+#include "platform/app/UserDirs.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -230,16 +228,6 @@ std::string MoveAside(const std::string& path, std::string* error) {
     if (Exists(path + companion)) fs::rename(path + companion, target + companion, ec);
   }
   return target;
-}
-
-std::string HomeDir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::vector<char> buf(16384);
-  passwd pw{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return ".";
 }
 
 }  // namespace
@@ -650,9 +638,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 
 std::string KeyValueStore::DataDir(const std::string& dataDirOverride) {
   if (!dataDirOverride.empty()) return dataDirOverride;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return (fs::path(xdg) / "busgame").string();
-  return (fs::path(HomeDir()) / ".local" / "share" / "busgame").string();
+  return (fs::path(UserDirs::DataHome()) / "busgame").string();
 }
 
 std::string KeyValueStore::DefaultPath(const std::string& dataDirOverride) {

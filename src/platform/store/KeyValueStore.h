@@ -38,7 +38,7 @@ class KeyValueStore {
   static std::unique_ptr<KeyValueStore> InMemory();
 
   // The data directory: dataDirOverride when non-empty, else $XDG_DATA_HOME/busgame when
-  // XDG_DATA_HOME is absolute, else $HOME/.local/share/busgame.
+  // XDG_DATA_HOME is absolute, else ~/.local/share/busgame (UserDirs).
   static std::string DataDir(const std::string& dataDirOverride);
   // DataDir(dataDirOverride) + "/save.sqlite3".
   static std::string DefaultPath(const std::string& dataDirOverride);

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "platform/vehicle/CarController.h"
 
 namespace engine {
 namespace {
+
+constexpr btScalar kBoundsPad = 0.01f;  // m around a box's bounds, far more than rounding
 
 // Wheels stand on solid colliders only: never on triggers, never on their own chassis.
 //
@@ -18,7 +22,9 @@ namespace {
 //
 // The candidates are asked for once per step for all four wheels: the first ray's bounds grown
 // by the wheels' spread hold every wheel's ray (they differ only by where they start), so one
-// search of the broadphase's trees serves the step instead of one per wheel.
+// search of the broadphase's trees serves the step instead of one per wheel. Their boxes are
+// turned into the boxes' own spaces once per step too, and a ray tests only the boxes whose
+// object's bounds meet its own.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(const BulletWorld& physics, btCollisionWorld& world,
@@ -29,7 +35,11 @@ class WheelRaycaster final : public btVehicleRaycaster {
                 btVehicleRaycasterResult& result) override {
     Gather(from, to);
     BoxRay ray(from, to);
-    for (const btCollisionObject* o : candidates_) ray.Test(*o);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (const Box& box : boxes_)
+      if (TestAabbAgainstAabb2(lo, hi, box.lo, box.hi)) ray.Test(box);
     if (!ray.hit) return nullptr;
     result.m_hitPointInWorld = from.lerp(to, ray.fraction);
     result.m_hitNormalInWorld = ray.normal;
@@ -38,7 +48,17 @@ class WheelRaycaster final : public btVehicleRaycaster {
   }
 
  private:
-  // The solid objects (not the chassis) whose bounds meet the region around this step's rays.
+  // A candidate box: its object, its bounds in the world (with room for rounding), its pose and
+  // the pose's inverse.
+  struct Box {
+    const btCollisionObject* object;
+    btVector3 lo, hi;
+    btTransform pose, inverse;
+    btVector3 half;
+  };
+
+  // The boxes of the solid objects (not the chassis) whose bounds meet the region around this
+  // step's rays, in the broadphase's order and each compound's child order.
   void Gather(const btVector3& from, const btVector3& to) {
     btVector3 lo = from, hi = from;
     lo.setMin(to);
@@ -54,6 +74,26 @@ class WheelRaycaster final : public btVehicleRaycaster {
     candidates_.clear();
     Collector collect(*this);
     world_.getBroadphase()->aabbTest(regionLo_, regionHi_, collect);
+    boxes_.clear();
+    for (const btCollisionObject* o : candidates_) AddBoxes(*o);
+  }
+
+  void AddBoxes(const btCollisionObject& o) {
+    auto add = [&](const btTransform& pose, const btCollisionShape& shape) {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      btVector3 lo, hi;
+      btTransformAabb(half, kBoundsPad, pose, lo, hi);
+      boxes_.push_back({&o, lo, hi, pose, pose.inverse(), half});
+    };
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      add(o.getWorldTransform(), *shape);
+    } else if (shape->isCompound()) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE)
+          add(o.getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
+    }
   }
 
   struct Collector final : btBroadphaseAabbCallback {
@@ -72,24 +112,10 @@ class WheelRaycaster final : public btVehicleRaycaster {
   struct BoxRay {
     BoxRay(const btVector3& from, const btVector3& to) : from(from), to(to) {}
 
-    void Test(const btCollisionObject& o) {
-      const btCollisionShape* shape = o.getCollisionShape();
-      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        TestBox(o, o.getWorldTransform(), static_cast<const btBoxShape&>(*shape));
-      } else if (shape->isCompound()) {
-        const auto& compound = static_cast<const btCompoundShape&>(*shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-          if (compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            TestBox(o, o.getWorldTransform() * compound.getChildTransform(i),
-                    static_cast<const btBoxShape&>(*compound.getChildShape(i)));
-      }
-    }
-
     // Slab test in the box's own space; a ray that starts inside the box does not hit it.
-    void TestBox(const btCollisionObject& o, const btTransform& pose, const btBoxShape& box) {
-      const btTransform inverse = pose.inverse();
-      const btVector3 a = inverse(from), d = inverse(to) - a;
-      const btVector3 half = box.getHalfExtentsWithMargin();
+    void Test(const Box& box) {
+      const btVector3 a = box.inverse(from), d = box.inverse(to) - a;
+      const btVector3& half = box.half;
       btScalar enter = -1, leave = 1;
       int face = -1;
       for (int i = 0; i < 3; ++i) {
@@ -110,8 +136,8 @@ class WheelRaycaster final : public btVehicleRaycaster {
       btVector3 n(0, 0, 0);
       n[face] = d[face] > 0 ? -1 : 1;
       fraction = enter;
-      hit = &o;
-      normal = pose.getBasis() * n;
+      hit = box.object;
+      normal = box.pose.getBasis() * n;
     }
 
     btVector3 from, to;
@@ -127,6 +153,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
   std::uint64_t step_ = 0;
   btVector3 regionLo_{0, 0, 0}, regionHi_{0, 0, 0};
   std::vector<const btCollisionObject*> candidates_;
+  std::vector<Box> boxes_;
 };
 
 btVector3 ToBt(const glm::vec3& v) {

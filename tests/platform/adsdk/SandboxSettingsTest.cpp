@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "platform/adsdk/SandboxSettings.h"
 #include "platform/adsdk/consent/ConsentInformation.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace {
@@ -114,7 +114,8 @@ TEST(SandboxSettingsFile, LoadFileNamesAMissingFile) {
 // Every fault of the file is one line naming it: a number beyond a double, a directory, a FIFO
 // (which would block), a link to /dev/zero (which would fill the memory), a file over 1 MiB.
 TEST(SandboxSettingsFile, LoadFileNamesTheFileInEveryFault) {
-  const std::string dir = testing::TempDir() + "sandbox_settings_faults";
+  const testing_support::TempContentDir temp;
+  const std::string dir = temp.path() + "/faults";
   const std::string path = dir + "/ads.json";
   const struct {
     const char* what;
@@ -149,16 +150,15 @@ TEST(SandboxSettingsFile, LoadFileNamesTheFileInEveryFault) {
       EXPECT_LT(std::string(e.what()).size(), 400u);
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SandboxSettingsFile, LoadFileReadsTheFile) {
-  const std::string path = testing::TempDir() + "sandbox_settings_test.json";
+  const testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/sandbox_settings_test.json";
   std::ofstream(path) << R"({"seed": 3, "banner": {"fillRate": 0}})";
   const auto s = SandboxSettings::LoadFile(path);
   EXPECT_EQ(s.seed, 3u);
   EXPECT_EQ(s.banner.fillRate, 0);
-  std::remove(path.c_str());
 }
 
 TEST(SandboxSettingsFile, ApplyToReachesTheThreeServices) {

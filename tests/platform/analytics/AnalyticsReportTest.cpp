@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/analytics/AnalyticsReport.h"
+#include "support/TempContentDir.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ TEST(AnalyticsReport, SumsPaidRecordsByFormatAndCurrency) {
 }
 
 TEST(AnalyticsReport, ReadsTheLogAndPrintsBothTables) {
-  const std::string path = testing::TempDir() + "analytics_report.jsonl";
+  const testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/analytics_report.jsonl";
   {
     std::ofstream out(path);
     out << Paid("USD", "300", ", Formate = Banner, Banner Ad Id = ").ToJsonLine() << "\n";

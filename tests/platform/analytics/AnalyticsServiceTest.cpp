@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/app/Clock.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace {
@@ -84,8 +84,8 @@ TEST_F(AnalyticsTest, EventsCarryUserPropertiesAndSessions) {
 }
 
 TEST_F(AnalyticsTest, EventLogRoundTripKeepsOddTextsExactly) {
-  const std::string path = testing::TempDir() + "analytics_roundtrip.jsonl";
-  std::remove(path.c_str());
+  const testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/analytics_roundtrip.jsonl";
   service.SetLogPath(path);
   MakeAvailable();
   Analytics::SetUserProperty("sign_up_method", "Store");
@@ -97,7 +97,6 @@ TEST_F(AnalyticsTest, EventLogRoundTripKeepsOddTextsExactly) {
   for (std::string line; std::getline(in, line);)
     if (auto e = AnalyticsEvent::FromJsonLine(line)) read.push_back(*e);
   EXPECT_EQ(read, service.events());
-  std::remove(path.c_str());
 }
 
 TEST_F(AnalyticsTest, UnwritableLogIsReportedOnceAndEventsStayInMemory) {
@@ -112,7 +111,8 @@ TEST_F(AnalyticsTest, UnwritableLogIsReportedOnceAndEventsStayInMemory) {
 // A run appends to the log of earlier runs: its sessions are numbered after the highest one
 // there, and each carries its start on the wall clock.
 TEST_F(AnalyticsTest, SessionsFollowTheEarlierRunsOfTheLogAndCarryTheirWallClockStart) {
-  const std::string path = testing::TempDir() + "analytics_sessions.jsonl";
+  const testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/analytics_sessions.jsonl";
   {
     std::ofstream earlier(path, std::ios::trunc);
     AnalyticsEvent e;
@@ -137,13 +137,12 @@ TEST_F(AnalyticsTest, SessionsFollowTheEarlierRunsOfTheLogAndCarryTheirWallClock
   EXPECT_EQ(e[0].sessionStart, "2026-12-24T19:20:00Z");
   EXPECT_EQ(e[1].session, 6);
   EXPECT_EQ(e[1].sessionStart, "2026-12-24T19:21:00Z");
-  std::remove(path.c_str());
 }
 
 // Over a long run the log gets every event while memory holds only the latest few.
 TEST_F(AnalyticsTest, ALongRunWritesEveryEventAndKeepsMemoryFlat) {
-  const std::string path = testing::TempDir() + "analytics_long.jsonl";
-  std::remove(path.c_str());
+  const testing_support::TempContentDir dir;
+  const std::string path = dir.path() + "/analytics_long.jsonl";
   service.SetLogPath(path);
   MakeAvailable();
   const int n = 3 * static_cast<int>(AnalyticsService::kRecentEvents);
@@ -154,7 +153,6 @@ TEST_F(AnalyticsTest, ALongRunWritesEveryEventAndKeepsMemoryFlat) {
   int lines = 0;
   for (std::string line; std::getline(in, line);) ++lines;
   EXPECT_EQ(lines, n);
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/ui/Image.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace engine {
@@ -156,18 +157,17 @@ TEST_F(AnimatorTest, BadStatesAreOneErrorLine) {
 }
 
 TEST_F(AnimatorTest, StatesCanComeFromAContentFile) {
-  const std::string dir = ::testing::TempDir() + "anim_content";
-  std::filesystem::create_directories(dir + "/anim");
-  std::ofstream(dir + "/anim/door.json") << kStates;
-  world.engine().SetContentDir(dir);
+  const testing_support::TempContentDir dir;
+  dir.Write("anim/door.json", kStates);
+  world.engine().SetContentDir(dir.path());
   animator.states = "anim/door.json";
   EXPECT_TRUE(animator.HasState("Blink"));
 }
 
 // A fault in a states file names the file: its text, or a directory in its place.
 TEST_F(AnimatorTest, AFaultInAStatesFileNamesTheFile) {
-  const std::string dir = ::testing::TempDir() + "anim_faults";
-  std::filesystem::remove_all(dir);
+  const testing_support::TempContentDir temp;
+  const std::string& dir = temp.path();
   std::filesystem::create_directories(dir + "/anim/folder.json");
   std::ofstream(dir + "/anim/bad.json") << R"([{"name": "A", "tracks": [{"property": "size"}]}])";
   world.engine().SetContentDir(dir);
@@ -179,7 +179,6 @@ TEST_F(AnimatorTest, AFaultInAStatesFileNamesTheFile) {
     EXPECT_EQ(world.log().Count("error: Animator on '/Door': states: "), 1);
     EXPECT_TRUE(world.log().Contains(dir + "/" + file + ": ")) << "the file is named";
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(AnimatorDefaultStateTest, PlaysWhenEnabled) {

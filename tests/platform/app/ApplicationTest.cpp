@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/app/Clock.h"
 #include "platform/app/SystemInfo.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace engine {
@@ -133,8 +133,9 @@ TEST(ApplicationTest, FocusChangesReachTheListenersOncePerChange) {
 }
 
 TEST(SystemInfoTest, MemoryFromMeminfoOrSetByTests) {
-  const std::string path = ::testing::TempDir() + "meminfo";
-  std::ofstream(path) << "MemFree:    1000 kB\nMemTotal:        2097152 kB\n";
+  const testing_support::TempContentDir dir;
+  dir.Write("meminfo", "MemFree:    1000 kB\nMemTotal:        2097152 kB\n");
+  const std::string path = dir.path() + "/meminfo";
   EXPECT_EQ(SystemInfo::ReadMemInfo(path), 2048);
   EXPECT_EQ(SystemInfo::ReadMemInfo(path + ".missing"), 0);
   testing_support::World world;

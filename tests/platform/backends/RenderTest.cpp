@@ -58,6 +58,12 @@ class Render : public WindowTest {
     return l;
   }
   glm::u8vec4 Center() { return Frame().At(kScreen.x / 2, kScreen.y / 2); }
+  // A file name the window has not been shown before: it warns once per name for as long as it
+  // is open, and it stays open from one test to the next (and through repeated runs).
+  static std::string Unseen(const std::string& stem, const std::string& extension) {
+    static int runs = 0;
+    return stem + std::to_string(++runs) + extension;
+  }
 
   Camera& camera = world.Spawn<Camera>("Camera");
 };
@@ -159,11 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.mesh); });
 
 TEST_F(Render, AMissingTextureDrawsTheColourAndSaysSoOnce) {
-  Unlit("Paint", {0.6f, 0.3f, 0.1f, 1}).mainTexture = "nowhere.png";
+  const std::string texture = Unseen("nowhere", ".png");
+  Unlit("Paint", {0.6f, 0.3f, 0.1f, 1}).mainTexture = texture;
   Mesh("box", {0, 0, 3}, "Paint");
   EXPECT_TRUE(ColorNear(Center(), {0.6f, 0.3f, 0.1f, 1}));
   Frame();
-  EXPECT_EQ(world.log().Count("texture 'nowhere.png' cannot be read"), 1);
+  EXPECT_EQ(world.log().Count("texture '" + texture + "' cannot be read"), 1);
 }
 
 // The front face of a box turned toward the camera, lit by each kind of light.
@@ -296,10 +303,11 @@ TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
 
 TEST_F(Render, AModelFileDrawsAsABoxWithOneWarning) {
   Unlit("Paint", {0.2f, 0.9f, 0.2f, 1});
-  Mesh("bus.obj", {0, 0, 3}, "Paint");
+  const std::string model = Unseen("bus", ".obj");
+  Mesh(model, {0, 0, 3}, "Paint");
   EXPECT_TRUE(ColorNear(Center(), {0.2f, 0.9f, 0.2f, 1}));
   Frame();
-  EXPECT_EQ(world.log().Count("mesh 'bus.obj' is not a primitive"), 1);
+  EXPECT_EQ(world.log().Count("mesh '" + model + "' is not a primitive"), 1);
 }
 
 TEST_F(Render, ParticlesFlyWhileTheEffectPlaysAndDieOutAfter) {

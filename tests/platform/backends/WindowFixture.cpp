@@ -9,14 +9,16 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/core/Engine.h"
+#include "support/TempContentDir.h"
 
 namespace engine::window_test {
 namespace {
 
 std::unique_ptr<sdl_gl::WindowBackend> g_window;
+// A new folder of its own for the program's run: never one an earlier run (or another user)
+// left behind.
+std::unique_ptr<testing_support::TempContentDir> g_dir;
 std::string g_content;
 
 // A 16-bit mono WAV of a sine tone.
@@ -74,8 +76,8 @@ void WindowEnvironment::SetUp() {
   // have arrived).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  g_content =
-      (fs::temp_directory_path() / ("busgame-window-test-" + std::to_string(::getpid()))).string();
+  g_dir = std::make_unique<testing_support::TempContentDir>();
+  g_content = g_dir->path();
   fs::create_directories(g_content + "/textures");
   fs::create_directories(g_content + "/audio");
   std::vector<std::uint8_t> texture(4 * 4 * 4);
@@ -87,8 +89,7 @@ void WindowEnvironment::SetUp() {
 
 void WindowEnvironment::TearDown() {
   g_window.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(g_content, ec);
+  g_dir.reset();
 }
 
 [[maybe_unused]] static ::testing::Environment* const g_environment =

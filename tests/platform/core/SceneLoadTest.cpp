@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <map>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFactory.h"
@@ -172,23 +171,17 @@ TEST(SceneLoad, AsynchronousLoadWaitsForTheActivationSwitch) {
   EXPECT_TRUE(w.Has("/GameRoot"));
 }
 
-// Waits (yielding, bounded) for the worker thread to finish parsing.
-bool WaitParsed(const engine::AsyncLoad& load) {
-  for (long i = 0; i < 50'000'000 && load.progress() < 0.9f && !load.isDone(); ++i)
-    std::this_thread::yield();
-  return load.progress() >= 0.9f || load.isDone();
-}
-
 TEST(SceneLoad, AsynchronousParsingOnAWorkerThread) {
   SceneWorld w;
   w.engine().SetInlineAsyncParsing(false);
   auto load = engine::SceneManager::LoadSceneAsync("Game");
-  ASSERT_TRUE(WaitParsed(*load));
+  w.engine().WaitForParsing();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "parsed, not switched";
   w.Frames(1);
   EXPECT_TRUE(load->isDone());
   EXPECT_TRUE(w.Has("/GameRoot"));
   auto failed = engine::SceneManager::LoadSceneAsync("Broken");
-  ASSERT_TRUE(WaitParsed(*failed));
+  w.engine().WaitForParsing();
   w.Frames(1);
   EXPECT_TRUE(failed->failed());
   EXPECT_TRUE(w.Has("/GameRoot"));

@@ -9,13 +9,14 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/input/GamepadControl.h"
 #include "platform/input/Input.h"
+#include "platform/store/AccountHome.h"
 #include "platform/store/ScopedEnv.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace engine {
@@ -23,16 +24,14 @@ namespace {
 
 class KeyBindingsFile : public ::testing::Test {
  protected:
-  ~KeyBindingsFile() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << text;
   }
 
   testing_support::World world;
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("busgame-bindings-" + std::to_string(::getpid())))
-          .string();
+  const testing_support::TempContentDir temp;
+  const std::string& dir = temp.path();
   const std::string path = dir + "/busgame/bindings.json";
 };
 
@@ -131,14 +130,29 @@ TEST_F(KeyBindingsFile, APartialFileIsLaidOverTheDefaults) {
   EXPECT_EQ(b.GamepadTarget(GamepadControl::RightTrigger), "throttle");
 }
 
+// An absolute XDG_CONFIG_HOME, else below the home folder, which without HOME is the account's
+// own: never a folder relative to wherever the game was started.
 TEST_F(KeyBindingsFile, TheFileLivesInTheConfigDir) {
-  {
-    ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/cfg");
-    EXPECT_EQ(KeyBindings::DefaultPath(), "/tmp/cfg/busgame/bindings.json");
+  const struct {
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string path;
+  } cases[] = {
+      {"/tmp/cfg", "/home/player", "/tmp/cfg/busgame/bindings.json"},
+      {"/tmp/cfg/", "/home/player", "/tmp/cfg/busgame/bindings.json"},
+      {"relative/cfg", "/home/player", "/home/player/.config/busgame/bindings.json"},
+      {"", "/home/player", "/home/player/.config/busgame/bindings.json"},
+      {nullptr, "/home/player", "/home/player/.config/busgame/bindings.json"},
+      {nullptr, "", AccountHome() + "/.config/busgame/bindings.json"},
+      {nullptr, nullptr, AccountHome() + "/.config/busgame/bindings.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("XDG_CONFIG_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                 " HOME=" + (c.home ? c.home : "(unset)"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(KeyBindings::DefaultPath(), c.path);
   }
-  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
-  ScopedEnv home("HOME", "/home/player");
-  EXPECT_EQ(KeyBindings::DefaultPath(), "/home/player/.config/busgame/bindings.json");
 }
 
 TEST(KeyBindings, EveryActionHasADefaultKeyAndNoKeyServesTwo) {

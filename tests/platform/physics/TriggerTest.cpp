@@ -1,7 +1,11 @@
 // Trigger volumes: who hears an enter and an exit, when, and when not.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "TriggerProbe.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/World.h"
@@ -186,6 +190,76 @@ TEST(Trigger, WalkedInSmallStepsEntersAndLeavesWhereTheBoxesMeet) {
     // The boxes (half sizes 1 and 0.5) meet at |x| = 1.5; contacts reach a few centimetres out.
     EXPECT_NEAR(enteredAt, 1.5f, 0.1f);
     EXPECT_NEAR(leftAt, -1.5f, 0.1f);
+  }
+}
+
+// A trigger and a collider that rest together for seconds keep touching without a new report
+// (a dynamic body falls asleep meanwhile), and whatever parts them afterwards is seen when their
+// boxes part, though their bounds in the broadphase may still meet: game code moving the trigger
+// or a kinematic body a little, the body woken into slow motion; bringing them together again
+// enters again at once. The same with a trigger that rides a kinematic body at rest on a static
+// collider (a street light's volume on a kerb), the kerb moved away and back.
+TEST(Trigger, APairAtRestForLongPartsAndMeetsAgainWhenTheBoxesDo) {
+  struct Case {
+    const char* name;
+    bool kinematic;  // the mover's body
+    bool onKerb;     // the volume rides a kinematic body; the other side is a static "Kerb"
+    std::function<void(PassScene&, Object&)> part, meet;  // the scene, the kerb
+    double partsAfter;                                    // s: when the boxes part
+  };
+  auto moveVolume = [](float x) {
+    return [x](PassScene& s, Object&) { s.volume.transform().localPosition = {x, 0, 0}; };
+  };
+  auto moveMover = [](float x) {
+    return [x](PassScene& s, Object&) { s.mover.transform().localPosition = {x, 0, 0}; };
+  };
+  auto moveKerb = [](float y) {
+    return [y](PassScene&, Object& kerb) { kerb.transform().localPosition = {0, y, 0}; };
+  };
+  // The boxes (half sizes 1 and 0.5) part at 1.5 m; the kerb's top is 0.3 m into the volume.
+  const Case cases[] = {
+      {"the trigger moved", false, false, moveVolume(1.7f), moveVolume(0), 0},
+      {"a kinematic body moved", true, false, moveMover(-1.7f), moveMover(0), 0},
+      {"the body woken into motion", false, false,
+       [](PassScene& s, Object&) {
+         s.body.SetVelocity({2, 0, 0});
+       },
+       [](PassScene& s, Object&) {
+         s.body.SetVelocity({0, 0, 0});
+         s.mover.transform().localPosition = {0, 0, 0};
+       },
+       0.75},
+      {"the kerb under a kinematic trigger moved", false, true, moveKerb(-1.7f), moveKerb(-1.2f),
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PassScene s;
+    s.body.SetVelocity({0, 0, 0});
+    s.body.isKinematic = c.kinematic;
+    s.mover.transform().localPosition = {0, 0, 0};
+    Object& kerb = s.world.Create("Kerb");
+    kerb.transform().localPosition = {30, 0, 0};
+    s.world.Add<BoxCollider>(kerb).size = {4, 1, 4};
+    if (c.onKerb) {
+      s.mover.transform().localPosition = {-30, 0, 0};
+      moveKerb(-1.2f)(s, kerb);
+      s.world.Add<Rigidbody>(s.volume).isKinematic = true;
+    }
+    const std::string other = c.onKerb ? "Kerb" : "Hull";
+    Reports heard = {"enter:" + other};
+    s.world.RunFor(3);
+    ASSERT_EQ(s.atVolume.reports, heard);
+    c.part(s, kerb);
+    const double parted = engine::Time::time;
+    heard.push_back("exit:" + other);
+    ASSERT_TRUE(s.world.RunUntil([&] { return s.atVolume.reports == heard; }, 2));
+    EXPECT_NEAR(engine::Time::time - parted, c.partsAfter, 0.05);
+    s.world.RunFor(3);
+    c.meet(s, kerb);
+    heard.push_back("enter:" + other);
+    s.world.RunFor(0.05);
+    EXPECT_EQ(s.atVolume.reports, heard);
   }
 }
 

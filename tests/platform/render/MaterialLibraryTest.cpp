@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderSettings.h"
+#include "support/TempContentDir.h"
 #include "support/World.h"
 
 namespace engine {
@@ -29,14 +29,13 @@ TEST(MaterialLibraryTest, SharedByNameSoEveryRendererSeesAChange) {
 }
 
 TEST(MaterialLibraryTest, ContentFileDefinesMaterials) {
-  const std::string dir = ::testing::TempDir() + "materials_content";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir + "/materials.json") << R"({
+  const testing_support::TempContentDir dir;
+  dir.Write("materials.json", R"({
     "Night": { "shader": "Skybox", "color": "#102040", "mainTexture": "night.png",
                "floats": { "_Exposure": 0.5 } },
-    "Day": { "color": [1, 1, 0.5] } })";
+    "Day": { "color": [1, 1, 0.5] } })");
   testing_support::World world;
-  world.UseContent(dir);
+  world.UseContent(dir.path());
   const Material& night = MaterialLibrary::Get("Night");
   EXPECT_EQ(night.shader, "Skybox");
   EXPECT_FLOAT_EQ(night.color.g, 0x20 / 255.0f);
@@ -62,7 +61,8 @@ TEST(MaterialLibraryTest, MalformedDefinitionsAreErrorLines) {
     EXPECT_TRUE(world.log().Contains("error: materials: materials.json"));
   }
   // A directory where the file should be is named, not read.
-  const std::string dir = ::testing::TempDir() + "materials_dir/materials.json";
+  const testing_support::TempContentDir temp;
+  const std::string dir = temp.path() + "/materials.json";
   std::filesystem::create_directories(dir);
   world.log().Clear();
   EXPECT_FALSE(MaterialLibrary::LoadFile(dir));

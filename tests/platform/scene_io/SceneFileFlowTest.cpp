@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/core/SceneManager.h"
 #include "platform/scene_io/LoaderTestTypes.h"
 #include "platform/scene_io/SceneFileLoader.h"
@@ -89,7 +87,8 @@ TEST(SceneFileFlow, AsyncLoadParsesOnAWorkerThread) {
   w.engine().SetInlineAsyncParsing(false);
   auto load = engine::SceneManager::LoadSceneAsync("Game");
   // Frames take no real time here, so wait for the worker itself, then let one frame switch.
-  while (load->progress() < 0.9f) std::this_thread::yield();
+  w.engine().WaitForParsing();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
   EXPECT_TRUE(w.Has("/MenuRoot"));
   w.Frames(1);
   EXPECT_TRUE(load->isDone());

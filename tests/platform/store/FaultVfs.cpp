@@ -102,6 +102,13 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
   return rc;
 }
 
+// SQLite's busy handler sleeps here between its tries of a lock that is held elsewhere.
+int Sleep(sqlite3_vfs* vfs, int microseconds) {
+  if (g_active) g_active->BusyWait();
+  auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+  return real->xSleep(real, microseconds);
+}
+
 }  // namespace
 
 FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)) {
@@ -133,6 +140,7 @@ FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)) {
   g_vfs.pAppData = real_;
   g_vfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + real_->szOsFile;
   g_vfs.xOpen = Open;
+  g_vfs.xSleep = Sleep;
   g_active = this;
   sqlite3_vfs_register(&g_vfs, 1);
 }

@@ -128,11 +128,10 @@ TEST_P(KeyValueStoreWriteFaultTest, AFailedFlushAtExitIsReported) {
 }
 
 // Another process holds a lock on the whole file, as a backup or sync tool may. The child takes
-// the lock, says so on the pipe, and lets go when the parent writes to it (or, with holdFor > 0,
-// after that long by itself).
+// the lock, says so on the pipe, and lets go when the parent writes to it.
 class LockHolder {
  public:
-  LockHolder(const std::string& path, double holdFor) : selfTimed_(holdFor > 0) {
+  explicit LockHolder(const std::string& path) {
     int ready[2], release[2];
     if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
@@ -144,10 +143,7 @@ class LockHolder {
       if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
       char c = 1;
       if (write(ready[1], &c, 1) != 1) _exit(1);
-      if (holdFor > 0)
-        usleep(static_cast<useconds_t>(holdFor * 1e6));
-      else if (read(release[0], &c, 1) < 0)
-        _exit(1);
+      if (read(release[0], &c, 1) < 0) _exit(1);
       _exit(0);  // exiting lets go of the lock
     }
     close(ready[1]);
@@ -164,7 +160,7 @@ class LockHolder {
   void Release() {
     if (pid_ <= 0) return;
     char c = 1;
-    if (!selfTimed_ && write(release_, &c, 1) != 1) ADD_FAILURE() << "the lock holder is gone";
+    if (write(release_, &c, 1) != 1) ADD_FAILURE() << "the lock holder is gone";
     close(release_);
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -172,7 +168,6 @@ class LockHolder {
   }
 
  private:
-  bool selfTimed_;
   pid_t pid_ = -1;
   int release_ = -1;
 };
@@ -181,8 +176,15 @@ TEST(KeyValueStoreLocked, ALockHeldBrieflyAtStartIsWaitedFor) {
   StoreTestDir dir;
   const std::string path = dir.Path("save.sqlite3");
   WriteSavedProgress(path);
-  LockHolder holder(path, 0.7);
+  LockHolder holder(path);
+  // The lock goes once the store waits for it, however long the machine took to get there.
+  FaultVfs vfs;
+  int waits = 0;
+  vfs.OnBusyWait([&] {
+    if (waits++ == 0) holder.Release();
+  });
   auto store = KeyValueStore::OpenFile(path);
+  EXPECT_GT(waits, 0) << "the lock was in the way";
   EXPECT_EQ(store->GetInt("coins"), kSavedCoins);
   EXPECT_EQ(store->SaveStatus(), "");
 }
@@ -192,7 +194,7 @@ TEST(KeyValueStoreLocked, ALockHeldThroughTheStartNeverCostsTheSavedProgress) {
   const std::string path = dir.Path("save.sqlite3");
   WriteSavedProgress(path);
   LogCapture log;
-  LockHolder holder(path, 0);
+  LockHolder holder(path);
   auto store = KeyValueStore::OpenFile(path);
   EXPECT_EQ(store->GetInt("coins"), 0);
   EXPECT_NE(store->SaveStatus().find("in use by another program"), std::string::npos)

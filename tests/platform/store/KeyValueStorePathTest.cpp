@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "platform/store/AccountHome.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/ScopedEnv.h"
 
 namespace engine {
 namespace {
-
-std::string PasswdHome() {
-  passwd* pw = getpwuid(getuid());
-  return pw && pw->pw_dir ? pw->pw_dir : ".";
-}
 
 TEST(KeyValueStorePath, FollowsOverrideThenXdgThenHome) {
   struct Case {
@@ -30,8 +24,8 @@ TEST(KeyValueStorePath, FollowsOverrideThenXdgThenHome) {
       {"", "relative/xdg", "/home/u", "/home/u/.local/share/busgame"},  // XDG: must be absolute
       {"", "", "/home/u", "/home/u/.local/share/busgame"},
       {"", nullptr, "/home/u", "/home/u/.local/share/busgame"},
-      {"", nullptr, "", PasswdHome() + "/.local/share/busgame"},
-      {"", nullptr, nullptr, PasswdHome() + "/.local/share/busgame"},
+      {"", nullptr, "", AccountHome() + "/.local/share/busgame"},
+      {"", nullptr, nullptr, AccountHome() + "/.local/share/busgame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("override='") + c.override + "' XDG_DATA_HOME=" +

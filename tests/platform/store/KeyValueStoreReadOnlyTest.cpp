@@ -1,8 +1,11 @@
 // A save that can be read but not written (permissions, a read-only mount): the saved progress
-// shows, this run's progress stays in memory, and the store says why. Runs in a child that is
-// not root (root writes whatever the permissions say), reporting the first failed check.
+// shows, this run's progress stays in memory, and the store says why. Runs in a child without
+// the capabilities that let root write whatever the permissions say, reporting the first failed
+// check.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
+// Gives up reading, writing and searching past the permissions (root has these; nobody else
+// does). The process keeps its user, so it still owns the test's folder and file and reaches them
+// wherever the temp dir is, even one that only its owner may enter.
+bool DropPermissionOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    const __u32 bit = 1u << cap;  // all three are in the first word
+    data[0].effective &= ~bit;
+    data[0].permitted &= ~bit;
+    data[0].inheritable &= ~bit;
+  }
+  return syscall(SYS_capset, &header, data) == 0;
+}
 
 struct ReadOnlyCase {
   const char* name;
@@ -46,18 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(KeyValueStoreReadOnlyTest, ShowsTheSavedProgressAndKeepsNewProgressInMemory) {
   WriteSavedProgress(path_);
   const std::string before = StoreTestDir::ReadBytes(path_);
-  const bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(chown(dir_.Dir().c_str(), GetParam().dirMode == 0555 ? 0 : kNobody, 0), 0);
-    ASSERT_EQ(chown(path_.c_str(), kNobody, 0), 0);
-  }
   ASSERT_EQ(chmod(dir_.Dir().c_str(), GetParam().dirMode), 0);
   ASSERT_EQ(chmod(path_.c_str(), GetParam().fileMode), 0);
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+    if (!DropPermissionOverrides()) _exit(100);
     int step = 1;
     auto check = [&](bool ok) {
       if (!ok) _exit(step);
