@@ -19,15 +19,27 @@ engine::Key HotkeyOf(const engine::Button& button) {
 
 }  // namespace
 
+// A control that cannot take a press is not laid out: the pilot asks about its pedals and
+// buttons every frame, most of them switched off most of the time.
 bool FeedHands::Topmost(const engine::Object& object) {
+  const auto* control = Interactable(object);
+  if (!control) return false;
   const auto rect = engine::UiLayout::ScreenRect(object, engine::Screen::size());
-  return rect && TopmostAt(object, *rect);
+  return rect && HitsAt(*control, *rect);
 }
 
 bool FeedHands::TopmostAt(const engine::Object& object, const engine::UiBox& rect) {
+  const auto* control = Interactable(object);
+  return control && HitsAt(*control, rect);
+}
+
+const engine::Selectable* FeedHands::Interactable(const engine::Object& object) {
   const auto* control = object.GetComponent<engine::Selectable>();
-  if (!control || !control->IsInteractable()) return false;
-  return engine::UiHit(rect.center(), engine::Screen::size()).selectable == control;
+  return control && control->IsInteractable() ? control : nullptr;
+}
+
+bool FeedHands::HitsAt(const engine::Selectable& control, const engine::UiBox& rect) {
+  return engine::UiHit(rect.center(), engine::Screen::size()).selectable == &control;
 }
 
 bool FeedHands::CanPress(engine::Button& button) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Object;
+class Selectable;
 }  // namespace engine
 
 class FeedHands : public PilotHands {
@@ -41,6 +42,10 @@ class FeedHands : public PilotHands {
  private:
   // Topmost, for the object's rect on screen.
   static bool TopmostAt(const engine::Object& object, const engine::UiBox& rect);
+  // The object's control when it can take a press now, else null.
+  static const engine::Selectable* Interactable(const engine::Object& object);
+  // Whether a tap at the rect's centre reaches the control.
+  static bool HitsAt(const engine::Selectable& control, const engine::UiBox& rect);
   void PointerUp();
   void SteerByArrows(float value);
 

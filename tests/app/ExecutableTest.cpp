@@ -118,11 +118,12 @@ TEST(CliArguments, BadArgumentsPrintUsageAndExitTwo) {
 // wherever it was put, with no --content and no build tree to fall back on for this scene.
 TEST_F(Cli, AnInstalledTreeFindsItsContentBesideItsOwnFolder) {
   namespace fs = std::filesystem;
-  content.Write("share/busgame/scenes/build.json", R"({"scenes": ["Installed"]})");
-  content.Write("share/busgame/scenes/Installed.json", R"({"scene": "Installed", "objects": [
+  const TempContentDir tree(TempContentDir::Use::Programs);
+  tree.Write("share/busgame/scenes/build.json", R"({"scenes": ["Installed"]})");
+  tree.Write("share/busgame/scenes/Installed.json", R"({"scene": "Installed", "objects": [
       {"name": "T", "components": [{"type": "TimelineDemo", "fields": {"lines":
       ["from the installed tree"]}}]}]})");
-  const fs::path exe = fs::path(content.path()) / "bin" / "busgame";
+  const fs::path exe = fs::path(tree.path()) / "bin" / "busgame";
   fs::create_directories(exe.parent_path());
   fs::copy_file(BUSGAME_TIMELINE_BINARY, exe);
   auto r = RunProgram(exe.string(), {"--headless", "--frames", "5", "--data-dir", data.path()});

@@ -63,7 +63,7 @@ TEST(Links, ThatCannotBeOpenedSaySoOnTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing_support::TempContentDir bin;
+    const testing_support::TempContentDir bin(testing_support::TempContentDir::Use::Programs);
     std::vector<std::string> opened;
     if (c.opener) {
       const std::string script = bin.path() + "/xdg-open";

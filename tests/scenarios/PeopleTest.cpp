@@ -2,6 +2,7 @@
 // builds walkers (the passenger prefab as the child "Model" of a walker playing
 // anim/walker.json), swings its legs and arms in a stride while it walks; a waiting passenger
 // (the prefab on its own, idle) keeps its limbs still; both find every part their states move.
+// A camera looks at them: the limbs' poses are written where a camera sees them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,8 @@ constexpr const char* kScene = R"({"scene": "People", "objects": [
    "children": [{"prefab": "prefabs/passenger.json", "name": "Model",
                  "overrides": {"Animator.enabled": false}}]},
   {"prefab": "prefabs/passenger.json", "name": "Waiting",
-   "transform": {"position": [5, 0, 0]}}]})";
+   "transform": {"position": [5, 0, 0]}},
+  {"name": "Eye", "transform": {"position": [2, 1.5, -8]}, "components": [{"type": "Camera"}]}]})";
 
 // The pitch (degrees, about the hip or shoulder) of one limb pivot.
 float Swing(testing_support::World& w, const std::string& path) {

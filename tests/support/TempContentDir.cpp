@@ -1,6 +1,7 @@
 #include "support/TempContentDir.h"
 
 #include <stdlib.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,21 @@
 
 namespace testing_support {
 
-TempContentDir::TempContentDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "busgame-content-XXXXXX").string();
+namespace {
+
+std::filesystem::path Base(TempContentDir::Use use) {
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  struct statvfs mount {};
+  if (use == TempContentDir::Use::Programs && statvfs(temp.c_str(), &mount) == 0 &&
+      (mount.f_flag & ST_NOEXEC))
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  return temp;
+}
+
+}  // namespace
+
+TempContentDir::TempContentDir(Use use) {
+  std::string pattern = (Base(use) / "busgame-content-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
   dir_ = pattern;
 }

@@ -8,7 +8,13 @@ namespace testing_support {
 
 class TempContentDir {
  public:
-  TempContentDir();
+  enum class Use {
+    Files,
+    // Programs are started from it too: under the test program's own folder when the system temp
+    // dir is mounted noexec (the test program's folder never is).
+    Programs,
+  };
+  explicit TempContentDir(Use use = Use::Files);
   ~TempContentDir();
   TempContentDir(const TempContentDir&) = delete;
   TempContentDir& operator=(const TempContentDir&) = delete;

@@ -1,9 +1,12 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
+
+#include "platform/anim/AnimPoses.h"
 
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
@@ -11,6 +14,7 @@
 #include "platform/core/QuotedText.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -47,6 +51,42 @@ void Put(TransformField<T>& field, const T& value) {
   if (!SameBits(field.get(), value)) field = value;
 }
 
+// Every mesh is drawn at unit size about its object (MeshRenderer): half the unit cube's
+// diagonal holds it, before its scale.
+constexpr float kUnitMeshReach = 0.8661f;
+
+float MaxAbs(const glm::vec3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// How many mesh renderers the object and everything below it hold, or -1 when they hold any
+// other component.
+int MeshesOnly(const Object& object) {
+  int meshes = 0;
+  for (const auto& c : object.components()) {
+    if (!dynamic_cast<const MeshRenderer*>(c.get())) return -1;
+    ++meshes;
+  }
+  for (const Object* child : object.children()) {
+    const int n = MeshesOnly(*child);
+    if (n < 0) return -1;
+    meshes += n;
+  }
+  return meshes;
+}
+
+// The distance from the animator's object within which the meshes of `object` and below it lie
+// (in the animator's object's units), given that `object` lies within `at` of it and its parent's
+// scale relative to it is at most `scale`; length(o) bounds o's local position.
+template <class Length>
+float MeshReach(const Object& object, float at, float scale, const Length& length) {
+  scale *= MaxAbs(object.transform().localScale);
+  float reach = object.GetComponent<MeshRenderer>() ? at + kUnitMeshReach * scale : 0.0f;
+  for (const Object* child : object.children())
+    reach = std::max(reach, MeshReach(*child, at + length(*child) * scale, scale, length));
+  return reach;
+}
+
 }  // namespace
 
 std::string Animator::Where() const {
@@ -55,6 +95,7 @@ std::string Animator::Where() const {
 
 void Animator::EnsureParsed() {
   if (parsed_ && parsedFrom_ == states) return;
+  WritePose();
   parsed_ = true;
   parsedFrom_ = states;
   clips_.clear();
@@ -96,6 +137,7 @@ void Animator::Play(const std::string& state) {
     Log::Warning(Where() + ": no state \"" + state + "\"");
     return;
   }
+  WritePose();  // the state playing until now leaves its pose as it showed it
   current_ = index;
   playing_ = true;
   time_ = 0;
@@ -108,6 +150,46 @@ void Animator::Play(const std::string& state) {
       Log::Warning(Where() + ": state \"" + state + "\": no object \"" + track.path + "\"");
     targets_.emplace_back(target);
   }
+  FindPoseTracks(clips_[index]);
+}
+
+void Animator::FindPoseTracks(const AnimClip& clip) {
+  const std::size_t n = clip.tracks.size();
+  poseTracks_.assign(n, false);
+  hasPoseTracks_ = false;
+  poseOnly_ = false;
+  poseReach_ = 0;
+  for (const AnimTrack& track : clip.tracks)
+    if (track.property == AnimProperty::LocalScale) return;  // sizes would change the reach
+  // The longest local position an object has or a position track gives it.
+  auto length = [&](const Object& o) {
+    float most = glm::length(o.transform().localPosition.get());
+    for (std::size_t i = 0; i < n; ++i)
+      if (targets_[i].get() == &o && clip.tracks[i].property == AnimProperty::LocalPosition)
+        for (const AnimKey& key : clip.tracks[i].keys)
+          most = std::max(most, glm::length(glm::vec3(key.value)));
+    return most;
+  };
+  const Object& self = gameObject();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Object* target = targets_[i].get();
+    const AnimProperty p = clip.tracks[i].property;
+    if (!target || target == &self || MeshesOnly(*target) <= 0 ||
+        (p != AnimProperty::LocalPosition && p != AnimProperty::LocalRotation))
+      continue;
+    poseTracks_[i] = hasPoseTracks_ = true;
+    // The way down from the animator's object to the target.
+    std::vector<const Object*> way;
+    for (const Object* o = target->parent(); o && o != &self; o = o->parent()) way.push_back(o);
+    float at = 0, scale = 1;
+    for (auto o = way.rbegin(); o != way.rend(); ++o) {
+      at += length(**o) * scale;
+      scale *= MaxAbs((*o)->transform().localScale);
+    }
+    poseReach_ =
+        std::max(poseReach_, MeshReach(*target, at + length(*target) * scale, scale, length));
+  }
+  poseOnly_ = std::find(poseTracks_.begin(), poseTracks_.end(), false) == poseTracks_.end();
 }
 
 std::string Animator::GetCurrentState() const {
@@ -118,7 +200,12 @@ void Animator::OnEnable() {
   if (!defaultState.empty()) Play(defaultState);
 }
 
+void Animator::OnDisable() {
+  if (!destroyed()) WritePose();  // a figure going away is not seen again
+}
+
 void Animator::LateUpdate() {
+  if (!playing_) return;  // a state that has ended or none: also none after a new parse
   EnsureParsed();
   if (!playing_ || current_ < 0) return;
   const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
@@ -131,11 +218,35 @@ void Animator::LateUpdate() {
     t = clip.duration;
     playing_ = false;  // this last pose is written once, then the objects are left alone
   }
-  Apply(clip, static_cast<float>(t));
+  const float at = static_cast<float>(t);
+  if (!poseOnly_) Apply(clip, at, false);
+  if (!hasPoseTracks_) return;
+  poseTime_ = at;
+  posePending_ = true;
+  AnimPoses* poses = engine().GetSystem<AnimPoses>();
+  if (poses && playing_)
+    poses->Queue(*this);
+  else
+    WritePose();  // the state's last pose, or an engine without the pass: now
 }
 
-void Animator::Apply(const AnimClip& clip, float t) {
+bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
+  const Transform::Pose& at = transform().world();
+  const float radius = poseReach_ * MaxAbs(at.scale);
+  for (const Frustum& view : views)
+    if (view.Intersects(at.position, radius)) return true;
+  return false;
+}
+
+void Animator::WritePose() {
+  if (!posePending_ || current_ < 0) return;
+  posePending_ = false;
+  Apply(clips_[static_cast<std::size_t>(current_)], poseTime_, true);
+}
+
+void Animator::Apply(const AnimClip& clip, float t, bool pose) {
   for (std::size_t i = 0; i < clip.tracks.size() && i < targets_.size(); ++i) {
+    if (poseTracks_[i] != pose) continue;
     Object* target = targets_[i].get();
     if (!target) continue;
     const AnimTrack& track = clip.tracks[i];

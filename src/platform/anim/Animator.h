@@ -9,6 +9,14 @@
 // sets the state it will show when enabled. defaultState, if set, plays whenever the Animator
 // becomes enabled and active. The states come from the "states" field: the JSON of AnimClip
 // itself, or the name of a file in the content folder that holds it ("anim/door.json").
+//
+// Pose tracks: a position or rotation track whose object lies below the Animator's and holds,
+// with everything below it, nothing but mesh renderers (a figure's limbs) only changes the
+// picture. In a state without scale tracks these are written by AnimPoses before drawing, and
+// only when a camera sees them; the other tracks are written in LateUpdate as always. So nothing
+// a collider, a trigger or game code depends on waits for a camera. A pose held back is written
+// before it could be seen otherwise: at the next Play, when the Animator is disabled, and at the
+// end of a state that does not loop (its last pose is written whatever the cameras see).
 #include <string>
 #include <vector>
 
@@ -20,6 +28,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Frustum.h"
 
 namespace engine {
 
@@ -39,14 +48,22 @@ class Animator : public Behaviour {
   double time() const { return time_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
+
+  // For AnimPoses: whether one of the views sees the sphere that holds what the pose tracks
+  // move, in any pose of the current state; then writing them at this frame's time.
+  bool PoseSeen(const std::vector<Frustum>& views) const;
+  void WritePose();
 
   static void Describe(TypeInfo<Animator>& t);
 
  private:
   void EnsureParsed();
   std::vector<AnimClip> ParseStates() const;
-  void Apply(const AnimClip& clip, float t);
+  // Writes the tracks that are pose tracks (pose) or the others (!pose) at time t.
+  void Apply(const AnimClip& clip, float t, bool pose);
+  void FindPoseTracks(const AnimClip& clip);
   std::string Where() const;
 
   std::string parsedFrom_;
@@ -61,6 +78,12 @@ class Animator : public Behaviour {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   std::vector<Rotation> rotations_;
+  std::vector<bool> poseTracks_;  // per track of the current state: a pose track
+  bool hasPoseTracks_ = false;
+  bool poseOnly_ = false;     // every track of the current state is a pose track
+  float poseReach_ = 0;       // the pose tracks' sphere about the object, in its own units
+  bool posePending_ = false;  // the pose tracks are not written at poseTime_ yet
+  float poseTime_ = 0;
   bool playing_ = false;
   double time_ = 0;
   std::int64_t playFrame_ = -1;  // the frame of Play: no time has passed for the state yet

@@ -27,12 +27,14 @@ class System {
 // The order of the platform systems within every frame step (BeginFrame, EarlyUpdate, FixedStep,
 // Render, the scene hooks), in one table: each system's place is its line here, and no two share
 // one. Application events and input come first, so the frame sees this frame's window events and
-// keys; the renderer draws before the mixer and physics run their Render hooks; the UI after
+// keys; the figures' poses are written before drawing, where the frame's cameras are known; the
+// renderer draws before the mixer and physics run their Render hooks; the UI after
 // physics; the ad network before the tweens, then consent and analytics, whose events follow the
 // ad events of the same frame.
 enum class SystemOrder {
   App,
   Input,
+  Anim,
   Render,
   Audio,
   Physics,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -30,7 +31,8 @@ constexpr int kBodyKind = 2;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinHalfExtent = 0.005f;
 constexpr float kMinMass = 0.001f;
-constexpr float kRoom = 1.5f;  // m around a moved object's box (UpdateRoomyBounds)
+constexpr float kRoom = 5.0f;   // m around a moved object's box (UpdateRoomyBounds)
+constexpr float kReach = 5.0f;  // m beyond a dynamic body's motion in a step (saveKinematicState)
 
 btVector3 ToBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
@@ -156,13 +158,45 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
   // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
   // of bodies holds every kinematic one.
+  //
+  // Bullet's kinematic pass works out a kinematic body's velocities from its last pose and its
+  // pose now, afresh at every step; SyncBody makes the two the same (game code's move is a
+  // teleport), so they are zero but for the rounding of the turn between two equal rotations.
+  // Only this step's contacts with a dynamic body and a vehicle's wheels standing on the body
+  // read them. So a kinematic body gets them only where a dynamic body can reach it in this
+  // step: within the distance any point of that body moves in the step at its velocities, and
+  // kReach more for its wheels' rays, the contact margins and what the step's contacts add. A
+  // traffic car across the town from the bus keeps the zero velocities that SyncBody gave it.
   void saveKinematicState(btScalar timeStep) override {
+    reach_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      const btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      btVector3 lo, hi;
+      body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+      const btScalar moves = (body->getLinearVelocity().length() +
+                              body->getAngularVelocity().length() * (hi - lo).length()) *
+                             timeStep;
+      const btVector3 room(moves + kReach, moves + kReach, moves + kReach);
+      reach_.push_back({lo - room, hi + room});
+    }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-        body->saveKinematicState(timeStep);
+      if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+      for (const Reach& r : reach_)
+        if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, r.lo, r.hi)) {
+          body->saveKinematicState(timeStep);
+          break;
+        }
     }
   }
+
+ private:
+  struct Reach {
+    btVector3 lo, hi;
+  };
+  std::vector<Reach> reach_;  // where each dynamic body can reach in this step
 };
 
 // The step in which a collision object's pose or shape last changed (its user index 3).

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr btScalar kBoundsPad = 0.01f;  // m around a box's bounds, far more than rounding
+constexpr btScalar kRegionRoom = 1.0f;  // m around the four rays' bounds
 
 // Wheels stand on solid colliders only: never on triggers, never on their own chassis.
 //
@@ -20,16 +21,19 @@ constexpr btScalar kBoundsPad = 0.01f;  // m around a box's bounds, far more tha
 // box's centre, and a whole road is one such box. The broadphase offers the candidates; each is
 // tested here and none is handed to Bullet's test.
 //
-// The candidates are asked for once per step for all four wheels: the first ray's bounds grown
-// by the wheels' spread hold every wheel's ray (they differ only by where they start), so one
-// search of the broadphase's trees serves the step instead of one per wheel. Their boxes are
+// The candidates are asked for once per step for all four wheels: the vehicle places every
+// wheel's ray before it casts the first, and the bounds of the four rays (with a metre of room)
+// are searched once, so one search of the broadphase's trees serves the step instead of one per
+// wheel; a ray outside them (none is) would search again. Their boxes are
 // turned into the boxes' own spaces once per step too, and a ray tests only the boxes whose
 // object's bounds meet its own.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(const BulletWorld& physics, btCollisionWorld& world,
-                 const btCollisionObject* chassis, btScalar spread)
-      : physics_(physics), world_(world), chassis_(chassis), spread_(spread) {}
+                 const btCollisionObject* chassis)
+      : physics_(physics), world_(world), chassis_(chassis) {}
+  // The vehicle whose wheels cast the rays (it is made after its raycaster).
+  void SetVehicle(const btRaycastVehicle& vehicle) { vehicle_ = &vehicle; }
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
@@ -68,9 +72,19 @@ class WheelRaycaster final : public btVehicleRaycaster {
                         hi.y() <= regionHi_.y() && hi.z() <= regionHi_.z();
     if (step_ == physics_.steps() && inside) return;
     step_ = physics_.steps();
-    const btVector3 spread(spread_, spread_, spread_);
-    regionLo_ = lo - spread;
-    regionHi_ = hi + spread;
+    for (int i = 0; vehicle_ && i < vehicle_->getNumWheels(); ++i) {
+      const btWheelInfo& wheel = vehicle_->getWheelInfo(i);
+      const btVector3& start = wheel.m_raycastInfo.m_hardPointWS;
+      const btVector3 end = start + wheel.m_raycastInfo.m_wheelDirectionWS *
+                                        (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+      lo.setMin(start);
+      lo.setMin(end);
+      hi.setMax(start);
+      hi.setMax(end);
+    }
+    const btVector3 room(kRegionRoom, kRegionRoom, kRegionRoom);
+    regionLo_ = lo - room;
+    regionHi_ = hi + room;
     candidates_.clear();
     Collector collect(*this);
     world_.getBroadphase()->aabbTest(regionLo_, regionHi_, collect);
@@ -149,7 +163,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
   const BulletWorld& physics_;
   btCollisionWorld& world_;
   const btCollisionObject* chassis_;
-  btScalar spread_;  // the largest distance between two wheels' connection points
+  const btRaycastVehicle* vehicle_ = nullptr;
   std::uint64_t step_ = 0;
   btVector3 regionLo_{0, 0, 0}, regionHi_{0, 0, 0};
   std::vector<const btCollisionObject*> candidates_;
@@ -169,13 +183,11 @@ VehicleRig::VehicleRig(BulletWorld& world, BulletWorld::Chassis chassis, const C
     : world_(world), serial_(chassis.serial) {
   const glm::vec3 wheels[4] = {car.frontLeftWheel, car.frontRightWheel, car.rearLeftWheel,
                                car.rearRightWheel};
-  float spread = 0;
-  for (const glm::vec3& a : wheels)
-    for (const glm::vec3& b : wheels) spread = std::max(spread, glm::distance(a, b));
-  raycaster_ =
-      std::make_unique<WheelRaycaster>(world, world.dynamics(), chassis.body, spread + 0.01f);
+  auto raycaster = std::make_unique<WheelRaycaster>(world, world.dynamics(), chassis.body);
   btRaycastVehicle::btVehicleTuning tuning;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis.body, raycaster_.get());
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis.body, raycaster.get());
+  raycaster->SetVehicle(*vehicle_);
+  raycaster_ = std::move(raycaster);
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   const btVector3 down(0, -1, 0);
   // Bullet's forward is up x axle: the axle points left for +Z forward.

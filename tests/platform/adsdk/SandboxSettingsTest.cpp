@@ -147,7 +147,7 @@ TEST(SandboxSettingsFile, LoadFileNamesTheFileInEveryFault) {
     } catch (const std::invalid_argument& e) {
       EXPECT_THAT(e.what(), testing::StartsWith(path + ": "));
       EXPECT_THAT(e.what(), HasSubstr(c.complaint));
-      EXPECT_LT(std::string(e.what()).size(), 400u);
+      EXPECT_LT(std::string(e.what()).size() - path.size(), 400u) << "beside the file's name";
     }
   }
 }

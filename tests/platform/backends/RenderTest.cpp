@@ -301,6 +301,43 @@ TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
   EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
 }
 
+// A long wall lit by a small lamp at each end draws in pieces, each with the lamps that reach
+// into it: both ends lit, the middle dark, and a mesh drawn after the pieces is not cut to one.
+// Moved out of the lamps' reach the wall is dark; with one lamp off, what the other lights keeps
+// its exact colour.
+TEST_F(Render, ALongWallLitAtBothEndsShowsEachLampWhereItReaches) {
+  MaterialLibrary::Get("White").color = {1, 1, 1, 1};
+  MeshRenderer& wall = Mesh("box", {3, 0, 20}, "White", {1, 6, 40});  // its face at x = 2.5
+  Unlit("Red", {1, 0, 0, 1});
+  Mesh("box", {-2, 0, 10}, "Red");
+  Light& near = Lamp("Point", {2, 0, 4}, {0, 0, 0}, 2);
+  Lamp("Point", {2, 0, 14}, {0, 0, 0}, 3);
+  // Where the wall's face at z shows, and the red box.
+  const float pixelsPerMetre = (kScreen.y / 2.0f) / std::tan(glm::radians(30.0f));
+  auto at = [&](const ScreenImage& image, float x, float z) {
+    return image.At(kScreen.x / 2 + static_cast<int>(std::lround(x / z * pixelsPerMetre)),
+                    kScreen.y / 2);
+  };
+  const ScreenImage lit = Frame();
+  EXPECT_GT(window.stats().drawCalls, 2) << "the wall in pieces, the red box";
+  EXPECT_GT(at(lit, 2.5f, 4).r, 200) << "by the near lamp";
+  EXPECT_EQ(at(lit, 2.5f, 8).r, 0) << "between the lamps";
+  EXPECT_GT(at(lit, 2.5f, 14).r, 200) << "by the far lamp";
+  EXPECT_TRUE(ColorNear(at(lit, -2, 9.5f), {1, 0, 0, 1})) << "the red box whole";
+
+  wall.transform().localPosition = {13, 0, 20};
+  const ScreenImage away = Frame();
+  for (const float z : {4.0f, 8.0f, 14.0f})
+    EXPECT_EQ(at(away, 2.5f, z).r, 0) << "moved away, at z " << z;
+  EXPECT_TRUE(ColorNear(at(away, -2, 9.5f), {1, 0, 0, 1}));
+
+  wall.transform().localPosition = {3, 0, 20};
+  near.gameObject().SetActive(false);
+  const ScreenImage one = Frame();
+  EXPECT_EQ(at(one, 2.5f, 4).r, 0) << "the near lamp off";
+  EXPECT_EQ(at(one, 2.5f, 14), at(lit, 2.5f, 14)) << "the far lamp's light unchanged";
+}
+
 TEST_F(Render, AModelFileDrawsAsABoxWithOneWarning) {
   Unlit("Paint", {0.2f, 0.9f, 0.2f, 1});
   const std::string model = Unseen("bus", ".obj");

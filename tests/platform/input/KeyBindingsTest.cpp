@@ -117,7 +117,8 @@ TEST_F(KeyBindingsFile, AHugeKeyNameIsCutInTheMessage) {
   Write(R"({"keys": {"horn": ")" + std::string(500000, 'Q') + R"("}})");
   EXPECT_EQ(KeyBindings::LoadFile(path), KeyBindings::Defaults());
   ASSERT_EQ(world.log().Count("unknown key \"QQQ"), 1);
-  for (const std::string& line : world.log().Lines()) EXPECT_LT(line.size(), 400u);
+  for (const std::string& line : world.log().Lines())  // short beside the file's name
+    EXPECT_LT(line.size() - (line.find(path) != std::string::npos ? path.size() : 0), 400u);
 }
 
 TEST_F(KeyBindingsFile, APartialFileIsLaidOverTheDefaults) {

@@ -596,7 +596,8 @@ TEST(SceneLoadErrors, QuotedInputIsCutToAReadableLength) {
       ADD_FAILURE() << "the load succeeded";
     } catch (const engine::SceneLoadError& e) {
       const std::string message = e.what();
-      EXPECT_LT(message.size(), 600u) << message.substr(0, 600);
+      // Short beside the file's name, however long the temp dir's path is.
+      EXPECT_LT(message.size() - dir.path().size(), 600u) << message.substr(0, 600);
       EXPECT_THAT(message, HasSubstr(c.reason));
       EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     }

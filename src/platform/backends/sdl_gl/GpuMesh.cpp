@@ -9,7 +9,10 @@
 namespace engine::sdl_gl {
 
 GpuMesh::GpuMesh(const MeshData& data)
-    : indexCount_(static_cast<int>(data.indices.size())), boundingRadius_(data.boundingRadius) {
+    : indexCount_(static_cast<int>(data.indices.size())),
+      boundingRadius_(data.boundingRadius),
+      boundsMin_(data.boundsMin),
+      boundsMax_(data.boundsMax) {
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vertices_);

@@ -26,6 +26,9 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   float boundingRadius() const { return boundingRadius_; }
+  // The box about the origin that holds every vertex (MeshData::boundsMin, boundsMax).
+  glm::vec3 boundsMin() const { return boundsMin_; }
+  glm::vec3 boundsMax() const { return boundsMax_; }
   int indexCount() const { return indexCount_; }
   // Draws the mesh once per instance, for count instances from first in instanceBuffer, with
   // the bound program; only the triangles of indexCount indices from firstIndex when given.
@@ -40,6 +43,7 @@ class GpuMesh {
   unsigned pointedAt_ = 0;  // the instance buffer the instance attributes point into
   int indexCount_ = 0;
   float boundingRadius_ = 0;
+  glm::vec3 boundsMin_, boundsMax_;
 };
 
 }  // namespace engine::sdl_gl

@@ -16,6 +16,8 @@ void MeshData::AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 
   vertices.push_back({c, normal, uc});
   indices.insert(indices.end(), {base, base + 1, base + 2});
   boundingRadius = std::max({boundingRadius, glm::length(a), glm::length(b), glm::length(c)});
+  boundsMin = glm::min(boundsMin, glm::min(a, glm::min(b, c)));
+  boundsMax = glm::max(boundsMax, glm::max(a, glm::max(b, c)));
 }
 
 void MeshData::AddFlatQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec2 ua,

@@ -17,7 +17,8 @@ struct MeshVertex {
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
-  float boundingRadius = 0;  // of a sphere about the origin holding every vertex
+  float boundingRadius = 0;              // of a sphere about the origin holding every vertex
+  glm::vec3 boundsMin{0}, boundsMax{0};  // of a box holding the origin and every vertex
 
   // Adds a triangle with its own three vertices and their shared face normal (flat shading).
   void AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 ua, glm::vec2 ub,

@@ -1,8 +1,8 @@
 #pragma once
-// An offscreen framebuffer that frames are drawn into: the 3D view (colour and depth), and the
-// whole frame when nothing is shown on a display (screenshots, tests, the benchmark; colour
-// only). Resized to the frame on Bind. The colour is a texture, so it can be drawn from
-// (ViewStretch).
+// An offscreen framebuffer that frames are drawn into: the 3D view (colour and depth), the whole
+// frame when nothing is shown on a display (screenshots, tests, the benchmark; colour only), the
+// UI's cached layer (colour only). Resized on Bind. The colour is a texture, so it can be drawn
+// from (ViewStretch, UiCache).
 #include <glm/glm.hpp>
 
 namespace engine::sdl_gl {
@@ -17,6 +17,8 @@ class RenderTarget {
   void Bind(glm::ivec2 size);
   unsigned id() const { return framebuffer_; }
   unsigned colorTexture() const { return color_; }
+  // The size of the last Bind.
+  glm::ivec2 size() const { return size_; }
 
  private:
   bool withDepth_;

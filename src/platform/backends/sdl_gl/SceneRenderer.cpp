@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GlApi.h"
 #include "platform/backends/sdl_gl/PrimitiveMeshes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
@@ -158,6 +158,8 @@ float MaxScale(const glm::mat4& m) {
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures), depthProgram_("scene depth", kDepthVertex, kDepthFragment) {
   glGenBuffers(1, &instanceBuffer_);
+  boxMesh_ = MeshFor("box");
+  planeMesh_ = MeshFor("plane");
 }
 
 ShaderProgram& SceneRenderer::LitProgram(const ProgramKey& key) {
@@ -200,15 +202,49 @@ TiledMesh& SceneRenderer::TiledFor(bool plane, glm::ivec3 cells) {
 }
 
 void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
-                              const Material& material, unsigned lights, float distance,
-                              bool occluder, const MeshInstance& instance) {
-  Batch& batch = batches_[{mesh, firstIndex, indexCount, &material, lights}];
+                              const Material* material, unsigned lights, float distance,
+                              bool occluder, const MeshInstance& instance,
+                              const LightRegions::Rect& scissor) {
+  Batch& batch = batches_[{mesh,
+                           firstIndex,
+                           indexCount,
+                           material,
+                           lights,
+                           {scissor.x0, scissor.y0, scissor.x1, scissor.y1}}];
   batch.mesh = mesh;
   batch.firstIndex = firstIndex;
   batch.indexCount = indexCount;
-  batch.material = &material;
+  batch.material = material;
   batch.lights = lights;
+  batch.scissor = scissor;
   batch.instances.push_back({occluder, distance, instance});
+}
+
+void SceneRenderer::AddLit(const Part& part, const Material& material, unsigned lights,
+                           float distance, bool occluder, const MeshInstance& instance) {
+  GpuMesh* mesh = part.mesh;
+  if (lights) {
+    const std::vector<LightRegions::Piece>& pieces =
+        regions_.Split(instance.model, part.boundsMin, part.boundsMax, lights, part.boxSurface);
+    // Lights that reach nowhere on the mesh's part of the screen are left out in any case.
+    unsigned reaching = 0;
+    for (const LightRegions::Piece& p : pieces) reaching |= p.lights;
+    long saved = 0;  // pixels times lights, against one draw with every reaching light
+    for (const LightRegions::Piece& p : pieces)
+      saved += p.rect.area() * (std::popcount(reaching) - std::popcount(p.lights));
+    if (pieces.size() > 1 && saved >= kPixelLightsPerDraw * static_cast<long>(pieces.size() - 1)) {
+      // The depth pass draws the mesh whole; the pieces meet its depth.
+      if (occluder)
+        AddOpaque(mesh, part.firstIndex, part.indexCount, nullptr, 0, distance, true, instance);
+      for (const LightRegions::Piece& p : pieces)
+        AddOpaque(mesh, part.firstIndex, part.indexCount, &material, p.lights, distance, false,
+                  instance, p.rect);
+      return;
+    }
+    lights = reaching;
+  }
+  AddOpaque(mesh, part.firstIndex, part.indexCount, &material, lights, distance, occluder,
+            instance);
 }
 
 void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
@@ -217,17 +253,24 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
   const float radius = 0.5f * glm::length(extent / glm::vec3(tiled.cells()));
   int first = 0, end = 0;  // the open run of indices
   unsigned runLights = 0;
+  glm::vec3 runMin(0), runMax(0);  // the box round the run's tiles
   auto flush = [&] {
     if (end > first)
-      AddOpaque(&tiled.mesh(), first, end - first, material, runLights, distance, false, instance);
+      AddLit({&tiled.mesh(), first, end - first, runMin, runMax, true}, material, runLights,
+             distance, false, instance);
     first = end = 0;
+  };
+  auto extend = [&](const TiledMesh::Tile& tile) {
+    end = tile.firstIndex + tile.indexCount;
+    runMin = glm::min(runMin, tiled.TileMin(tile));
+    runMax = glm::max(runMax, tiled.TileMax(tile));
   };
   for (const TiledMesh::Tile& tile : tiled.tiles()) {
     const glm::vec3 center(model * glm::vec4(tile.center, 1.0f));
     if (!frustum.Intersects(center, radius)) {
       // An open run goes on through tiles out of view (clipped away, they cost a few
       // vertices): fewer, longer draws.
-      if (end > first) end = tile.firstIndex + tile.indexCount;
+      if (end > first) extend(tile);
       continue;
     }
     const unsigned lights = LightsReaching(center, radius);
@@ -235,8 +278,10 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
     if (end == first) {
       first = tile.firstIndex;
       runLights = lights;
+      runMin = tiled.TileMin(tile);
+      runMax = tiled.TileMax(tile);
     }
-    end = tile.firstIndex + tile.indexCount;
+    extend(tile);
   }
   flush();
 }
@@ -281,6 +326,17 @@ void SceneRenderer::GatherLights(const Frustum& frustum, const glm::vec3& camera
   for (std::size_t i = 0; i < locals_.size(); ++i)
     if (locals_[i].spot.w > -1.0f) spotMask_ |= 1u << i;
   stats_.lights = static_cast<int>(directional_.size() + locals_.size());
+}
+
+void SceneRenderer::GatherLightRegions(const glm::mat4& viewProjection, glm::ivec2 size,
+                                       glm::vec3 eye) {
+  regions_.Begin(viewProjection, size, eye);
+  for (const LightData& l : locals_) {
+    if (l.spot.w > -1.0f)
+      regions_.AddSpot(glm::vec3(l.position), glm::vec3(l.spot), l.position.w, l.spot.w);
+    else
+      regions_.AddPoint(glm::vec3(l.position), l.position.w);
+  }
 }
 
 unsigned SceneRenderer::LightsReaching(const glm::vec3& center, float radius) const {
@@ -383,6 +439,7 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
 
   const Frustum frustum(viewProjection);
   GatherLights(frustum, eye);
+  GatherLightRegions(viewProjection, size, eye);
   // Rain wets the streets while a rain effect plays.
   wet_ = std::any_of(ParticleEffect::All().begin(), ParticleEffect::All().end(),
                      [](const ParticleEffect* e) {
@@ -424,8 +481,10 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
       const glm::ivec3 cells = glm::clamp(glm::ivec3(glm::ceil(extent / kTileSize)), 1, 64);
       AddTiled(TiledFor(plane, cells), model, extent, material, instance, distance, frustum);
     } else {
-      AddOpaque(mesh, 0, -1, material, lights, distance,
-                !plane && radius >= kOccluderSize * std::max(distance, radius), instance);
+      AddLit({mesh, 0, -1, mesh->boundsMin(), mesh->boundsMax(),
+              mesh == boxMesh_ || mesh == planeMesh_},
+             material, lights, distance,
+             !plane && radius >= kOccluderSize * std::max(distance, radius), instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
@@ -485,26 +544,38 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   // draw grows with each change of program and uniforms, and a run of batches that differ only
   // in their mesh sets them once.
   colorOrder_.clear();
-  for (const auto& [key, b] : batches_) colorOrder_.push_back(&b);
+  for (const auto& [key, b] : batches_)
+    if (b.material) colorOrder_.push_back(&b);
   std::sort(colorOrder_.begin(), colorOrder_.end(), [this](const Batch* a, const Batch* b) {
     auto key = [this](const Batch* x) {
       return std::make_tuple(std::popcount(x->lights & ~spotMask_),
                              std::popcount(x->lights & spotMask_), x->material->shader,
                              x->material->mainTexture.empty(), x->material, x->lights, x->mesh,
-                             x->firstIndex);
+                             x->firstIndex, x->scissor.x0, x->scissor.y0);
     };
     return key(a) < key(b);
   });
   const Batch* previous = nullptr;
+  bool scissored = false;
   for (const Batch* b : colorOrder_) {
     if (!previous || b->material != previous->material || b->lights != previous->lights)
       UseProgram(b->lights, *b->material, frame);
     previous = b;
+    if (!b->scissor.empty()) {
+      if (!scissored) glEnable(GL_SCISSOR_TEST);
+      scissored = true;
+      glScissor(b->scissor.x0, b->scissor.y0, b->scissor.x1 - b->scissor.x0,
+                b->scissor.y1 - b->scissor.y0);
+    } else if (scissored) {
+      glDisable(GL_SCISSOR_TEST);
+      scissored = false;
+    }
     b->mesh->Draw(instanceBuffer_, b->first, static_cast<int>(b->instances.size()), b->firstIndex,
                   b->indexCount);
   }
+  if (scissored) glDisable(GL_SCISSOR_TEST);
   stats_.drawCalls =
-      depthDraws + static_cast<int>(batches_.size()) + static_cast<int>(blended_.size());
+      depthDraws + static_cast<int>(colorOrder_.size()) + static_cast<int>(blended_.size());
   glDepthFunc(GL_LESS);
   glFlush();
 

@@ -14,7 +14,10 @@
 //   that order, whose range reaches it. Each
 //   count of lights has its own program with exact loop bounds. A box or plane larger than
 //   kTileSize that some local light reaches is drawn as tiles (TiledMesh), each lit only by the
-//   lights that reach it: a street lamp costs the pixels round it, not the whole ground's.
+//   lights that reach it: a street lamp costs the pixels round it, not the whole ground's. A
+//   mesh large on the screen whose lights reach only parts of it draws in scissored pieces, each
+//   lit by the lights that reach into it (LightRegions), where the pixels saved pay for the
+//   extra draws.
 // - The depth of the occluders (meshes whose bounding sphere is large on the screen) first, then
 //   colour: what they hide is not shaded. Other meshes draw once, near to far within a batch.
 // - Rain: while a "rain" ParticleEffect plays, faces turned up are wet: darker, mirroring each
@@ -35,13 +38,14 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/backends/sdl_gl/Frustum.h"
 #include "platform/backends/sdl_gl/GpuMesh.h"
+#include "platform/backends/sdl_gl/LightRegions.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
 #include "platform/backends/sdl_gl/TiledMesh.h"
+#include "platform/render/Frustum.h"
 
 namespace engine {
 class Camera;
@@ -58,6 +62,8 @@ class SceneRenderer {
   static constexpr float kTileSize = 20.0f;  // metres, the largest side of a tile
   // An occluder's bounding radius is at least this share of its distance from the camera.
   static constexpr float kOccluderSize = 0.25f;
+  // A mesh draws in pieces when each extra draw saves at least this many pixels times lights.
+  static constexpr long kPixelLightsPerDraw = 4096;
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
@@ -90,8 +96,9 @@ class SceneRenderer {
   struct Batch {
     GpuMesh* mesh = nullptr;
     int firstIndex = 0, indexCount = -1;  // the mesh's triangles drawn (-1: all)
-    const Material* material = nullptr;
-    unsigned lights = 0;  // bit i: local light i reaches these meshes
+    const Material* material = nullptr;   // none: only the depth pass draws these
+    unsigned lights = 0;                  // bit i: local light i reaches these meshes
+    LightRegions::Rect scissor;           // empty: the whole target
     std::vector<Instance> instances;
     std::size_t first = 0;  // where they are in the frame's instance buffer
     int occluders = 0;      // how many of them (the first) are occluders
@@ -114,12 +121,24 @@ class SceneRenderer {
     glm::vec3 eye;
   };
 
-  using BatchKey = std::tuple<GpuMesh*, int, int, const Material*, unsigned>;
+  using BatchKey =
+      std::tuple<GpuMesh*, int, int, const Material*, unsigned, std::tuple<int, int, int, int>>;
 
   GpuMesh* MeshFor(const std::string& name);
   TiledMesh& TiledFor(bool plane, glm::ivec3 cells);
-  void AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount, const Material& material,
-                 unsigned lights, float distance, bool occluder, const MeshInstance& instance);
+  void AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount, const Material* material,
+                 unsigned lights, float distance, bool occluder, const MeshInstance& instance,
+                 const LightRegions::Rect& scissor = {});
+  // Triangles of a mesh and the box in its space that holds them.
+  struct Part {
+    GpuMesh* mesh;
+    int firstIndex, indexCount;
+    glm::vec3 boundsMin, boundsMax;
+    bool boxSurface;  // the triangles lie on the box's faces
+  };
+  // A part lit by lights: in one draw, or in scissored pieces by the lights that reach into them.
+  void AddLit(const Part& part, const Material& material, unsigned lights, float distance,
+              bool occluder, const MeshInstance& instance);
   // A large box or plane as runs of neighbouring visible tiles that the same lights reach.
   void AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
                 const Material& material, const MeshInstance& instance, float distance,
@@ -127,6 +146,8 @@ class SceneRenderer {
   // The program for these lights and material features, made on first use.
   ShaderProgram& LitProgram(const ProgramKey& key);
   void GatherLights(const Frustum& frustum, const glm::vec3& camera);
+  // Where the gathered lights reach on a target of size seen through viewProjection from eye.
+  void GatherLightRegions(const glm::mat4& viewProjection, glm::ivec2 size, glm::vec3 eye);
   // The local lights whose range reaches a bounding sphere.
   unsigned LightsReaching(const glm::vec3& center, float radius) const;
   // Binds and sets up the program for a material lit by the frame's directional lights and
@@ -140,6 +161,8 @@ class SceneRenderer {
   SkyRenderer sky_;
   ParticleRenderer particles_;
   std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+  GpuMesh* boxMesh_ = nullptr;  // the primitives whose triangles are their bounds' faces
+  GpuMesh* planeMesh_ = nullptr;
   std::set<std::string> warnedMeshes_;
   std::map<std::tuple<bool, int, int, int>, std::unique_ptr<TiledMesh>> tiled_;
   std::map<BatchKey, Batch> batches_;
@@ -148,6 +171,7 @@ class SceneRenderer {
   std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
   unsigned instanceBuffer_ = 0;
   std::vector<LightData> directional_, locals_;
+  LightRegions regions_;   // locals_'s reach on the screen
   unsigned spotMask_ = 0;  // bit i: locals_[i] is a spot light
   glm::vec3 sunDirection_{0}, sunColor_{1};
   glm::vec3 ambient_{0};  // this frame's: the scene's, or the sky's own

@@ -24,7 +24,8 @@ int Sign(glm::ivec3 d) {
 }  // namespace
 
 TiledMesh::TiledMesh(bool plane, glm::ivec3 cells)
-    : cells_(plane ? glm::ivec3(cells.x, 1, cells.z) : cells) {
+    : cells_(plane ? glm::ivec3(cells.x, 1, cells.z) : cells),
+      half_(0.5f / glm::vec3(cells_) * glm::vec3(1, plane ? 0 : 1, 1)) {
   // The grid's corner k of n along one axis; the one expression every vertex goes through.
   auto grid = [](int k, int n) { return static_cast<float>(k) / static_cast<float>(n) - 0.5f; };
   MeshData data;

@@ -29,11 +29,15 @@ class TiledMesh {
 
   GpuMesh& mesh() { return *mesh_; }
   glm::ivec3 cells() const { return cells_; }
+  // The box in the unit cube that holds tile's surface (flat for a plane).
+  glm::vec3 TileMin(const Tile& tile) const { return tile.center - half_; }
+  glm::vec3 TileMax(const Tile& tile) const { return tile.center + half_; }
   // Tiles with some surface, in drawing order.
   const std::vector<Tile>& tiles() const { return tiles_; }
 
  private:
   glm::ivec3 cells_;
+  glm::vec3 half_;  // of a cell
   std::vector<Tile> tiles_;
   std::unique_ptr<GpuMesh> mesh_;
 };

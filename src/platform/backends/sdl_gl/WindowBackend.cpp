@@ -29,6 +29,7 @@
 #include "platform/backends/sdl_gl/TextureCache.h"
 #include "platform/backends/sdl_gl/UiCache.h"
 #include "platform/backends/sdl_gl/UiRenderer.h"
+#include "platform/backends/sdl_gl/ViewStretch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -60,7 +61,7 @@ struct Sdl {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view draws into a target with depth
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -321,28 +322,19 @@ struct WindowBackend::Impl {
     glViewport(0, 0, drawable.x, drawable.y);
     stats = {};
     if (const Camera* camera = Camera::Active()) {
-      // The 3D view at the render scale, stretched over the frame; the UI then at full size.
+      // The 3D view in a target of its own at the render scale, with the depth the frame does
+      // not have, then stretched (or copied) over the frame; the UI over it at full size.
       const glm::ivec2 sceneSize =
           glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale.current())), glm::ivec2(1));
-      const bool scaled = sceneSize != drawable;
-      if (scaled) {
-        sceneTarget.Bind(sceneSize);
-        glViewport(0, 0, sceneSize.x, sceneSize.y);
-      }
+      sceneTarget.Bind(sceneSize);
+      glViewport(0, 0, sceneSize.x, sceneSize.y);
       scene.Draw(*camera, sceneSize, static_cast<float>(Time::deltaTime));
-      if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, drawable.x, drawable.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, drawable.x, drawable.y);
-      }
+      stretch.Draw(sceneTarget, target, drawable);
       const SceneRenderer::Stats& s = scene.stats();
       stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
     } else {
       glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT);
     }
     batch.Begin(drawable);
     ui.Draw(batch, drawable);
@@ -407,8 +399,11 @@ struct WindowBackend::Impl {
   FrameOverlay frameOverlay;
   RenderScale scale;
   SceneRenderer scene;
-  RenderTarget offscreen{true};
-  RenderTarget sceneTarget{true};  // the 3D view below full resolution
+  // The frame has no depth (the UI and the stretch need none, and Mesa's software renderer draws
+  // them on its fast paths only without); the 3D view has its own.
+  RenderTarget offscreen{false};
+  RenderTarget sceneTarget{true};
+  ViewStretch stretch;
   ClipBank clips;
   AudioMixer mixer;
   GamepadInput gamepads;

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-namespace engine::sdl_gl {
+namespace engine {
 
 class Frustum {
  public:
@@ -16,4 +16,4 @@ class Frustum {
   std::array<glm::vec4, 6> planes_;  // normalised; inside where dot(n, p) + d >= 0
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine

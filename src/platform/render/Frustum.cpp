@@ -1,6 +1,6 @@
-#include "platform/backends/sdl_gl/Frustum.h"
+#include "platform/render/Frustum.h"
 
-namespace engine::sdl_gl {
+namespace engine {
 
 Frustum::Frustum(const glm::mat4& m) {
   // Rows of the matrix (glm is column-major: m[column][row]).
@@ -16,4 +16,4 @@ bool Frustum::Intersects(const glm::vec3& center, float radius) const {
   return true;
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine

@@ -1,0 +1,183 @@
+// The figures' poses that only the picture shows are written when a camera sees them: a figure
+// nobody sees keeps its limbs as they were, and one that comes into view (the camera turning in
+// the same LateUpdate pass, after the figure's animator) shows the very pose of its state's time
+// that frame, bit for bit the pose of a twin that was seen all along. What game code or physics
+// can feel (a collider's object, an empty marker, the figure's own object) moves every frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/World.h"
+
+namespace engine {
+namespace {
+
+// Swing: the leg and arm pivots turn, the body bobs, the marker and the collider's object move
+// and the figure itself sways. Wave moves the arm alone. Kneel ends (no loop) with the leg bent.
+constexpr const char* kStates = R"([
+  { "name": "Swing", "loop": true, "duration": 0.6,
+    "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [-28, 0, 0]], [0.3, [28, 0, 0]], [0.6, [-28, 0, 0]]] },
+                { "path": "Body/Arm", "property": "localRotation", "keys": [[0, [22, 0, 0]], [0.3, [-22, 0, 0]], [0.6, [22, 0, 0]]] },
+                { "path": "Body", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.3, [0, 0.05, 0]], [0.6, [0, 0, 0]]] },
+                { "path": "Marker", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.6, [0, 0, 3]]] },
+                { "path": "Bumper", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.6, [0, 90, 0]]] },
+                { "path": "", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.6, [0, 0, 10]]] } ] },
+  { "name": "Wave", "loop": true, "duration": 1,
+    "tracks": [ { "path": "Body/Arm", "property": "localRotation", "keys": [[0, [0, 0, 90]], [1, [0, 0, 120]]] } ] },
+  { "name": "Kneel", "duration": 0.5,
+    "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.5, [-85, 0, 0]]] } ] }
+])";
+
+struct Figure {
+  Object* root;
+  Animator* animator;
+  Object *body, *leg, *arm, *marker, *bumper;
+};
+
+Figure MakeFigure(testing_support::World& w, const std::string& name, glm::vec3 at) {
+  Figure f{};
+  f.root = &w.Create(name);
+  f.root->transform().SetPosition(at);
+  f.body = &w.Create("Body", f.root);
+  w.Add<MeshRenderer>(w.Create("Torso", f.body));
+  f.leg = &w.Create("Leg", f.body);
+  f.leg->transform().localPosition = {0.1f, 0.9f, 0};
+  w.Add<MeshRenderer>(w.Create("Shin", f.leg)).mesh = "capsule";
+  f.arm = &w.Create("Arm", f.body);
+  w.Add<MeshRenderer>(w.Create("Hand", f.arm));
+  f.marker = &w.Create("Marker", f.root);
+  f.bumper = &w.Create("Bumper", f.root);
+  w.Add<MeshRenderer>(*f.bumper);
+  w.Add<BoxCollider>(*f.bumper).isTrigger = true;
+  f.animator = &w.Add<Animator>(*f.root);
+  f.animator->states = kStates;
+  return f;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether two figures stand in the same pose, bit for bit (their places aside).
+::testing::AssertionResult SamePose(const Figure& a, const Figure& b) {
+  const Object* parts[][2] = {
+      {a.body, b.body}, {a.leg, b.leg}, {a.arm, b.arm}, {a.marker, b.marker}, {a.bumper, b.bumper}};
+  for (const auto& [x, y] : parts) {
+    const Transform &s = x->transform(), &t = y->transform();
+    if (!SameBits(s.localPosition.get(), t.localPosition.get()) ||
+        !SameBits(s.localRotation.get(), t.localRotation.get()))
+      return ::testing::AssertionFailure() << x->name() << " differs";
+  }
+  if (!SameBits(a.root->transform().localRotation.get(), b.root->transform().localRotation.get()))
+    return ::testing::AssertionFailure() << "the figure's own rotation differs";
+  return ::testing::AssertionSuccess();
+}
+
+// Turns the camera to a yaw in its LateUpdate of one chosen frame, as a camera rig follows its
+// target (it runs after the figures' animators, which were made before it).
+class Turner : public Behaviour {
+ public:
+  int atFrame = -1;
+  float yaw = 0;
+  void LateUpdate() override {
+    if (Time::frameCount == atFrame) transform().SetLocalEulerAngles({0, yaw, 0});
+  }
+};
+
+// The twin stands 10 m in front of a camera of its own; the subject stands 100 m to +X of a
+// camera at the origin that looks down +Z, out of every view until that camera turns to yaw 90.
+struct Stage {
+  Stage() {
+    for (Object* o : {&twinEye, &eye}) world.Add<Camera>(*o);
+    twinEye.transform().SetPosition({-100, 1, -10});
+  }
+  void TurnCameraAt(int frame, float yaw) {
+    turner.atFrame = frame;
+    turner.yaw = yaw;
+  }
+  void Play(const std::string& state) {
+    seen.animator->Play(state);
+    subject.animator->Play(state);
+  }
+  testing_support::World world;
+  Figure seen = MakeFigure(world, "Twin", {-100, 0, 0});
+  Figure subject = MakeFigure(world, "Subject", {100, 0, 0});
+  Object& twinEye = world.Create("TwinEye");
+  Object& eye = world.Create("Eye");
+  Turner& turner = world.Add<Turner>(eye);
+};
+
+TEST(AnimPoses, AFigureOutOfViewHoldsItsLimbsAndMovesWhatGameCodeFeels) {
+  Stage t;
+  const Figure &seen = t.seen, &subject = t.subject;
+  t.Play("Swing");
+  t.world.Frames(1);
+  const glm::quat leg = subject.leg->transform().localRotation;
+  const glm::vec3 body = subject.body->transform().localPosition;
+  const std::uint64_t legStamp = subject.leg->transform().changeStamp();
+  t.world.Frames(10);
+  EXPECT_TRUE(SameBits(subject.leg->transform().localRotation.get(), leg));
+  EXPECT_TRUE(SameBits(subject.body->transform().localPosition.get(), body));
+  EXPECT_EQ(subject.leg->transform().changeStamp(), legStamp) << "an unseen limb is no move";
+  EXPECT_FALSE(SameBits(seen.leg->transform().localRotation.get(), leg)) << "the seen one swings";
+  // The empty marker, the trigger's object and the figure itself are written as always.
+  EXPECT_TRUE(SameBits(subject.marker->transform().localPosition.get(),
+                       seen.marker->transform().localPosition.get()));
+  for (const auto& [s, o] : {std::pair{subject.bumper, seen.bumper}, {subject.root, seen.root}})
+    EXPECT_TRUE(SameBits(s->transform().localRotation.get(), o->transform().localRotation.get()))
+        << s->name();
+}
+
+// Whatever happened while it was out of view, the frame the camera turns to it shows it in its
+// twin's pose: a state that ends, a new state that moves fewer limbs, a disabled animator, a
+// pause, a camera that turns back and forth.
+TEST(AnimPoses, AFigureComingIntoViewShowsItsPoseThatFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(Stage&)> meanwhile;  // at frame 20, out of view
+  };
+  const Case cases[] = {
+      {"walking on", [](Stage&) {}},
+      {"a state that ends", [](Stage& t) { t.Play("Kneel"); }},
+      {"a state with the arm alone", [](Stage& t) { t.Play("Wave"); }},
+      {"the animator disabled",
+       [](Stage& t) {
+         t.seen.animator->SetEnabled(false);
+         t.subject.animator->SetEnabled(false);
+       }},
+      {"a pause", [](Stage&) { Time::timeScale = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage t;
+    t.Play("Swing");
+    t.world.Frames(19);
+    EXPECT_FALSE(SamePose(t.subject, t.seen)) << "out of view, the limbs wait";
+    c.meanwhile(t);
+    t.world.Frames(7);
+    const int turn = static_cast<int>(Time::frameCount) + 1;
+    t.TurnCameraAt(turn, 90);
+    t.world.Frames(1);
+    EXPECT_TRUE(SamePose(t.subject, t.seen));
+    t.TurnCameraAt(turn + 3, 0);
+    t.world.Frames(6);
+    t.TurnCameraAt(turn + 9, 90);
+    t.world.Frames(3);
+    EXPECT_TRUE(SamePose(t.subject, t.seen)) << "in view again";
+    Time::timeScale = 1;
+  }
+}
+
+}  // namespace
+}  // namespace engine
