@@ -29,6 +29,8 @@
 namespace {
 
 constexpr float kSlope = 0.035f;  // the bus's nose this far up or down (about 2 degrees)
+// The bus's up axis at least this far up (tilted less than about 45 degrees): on its wheels.
+constexpr float kOnItsWheels = 0.7f;
 const char* const kVolumeTags[] = {"Pickup",      "Drop",        "Passenger",
                                    "Complete___", "MidCutScene", "hurdle"};
 
@@ -53,7 +55,9 @@ std::string BusState(const engine::Object* bus, const engine::CarController* car
   if (!bus->activeInHierarchy()) return "the bus is inactive";
   const glm::vec3 at = bus->transform().position();
   const float up = bus->transform().up().y;
-  const char* pose = up > 0.7f ? "on its wheels" : up > -0.3f ? "on its side" : "upside down";
+  const char* pose = up > kOnItsWheels ? "on its wheels"
+                     : up > -0.3f      ? "on its side"
+                                       : "upside down";
   char text[160];
   std::snprintf(text, sizeof text, "bus engine %s, %.2f km/h, %s, at (%.2f, %.2f, %.2f), %s",
                 car && car->engineRunning ? "on" : "off", car ? std::abs(car->speedKmh()) : 0.0f,
@@ -174,8 +178,10 @@ void ChaosObserver::Observe(GameManagr_ForBus& game, ChaosSnapshot& s) {
   auto* car = bus ? bus->GetComponent<engine::CarController>() : nullptr;
   auto* body = bus ? bus->GetComponent<engine::Rigidbody>() : nullptr;
   const bool inputOn = input && input->isActiveAndEnabled();
+  // A bus on its side or its roof does not answer the controls, whatever they show.
   s.driving = inputOn && game.ControlBtns->activeInHierarchy() && bus && bus->activeInHierarchy() &&
-              car && car->engineRunning && body && !body->isKinematic;
+              car && car->engineRunning && body && !body->isKinematic &&
+              bus->transform().up().y > kOnItsWheels;
   std::string covered;  // next-step controls that show but a tap does not reach
   for (const Control& c : steps_) {
     if (c.button && FeedHands::Topmost(c.button->gameObject())) {

@@ -24,7 +24,8 @@ struct ChaosSnapshot {
   // What the player faces, for a "never stuck" report: the panels and controls that show, the
   // driving state and the bus's state and pose.
   std::string situation;
-  bool driving = false;  // the bus can be driven (controls shown, input on, not kinematic)
+  // The bus can be driven: controls shown, input on, engine running, not kinematic, on its wheels.
+  bool driving = false;
 
   // Inputs. heldWithoutControl names an input the game holds (throttle, brake, left, right)
   // while the player does not hold its control, or the control is not shown ("" none).
