@@ -159,7 +159,12 @@ void Animator::Play(const std::string& state) {
     Object* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!target)
       Log::Warning(Where() + ": state \"" + state + "\": no object \"" + track.path + "\"");
-    bound_.push_back({target});
+    Bound& b = bound_.emplace_back();
+    b.target = target;
+    // A track of one key holds its value: its quaternion is worked out here, once.
+    b.fixed = track.keys.size() == 1;
+    if (b.fixed && track.property == AnimProperty::LocalRotation)
+      b.rotation = EulerDegrees(glm::vec3(track.keys.front().value));
   }
   FindPoseTracks(clips_[index]);
 }
@@ -262,7 +267,7 @@ void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_
     Object* target = b.target.get();
     if (!target) continue;
     const AnimTrack& track = clip.tracks[i];
-    const glm::vec4 v = track.Evaluate(t, b.cursor);
+    const glm::vec4 v = b.fixed ? track.keys.front().value : track.Evaluate(t, b.cursor);
     Transform& tr = target->transform();
     switch (track.property) {
       case AnimProperty::LocalPosition:
@@ -270,7 +275,7 @@ void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_
         break;
       case AnimProperty::LocalRotation:
         // Euler angles to a quaternion only when the angles change.
-        if (!b.known || !SameBits(b.degrees, v)) {
+        if (!b.fixed && (!b.known || !SameBits(b.degrees, v))) {
           b.known = true;
           b.degrees = v;
           b.rotation = EulerDegrees(glm::vec3(v));

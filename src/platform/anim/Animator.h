@@ -73,10 +73,12 @@ class Animator : public Behaviour {
   bool parsed_ = false;
   std::vector<AnimClip> clips_;
   int current_ = -1;
-  // Per track of the current state, bound at Play: its object (empty = not found), where its last
-  // key lookup ended, and for a rotation track its last angles and their quaternion.
+  // Per track of the current state, bound at Play: its object (empty = not found), whether it
+  // has one key only, where its last key lookup ended, and for a rotation track its last angles
+  // and their quaternion (a fixed one's from the start).
   struct Bound {
     Ref<Object> target;
+    bool fixed = false;
     std::size_t cursor = 0;
     bool known = false;
     glm::vec4 degrees{0.0f};
