@@ -67,7 +67,8 @@ Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {}
 // The step queue.
 
 void Autopilot::Then(std::string what, Step step, double timeoutSeconds) {
-  Pending p{std::move(what), std::move(step), timeoutSeconds};
+  std::string label = "Autopilot step '" + what + "'";
+  Pending p{std::move(what), std::move(step), timeoutSeconds, std::move(label)};
   if (running_)
     inserted_.push_back(std::move(p));  // right after the running step, in order
   else
@@ -97,26 +98,25 @@ void Autopilot::Render() {
   }
   const double now = engine::Time::realtimeSinceStartup;
   if (steps_.front().started < 0) steps_.front().started = now;
-  // The step may end the run (Finish clears the queue): it runs on a copy of its name.
-  const std::string what = steps_.front().what;
+  // The step may end the run: Finish leaves the queue to be cleared here, after the step.
+  Pending& front = steps_.front();
   running_ = true;
   bool done = false;
-  const bool ok =
-      engine::Engine::Guard("Autopilot step '" + what + "'", [&] { done = steps_.front().step(); });
+  const bool ok = engine::Engine::Guard(front.guardLabel, [&] { done = front.step(); });
   running_ = false;
   if (finished_) {
     inserted_.clear();
+    steps_.clear();
     return;
   }
   if (!ok) {
     inserted_.clear();
-    Fail("the step '" + what + "' failed");
+    Fail("the step '" + front.what + "' failed");
     return;
   }
   if (!done) {
     inserted_.clear();  // it runs again next frame and queues them again
-    if (now - steps_.front().started > steps_.front().timeout)
-      Fail("'" + what + "' did not happen in time");
+    if (now - front.started > front.timeout) Fail("'" + front.what + "' did not happen in time");
     return;
   }
   steps_.pop_front();
@@ -133,7 +133,7 @@ void Autopilot::Fail(const std::string& why) {
 void Autopilot::Finish(int exitCode) {
   finished_ = true;
   exitCode_ = exitCode;
-  steps_.clear();
+  if (!running_) steps_.clear();  // a running step's queue is cleared once it returns
   engine::Application::Quit();
 }
 

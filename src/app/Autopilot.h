@@ -101,7 +101,8 @@ class Autopilot : public engine::System {
     std::string what;
     Step step;
     double timeout;
-    double started = -1;  // realtime when first looked at
+    std::string guardLabel;  // what a failure of the step is logged as, named once
+    double started = -1;     // realtime when first looked at
   };
   enum class LevelEnd { None, Completed, Failed };
   static constexpr int kModes = 3;

@@ -23,6 +23,7 @@ void ForEachObject(engine::Object& root, const F& f) {
 bool Calls(const engine::BindingList& list, const std::string& op);
 // The first button below root (inactive ones too) whose click or press calls op.
 engine::Button* FindButton(engine::Object& root, const std::string& op);
+// The first such button below the engine's roots, in their order.
 engine::Button* FindButtonInScene(engine::Engine& engine, const std::string& op);
 // The first slider below root whose value change calls op.
 engine::Slider* FindSlider(engine::Object& root, const std::string& op);
