@@ -10,11 +10,22 @@
 
 namespace engine {
 
+namespace {
+
+// glm::angleAxis, the same bits, without the sine and cosine of a zero angle (most Euler angles
+// turn about one or two axes): sin(+-0) is +-0 and cos(+-0) is 1.
+glm::quat AngleAxis(float angle, const glm::vec3& axis) {
+  const float half = angle * 0.5f;
+  return half == 0 ? glm::quat(1.0f, axis * half) : glm::angleAxis(angle, axis);
+}
+
+}  // namespace
+
 glm::quat EulerDegrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
   // Applied as roll (Z), then pitch (X), then yaw (Y).
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+         AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 ToEulerDegrees(const glm::quat& q) {
