@@ -223,7 +223,7 @@ void Animator::OnDisable() {
 
 void Animator::LateUpdate() {
   if (!playing_) return;  // a state that has ended or none: also none after a new parse
-  EnsureParsed();
+  if (parsedFrom_ != states) EnsureParsed();
   if (!playing_ || current_ < 0) return;
   const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
@@ -247,7 +247,7 @@ void Animator::LateUpdate() {
 }
 
 bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
-  const Transform::Pose& at = transform().world();
+  const Transform::Pose& at = gameObject().transform().world();
   const float radius = poseReach_ * MaxAbs(at.scale);
   for (const Frustum& view : views)
     if (view.Intersects(at.position, radius)) return true;
