@@ -175,6 +175,7 @@ void Animator::FindPoseTracks(const AnimClip& clip) {
   otherTracks_.clear();
   poseReach_ = 0;
   auto target = [&](std::size_t i) { return bound_[i].target.get(); };
+  // Sizes would change the reach: a state with them writes every track in LateUpdate.
   const bool sizes = std::any_of(clip.tracks.begin(), clip.tracks.end(), [](const AnimTrack& t) {
     return t.property == AnimProperty::LocalScale;
   });
@@ -193,7 +194,7 @@ void Animator::FindPoseTracks(const AnimClip& clip) {
     const AnimProperty p = clip.tracks[i].property;
     if (sizes || !limb || limb == &self || MeshesOnly(*limb) <= 0 ||
         (p != AnimProperty::LocalPosition && p != AnimProperty::LocalRotation)) {
-      otherTracks_.push_back(i);  // sizes would change the reach
+      otherTracks_.push_back(i);
       continue;
     }
     poseTracks_.push_back(i);
