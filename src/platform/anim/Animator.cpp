@@ -175,6 +175,7 @@ void Animator::FindPoseTracks(const AnimClip& clip) {
   otherTracks_.clear();
   poseReach_ = 0;
   auto target = [&](std::size_t i) { return bound_[i].target.get(); };
+  // Sizes would change the reach: a state with them writes every track in LateUpdate.
   const bool sizes = std::any_of(clip.tracks.begin(), clip.tracks.end(), [](const AnimTrack& t) {
     return t.property == AnimProperty::LocalScale;
   });
@@ -193,7 +194,7 @@ void Animator::FindPoseTracks(const AnimClip& clip) {
     const AnimProperty p = clip.tracks[i].property;
     if (sizes || !limb || limb == &self || MeshesOnly(*limb) <= 0 ||
         (p != AnimProperty::LocalPosition && p != AnimProperty::LocalRotation)) {
-      otherTracks_.push_back(i);  // sizes would change the reach
+      otherTracks_.push_back(i);
       continue;
     }
     poseTracks_.push_back(i);
@@ -223,7 +224,7 @@ void Animator::OnDisable() {
 
 void Animator::LateUpdate() {
   if (!playing_) return;  // a state that has ended or none: also none after a new parse
-  EnsureParsed();
+  if (parsedFrom_ != states) EnsureParsed();
   if (!playing_ || current_ < 0) return;
   const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
@@ -247,7 +248,7 @@ void Animator::LateUpdate() {
 }
 
 bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
-  const Transform::Pose& at = transform().world();
+  const Transform::Pose& at = gameObject().transform().world();
   const float radius = poseReach_ * MaxAbs(at.scale);
   for (const Frustum& view : views)
     if (view.Intersects(at.position, radius)) return true;

@@ -1,6 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -12,20 +14,26 @@ namespace engine {
 
 namespace {
 
-// glm::angleAxis, the same bits, without the sine and cosine of a zero angle (most Euler angles
-// turn about one or two axes): sin(+-0) is +-0 and cos(+-0) is 1.
-glm::quat AngleAxis(float angle, const glm::vec3& axis) {
-  const float half = angle * 0.5f;
-  return half == 0 ? glm::quat(1.0f, axis * half) : glm::angleAxis(angle, axis);
+bool PlusZero(float v) {
+  return std::bit_cast<std::uint32_t>(v) == 0;
 }
 
 }  // namespace
 
 glm::quat EulerDegrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
+  // A turn about one axis alone (a figure's limbs, a yaw): the product below comes to the half
+  // angle's cosine and sine, with +0 for the other two axes, bit for bit.
+  const int axis = PlusZero(r.x) ? (PlusZero(r.y) ? 2 : 1) : 0;
+  const float half = r[axis] * 0.5f;
+  if (PlusZero(r.x) + PlusZero(r.y) + PlusZero(r.z) == 2 && half != 0) {
+    glm::quat q(std::cos(half), 0.0f, 0.0f, 0.0f);
+    q[axis] = std::sin(half);
+    return q;
+  }
   // Applied as roll (Z), then pitch (X), then yaw (Y).
-  return AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
-         AngleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 ToEulerDegrees(const glm::quat& q) {

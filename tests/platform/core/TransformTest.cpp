@@ -152,9 +152,10 @@ TEST(WatchedTransforms, AreListedOncePerChangeAndAgainAfterTheListIsTaken) {
 // axes give them, also for angles of zero and minus zero and turns about one or two axes only
 // (a figure's limbs), whose poses the recorded timelines depend on.
 TEST(EulerAngles, TurnBitForBitAsTheAxisTurnsMultiplied) {
-  const glm::vec3 angles[] = {{0, 0, 0},     {-0.0f, 0, -0.0f}, {22, 0, 0},    {0, -37.5f, 0},
-                              {0, 0, 2},     {-28, 0, -0.0f},   {10, 20, 0},   {0, 90, -45},
-                              {180, 0, 180}, {1e-44f, 0, 0},    {33, -71, 12}, {-0.0f, 360, 0}};
+  const glm::vec3 angles[] = {{0, 0, 0},       {-0.0f, 0, -0.0f}, {22, 0, 0},    {-22, 0, 0},
+                              {0, -37.5f, 0},  {0, 400, 0},       {0, 0, 2},     {0, 0, -2},
+                              {-28, 0, -0.0f}, {10, 20, 0},       {0, 90, -45},  {180, 0, 180},
+                              {1e-44f, 0, 0},  {-4.1e-44f, 0, 0}, {33, -71, 12}, {-0.0f, 360, 0}};
   for (const glm::vec3& d : angles) {
     const glm::vec3 r = glm::radians(d);
     const glm::quat turns = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
