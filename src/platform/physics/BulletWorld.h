@@ -103,6 +103,13 @@ class BulletWorld {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float turnReach = 0;
   };
+  struct PairKey {
+    HandleId a, b;  // a.serial < b.serial
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    bool operator<(const PairKey& o) const {
+      return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
+    }
+  };
   // A collider with a collision object of its own: a static collider or a trigger.
   struct Solo {
     HandleId collider;
@@ -114,6 +121,9 @@ class BulletWorld {
     Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
     Room room;  // a moved trigger's bounds (UpdateRoomyBounds)
+    // A trigger's pairs with contacts as last read, and its pair cache's count of changes then.
+    std::vector<PairKey> touching;
+    std::uint64_t pairChanges = 0;
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -132,13 +142,6 @@ class BulletWorld {
     float mass = 0, drag = -1, angularDrag = -1;  // drag: the share of it that acts
     float dragShare = 1;
     std::vector<btActionInterface*> actions;
-  };
-  struct PairKey {
-    HandleId a, b;  // a.serial < b.serial
-    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
-    bool operator<(const PairKey& o) const {
-      return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
-    }
   };
   // Records in the order they were made (the order of every walk, so runs repeat exactly),
   // found by their component's serial. Erasing takes constant time: the slot empties and the
@@ -209,6 +212,7 @@ class BulletWorld {
   void UpdateRoomyBounds(btCollisionObject& object, const glm::quat& rotation, Room& room);
   void WriteBack();
   void CollectTouching();
+  void ReadTouching(Solo& trigger);
   void Report(const std::vector<PairKey>& pairs, bool enter);
   void Deliver(HandleId self, HandleId other, bool enter);
   void Forget(HandleId collider);
