@@ -150,6 +150,15 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     m_islandManager =
         new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
   }
+  // No body has a motion state: Step reads the bodies' poses and writes them back itself.
+  void synchronizeMotionStates() override {}
+  // No body has a motion threshold for continuous collision (none is set), so Bullet's pass
+  // would only predict each dynamic body's motion to find it under a threshold of zero: what is
+  // left of it is the hit fractions it resets.
+  void createPredictiveContacts(btScalar) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
   // Kinematic bodies move only when game code moves them, and SyncBody updates their bounds then.
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
