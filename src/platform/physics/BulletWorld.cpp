@@ -161,10 +161,38 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
   // Kinematic bodies move only when game code moves them, and SyncBody updates their bounds then.
   void updateAabbs() override {
+    stepped_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+      if (!body->isActive() || body->isKinematicObject()) continue;
+      updateSingleAabb(body);
+      stepped_.push_back(body);
     }
+  }
+
+  // A vehicle's wheels keep the boxes they found while no other solid object's bounds changed:
+  // a count of the changes that game code's changes made (solid objects added, removed, moved
+  // or reshaped), and the bodies whose bounds this step's own pass moved.
+  std::uint64_t boundsChanges() const { return boundsChanges_; }
+  const std::vector<const btCollisionObject*>& stepped() const { return stepped_; }
+  void BoundsChanged(const btCollisionObject& o) {
+    if (o.hasContactResponse()) ++boundsChanges_;
+  }
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    BoundsChanged(*o);
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    BoundsChanged(*o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    BoundsChanged(*body);
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    BoundsChanged(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
   }
   // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
   // of bodies holds every kinematic one.
@@ -207,6 +235,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     btVector3 lo, hi;
   };
   std::vector<Reach> reach_;  // where each dynamic body can reach in this step
+  std::uint64_t boundsChanges_ = 0;
+  std::vector<const btCollisionObject*> stepped_;
 };
 
 // The step in which a collision object's pose or shape last changed (its user index 3).
@@ -620,7 +650,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     if (body.kinematic) {
       UpdateRoomyBounds(b, pose.rotation, body.room);
     } else {
-      world_->updateSingleAabb(&b);
+      Rebound(b);
     }
     body.pose = pose;
     b.setUserIndex3(Step32());
@@ -674,7 +704,7 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
     if (key.trigger) {
       UpdateRoomyBounds(o, pose.rotation, solo.room);
     } else {
-      world_->updateSingleAabb(&o);
+      Rebound(o);
     }
     solo.pose = pose;
     o.setUserIndex3(Step32());
@@ -724,6 +754,21 @@ void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotat
   const btVector3 reach = center.absolute() + half.absolute();
   room.turnReach = 4.0f * (reach.x() + reach.y() + reach.z());
   broadphase_->setAabb(o.getBroadphaseHandle(), room.lo, room.hi, dispatcher_.get());
+  static_cast<StepWorld&>(*world_).BoundsChanged(o);
+}
+
+// Exact bounds for a collision object that game code moved.
+void BulletWorld::Rebound(btCollisionObject& o) {
+  world_->updateSingleAabb(&o);
+  static_cast<StepWorld&>(*world_).BoundsChanged(o);
+}
+
+std::uint64_t BulletWorld::boundsChanges() const {
+  return static_cast<const StepWorld&>(*world_).boundsChanges();
+}
+
+const std::vector<const btCollisionObject*>& BulletWorld::steppedBodies() const {
+  return static_cast<const StepWorld&>(*world_).stepped();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,6 +76,12 @@ class BulletWorld {
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
   // Steps taken so far (a vehicle's wheels reuse what they found within one step).
   std::uint64_t steps() const { return steps_; }
+  // A vehicle's wheels keep the boxes they found across steps while no other solid object's
+  // bounds in the broadphase changed: a count of the changes game code's changes made (solid
+  // objects added, removed, moved or reshaped), and the dynamic bodies whose bounds the current
+  // step moved.
+  std::uint64_t boundsChanges() const;
+  const std::vector<const btCollisionObject*>& steppedBodies() const;
 
   // The collider that a collision object (and compound child index) stands for.
   HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -210,6 +216,7 @@ class BulletWorld {
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
   void UpdateRoomyBounds(btCollisionObject& object, const glm::quat& rotation, Room& room);
+  void Rebound(btCollisionObject& object);
   void WriteBack();
   void CollectTouching();
   void ReadTouching(Solo& trigger);
