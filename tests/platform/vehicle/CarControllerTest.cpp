@@ -184,6 +184,9 @@ TEST(CarController, StandingStillItsWheelsFindWhatChangedUnderThem) {
     std::function<void(BusScene&, engine::Object&, engine::BoxCollider&)> change;
     float standsAfter;  // and after it
   };
+  auto putUnder = [](BusScene&, engine::Object& deck, engine::BoxCollider&) {
+    deck.transform().localPosition = {0, 0.2f, 0.6f};  // its top 0.3 m above the road's
+  };
   const Case cases[] = {
       {"a kinematic deck raised a centimetre a frame",
        true,
@@ -197,33 +200,9 @@ TEST(CarController, StandingStillItsWheelsFindWhatChangedUnderThem) {
          }
        },
        0.3f},
-      {"a static deck raised at once",
-       false,
-       {0, -0.2f, 0},
-       true,
-       0,
-       [](BusScene&, engine::Object& deck, engine::BoxCollider&) {
-         deck.transform().localPosition = {0, 0.2f, 0.6f};
-       },
-       0.3f},
-      {"a kinematic deck brought from afar",
-       true,
-       {60, 0.3f, 0},
-       true,
-       0,
-       [](BusScene&, engine::Object& deck, engine::BoxCollider&) {
-         deck.transform().localPosition = {0, 0.2f, 0.6f};
-       },
-       0.3f},
-      {"a static deck brought from afar",
-       false,
-       {60, 0.3f, 0},
-       true,
-       0,
-       [](BusScene&, engine::Object& deck, engine::BoxCollider&) {
-         deck.transform().localPosition = {0, 0.2f, 0.6f};
-       },
-       0.3f},
+      {"a static deck raised at once", false, {0, -0.2f, 0}, true, 0, putUnder, 0.3f},
+      {"a kinematic deck brought from afar", true, {60, 0.3f, 0}, true, 0, putUnder, 0.3f},
+      {"a static deck brought from afar", false, {60, 0.3f, 0}, true, 0, putUnder, 0.3f},
       {"a deck's collider enabled",
        false,
        {0, 0.3f, 0},
