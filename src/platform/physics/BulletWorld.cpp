@@ -150,12 +150,49 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     m_islandManager =
         new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
   }
+  // No body has a motion state: Step reads the bodies' poses and writes them back itself.
+  void synchronizeMotionStates() override {}
+  // No body has a motion threshold for continuous collision (none is set), so Bullet's pass
+  // would only predict each dynamic body's motion to find it under a threshold of zero: what is
+  // left of it is the hit fractions it resets.
+  void createPredictiveContacts(btScalar) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
   // Kinematic bodies move only when game code moves them, and SyncBody updates their bounds then.
   void updateAabbs() override {
+    stepped_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+      if (!body->isActive() || body->isKinematicObject()) continue;
+      updateSingleAabb(body);
+      stepped_.push_back(body);
     }
+  }
+
+  // A vehicle's wheels keep the boxes they found while no other solid object's bounds changed:
+  // a count of the changes that game code's changes made (solid objects added, removed, moved
+  // or reshaped), and the bodies whose bounds this step's own pass moved.
+  std::uint64_t boundsChanges() const { return boundsChanges_; }
+  const std::vector<const btCollisionObject*>& stepped() const { return stepped_; }
+  void BoundsChanged(const btCollisionObject& o) {
+    if (o.hasContactResponse()) ++boundsChanges_;
+  }
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    BoundsChanged(*o);
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    BoundsChanged(*o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    BoundsChanged(*body);
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    BoundsChanged(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
   }
   // Bodies change between kinematic and dynamic only out of the world (Configure), so the list
   // of bodies holds every kinematic one.
@@ -198,6 +235,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     btVector3 lo, hi;
   };
   std::vector<Reach> reach_;  // where each dynamic body can reach in this step
+  std::uint64_t boundsChanges_ = 0;
+  std::vector<const btCollisionObject*> stepped_;
 };
 
 // The step in which a collision object's pose or shape last changed (its user index 3).
@@ -207,7 +246,8 @@ int MovedAt(const btBroadphaseProxy* proxy) {
 
 // The world's narrow phase leaves out every pair with a trigger: CollectTouching tests those
 // pairs, after the step, in the triggers' own pair caches, and a trigger's contacts push nothing,
-// so testing them in the step too would only do the same work twice.
+// so testing them in the step too would only do the same work twice. The pairs are walked here
+// in their cache's order, as Bullet's own walk does, each tested with Bullet's near callback.
 //
 // A trigger pair whose two objects have not moved since it was last tested keeps its contacts:
 // the test of two unchanged boxes finds what it found before, so it is not run again (a street
@@ -217,38 +257,54 @@ int MovedAt(const btBroadphaseProxy* proxy) {
 // with the poses the objects rest at.
 class StepDispatcher final : public btCollisionDispatcher {
  public:
-  explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-    setNearCallback(&Near);
-  }
+  explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
 
-  // The narrow phase of a trigger's own pairs at this step.
-  void DispatchTriggerPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, int step) {
-    triggers_ = true;
-    step_ = step;
-    dispatchAllCollisionPairs(cache, info, this);
-    triggers_ = false;
-  }
-
- private:
-  static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                   const btDispatcherInfo& info) {
-    auto& self = static_cast<StepDispatcher&>(dispatcher);
-    if (!self.triggers_) {
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher*) override {
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
       if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
           kTriggers)
-        return;
-      defaultNearCallback(pair, dispatcher, info);
-      return;
+        continue;
+      defaultNearCallback(pair, *this, info);
     }
-    const int tested = pair.m_algorithm ? pair.m_internalTmpValue : 0;
-    if (tested > 0 && std::max(MovedAt(pair.m_pProxy0), MovedAt(pair.m_pProxy1)) + 1 < tested)
-      return;
-    defaultNearCallback(pair, dispatcher, info);
-    pair.m_internalTmpValue = self.step_;
   }
 
-  bool triggers_ = false;
-  int step_ = 0;
+  // The narrow phase of a trigger's own pairs at this step; whether it tested any.
+  bool DispatchTriggerPairs(btOverlappingPairCache& cache, const btDispatcherInfo& info, int step) {
+    bool tested = false;
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      const int last = pair.m_algorithm ? pair.m_internalTmpValue : 0;
+      if (last > 0 && std::max(MovedAt(pair.m_pProxy0), MovedAt(pair.m_pProxy1)) + 1 < last)
+        continue;
+      defaultNearCallback(pair, *this, info);
+      pair.m_internalTmpValue = step;
+      tested = true;
+    }
+    return tested;
+  }
+};
+
+// A trigger's collision object, counting the changes of its pair cache (a pair added or removed,
+// with its contacts): while no pair was added, removed or tested, its contacts are the same.
+class TriggerGhost final : public btPairCachingGhostObject {
+ public:
+  void addOverlappingObjectInternal(btBroadphaseProxy* other, btBroadphaseProxy* self) override {
+    ++changes_;
+    btPairCachingGhostObject::addOverlappingObjectInternal(other, self);
+  }
+  void removeOverlappingObjectInternal(btBroadphaseProxy* other, btDispatcher* dispatcher,
+                                       btBroadphaseProxy* self) override {
+    ++changes_;
+    btPairCachingGhostObject::removeOverlappingObjectInternal(other, dispatcher, self);
+  }
+  std::uint64_t changes() const { return changes_; }
+
+ private:
+  std::uint64_t changes_ = 0;
 };
 
 // Group and mask both ways, and a body never meets its own colliders or the triggers riding
@@ -408,7 +464,7 @@ void BulletWorld::AddSolo(Collider& collider, Body* body) {
   solo.key = KeyOf(collider, Pose{{}, {}, solo.pose.scale});
   solo.shape = MakeBox(solo.key.size, solo.pose.scale);
   if (collider.isTrigger) {
-    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    auto ghost = std::make_unique<TriggerGhost>();
     ghost->setCollisionFlags(ghost->getCollisionFlags() |
                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
     solo.collision = std::move(ghost);
@@ -594,7 +650,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     if (body.kinematic) {
       UpdateRoomyBounds(b, pose.rotation, body.room);
     } else {
-      world_->updateSingleAabb(&b);
+      Rebound(b);
     }
     body.pose = pose;
     b.setUserIndex3(Step32());
@@ -648,7 +704,7 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
     if (key.trigger) {
       UpdateRoomyBounds(o, pose.rotation, solo.room);
     } else {
-      world_->updateSingleAabb(&o);
+      Rebound(o);
     }
     solo.pose = pose;
     o.setUserIndex3(Step32());
@@ -698,6 +754,21 @@ void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotat
   const btVector3 reach = center.absolute() + half.absolute();
   room.turnReach = 4.0f * (reach.x() + reach.y() + reach.z());
   broadphase_->setAabb(o.getBroadphaseHandle(), room.lo, room.hi, dispatcher_.get());
+  static_cast<StepWorld&>(*world_).BoundsChanged(o);
+}
+
+// Exact bounds for a collision object that game code moved.
+void BulletWorld::Rebound(btCollisionObject& o) {
+  world_->updateSingleAabb(&o);
+  static_cast<StepWorld&>(*world_).BoundsChanged(o);
+}
+
+std::uint64_t BulletWorld::boundsChanges() const {
+  return static_cast<const StepWorld&>(*world_).boundsChanges();
+}
+
+const std::vector<const btCollisionObject*>& BulletWorld::steppedBodies() const {
+  return static_cast<const StepWorld&>(*world_).stepped();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -781,38 +852,48 @@ HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex
   return {};
 }
 
+// A trigger's pairs are tested as they need (StepDispatcher) and its contacts read again only
+// when a pair was tested, added or removed since they were last read.
 void BulletWorld::CollectTouching() {
   current_.clear();
+  auto& dispatcher = static_cast<StepDispatcher&>(*dispatcher_);
   for (auto& solo : triggers_.all()) {
-    auto* ghost = static_cast<btPairCachingGhostObject*>(solo->collision.get());
-    btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
-    if (cache->getNumOverlappingPairs() == 0) continue;
+    auto& ghost = static_cast<TriggerGhost&>(*solo->collision);
+    btHashedOverlappingPairCache& cache = *ghost.getOverlappingPairCache();
+    if (cache.getNumOverlappingPairs() == 0) continue;
     // Bounding boxes overlap; contact points decide.
-    static_cast<StepDispatcher&>(*dispatcher_)
-        .DispatchTriggerPairs(cache, world_->getDispatchInfo(), Step32());
-    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      if (!pairs[i].m_algorithm) continue;
-      manifolds_.resize(0);
-      pairs[i].m_algorithm->getAllContactManifolds(manifolds_);
-      for (int m = 0; m < manifolds_.size(); ++m) {
-        const btPersistentManifold* manifold = manifolds_[m];
-        if (manifold->getNumContacts() == 0) continue;
-        const bool otherFirst = manifold->getBody0() != ghost;
-        const btCollisionObject* other = otherFirst ? manifold->getBody0() : manifold->getBody1();
-        const btManifoldPoint& pt = manifold->getContactPoint(0);
-        const HandleId otherCollider = ColliderOf(other, otherFirst ? pt.m_index0 : pt.m_index1);
-        if (!otherCollider.serial) continue;
-        if (solo->collider.serial < otherCollider.serial) {
-          current_.push_back({solo->collider, otherCollider});
-        } else {
-          current_.push_back({otherCollider, solo->collider});
-        }
-      }
-    }
+    const bool tested = dispatcher.DispatchTriggerPairs(cache, world_->getDispatchInfo(), Step32());
+    if (tested || ghost.changes() != solo->pairChanges) ReadTouching(*solo);
+    current_.insert(current_.end(), solo->touching.begin(), solo->touching.end());
   }
   std::sort(current_.begin(), current_.end());
   current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+}
+
+void BulletWorld::ReadTouching(Solo& solo) {
+  auto& ghost = static_cast<TriggerGhost&>(*solo.collision);
+  solo.pairChanges = ghost.changes();
+  solo.touching.clear();
+  btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    if (!pairs[i].m_algorithm) continue;
+    manifolds_.resize(0);
+    pairs[i].m_algorithm->getAllContactManifolds(manifolds_);
+    for (int m = 0; m < manifolds_.size(); ++m) {
+      const btPersistentManifold* manifold = manifolds_[m];
+      if (manifold->getNumContacts() == 0) continue;
+      const bool otherFirst = manifold->getBody0() != &ghost;
+      const btCollisionObject* other = otherFirst ? manifold->getBody0() : manifold->getBody1();
+      const btManifoldPoint& pt = manifold->getContactPoint(0);
+      const HandleId otherCollider = ColliderOf(other, otherFirst ? pt.m_index0 : pt.m_index1);
+      if (!otherCollider.serial) continue;
+      if (solo.collider.serial < otherCollider.serial) {
+        solo.touching.push_back({solo.collider, otherCollider});
+      } else {
+        solo.touching.push_back({otherCollider, solo.collider});
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

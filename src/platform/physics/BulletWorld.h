@@ -76,6 +76,12 @@ class BulletWorld {
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
   // Steps taken so far (a vehicle's wheels reuse what they found within one step).
   std::uint64_t steps() const { return steps_; }
+  // A vehicle's wheels keep the boxes they found across steps while no other solid object's
+  // bounds in the broadphase changed: a count of the changes game code's changes made (solid
+  // objects added, removed, moved or reshaped), and the dynamic bodies whose bounds the current
+  // step moved.
+  std::uint64_t boundsChanges() const;
+  const std::vector<const btCollisionObject*>& steppedBodies() const;
 
   // The collider that a collision object (and compound child index) stands for.
   HandleId ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -103,6 +109,13 @@ class BulletWorld {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float turnReach = 0;
   };
+  struct PairKey {
+    HandleId a, b;  // a.serial < b.serial
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    bool operator<(const PairKey& o) const {
+      return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
+    }
+  };
   // A collider with a collision object of its own: a static collider or a trigger.
   struct Solo {
     HandleId collider;
@@ -114,6 +127,9 @@ class BulletWorld {
     Pose pose;  // the object's world pose as last synchronised
     int group = 0, mask = 0;
     Room room;  // a moved trigger's bounds (UpdateRoomyBounds)
+    // A trigger's pairs with contacts as last read, and its pair cache's count of changes then.
+    std::vector<PairKey> touching;
+    std::uint64_t pairChanges = 0;
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -132,13 +148,6 @@ class BulletWorld {
     float mass = 0, drag = -1, angularDrag = -1;  // drag: the share of it that acts
     float dragShare = 1;
     std::vector<btActionInterface*> actions;
-  };
-  struct PairKey {
-    HandleId a, b;  // a.serial < b.serial
-    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
-    bool operator<(const PairKey& o) const {
-      return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
-    }
   };
   // Records in the order they were made (the order of every walk, so runs repeat exactly),
   // found by their component's serial. Erasing takes constant time: the slot empties and the
@@ -207,8 +216,10 @@ class BulletWorld {
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
   void UpdateRoomyBounds(btCollisionObject& object, const glm::quat& rotation, Room& room);
+  void Rebound(btCollisionObject& object);
   void WriteBack();
   void CollectTouching();
+  void ReadTouching(Solo& trigger);
   void Report(const std::vector<PairKey>& pairs, bool enter);
   void Deliver(HandleId self, HandleId other, bool enter);
   void Forget(HandleId collider);

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr btScalar kBoundsPad = 0.01f;  // m around a box's bounds, far more than rounding
-constexpr btScalar kRegionRoom = 1.0f;  // m around the four rays' bounds
+constexpr btScalar kRegionRoom = 3.0f;  // m around the four rays' bounds
 
 // Wheels stand on solid colliders only: never on triggers, never on their own chassis.
 //
@@ -21,12 +21,14 @@ constexpr btScalar kRegionRoom = 1.0f;  // m around the four rays' bounds
 // box's centre, and a whole road is one such box. The broadphase offers the candidates; each is
 // tested here and none is handed to Bullet's test.
 //
-// The candidates are asked for once per step for all four wheels: the vehicle places every
-// wheel's ray before it casts the first, and the bounds of the four rays (with a metre of room)
-// are searched once, so one search of the broadphase's trees serves the step instead of one per
-// wheel; a ray outside them (none is) would search again. Their boxes are
-// turned into the boxes' own spaces once per step too, and a ray tests only the boxes whose
-// object's bounds meet its own.
+// The candidates are the solid objects whose bounds in the broadphase meet a region around the
+// four rays (the vehicle places every wheel's ray before it casts the first). They serve the
+// steps after too, while the rays stay inside the region and no other solid object's bounds in
+// the broadphase changed (BulletWorld::boundsChanges, steppedBodies): then every object whose
+// box a ray can hit is among them. A candidate's boxes are placed again when it moved within
+// its bounds (a kinematic body's move is stamped on it; a dynamic body moves in the step). The
+// boxes are turned into their own spaces once, and a ray tests only the boxes whose bounds meet
+// its own; where two boxes are hit at the very same distance, the one found first counts.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(const BulletWorld& physics, btCollisionWorld& world,
@@ -60,17 +62,22 @@ class WheelRaycaster final : public btVehicleRaycaster {
     btTransform pose, inverse;
     btVector3 half;
   };
+  // A candidate object: its boxes (boxes_[first], and on) and the stamp of its last move when
+  // they were placed.
+  struct Candidate {
+    const btCollisionObject* object;
+    std::size_t first;
+    int movedAt;
+  };
 
-  // The boxes of the solid objects (not the chassis) whose bounds meet the region around this
-  // step's rays, in the broadphase's order and each compound's child order.
+  // The candidates for this ray: found again at a new step unless the ones found earlier serve
+  // it, and again within a step for a ray outside the region (none is).
   void Gather(const btVector3& from, const btVector3& to) {
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    const bool inside = lo.x() >= regionLo_.x() && lo.y() >= regionLo_.y() &&
-                        lo.z() >= regionLo_.z() && hi.x() <= regionHi_.x() &&
-                        hi.y() <= regionHi_.y() && hi.z() <= regionHi_.z();
-    if (step_ == physics_.steps() && inside) return;
+    const bool newStep = step_ != physics_.steps();
+    if (!newStep && Inside(lo, hi)) return;
     step_ = physics_.steps();
     for (int i = 0; vehicle_ && i < vehicle_->getNumWheels(); ++i) {
       const btWheelInfo& wheel = vehicle_->getWheelInfo(i);
@@ -82,31 +89,71 @@ class WheelRaycaster final : public btVehicleRaycaster {
       hi.setMax(start);
       hi.setMax(end);
     }
+    if (newStep && Inside(lo, hi) && Unchanged()) {
+      Replace();
+      return;
+    }
     const btVector3 room(kRegionRoom, kRegionRoom, kRegionRoom);
     regionLo_ = lo - room;
     regionHi_ = hi + room;
-    candidates_.clear();
+    changes_ = physics_.boundsChanges();
+    found_.clear();
     Collector collect(*this);
     world_.getBroadphase()->aabbTest(regionLo_, regionHi_, collect);
+    candidates_.clear();
     boxes_.clear();
-    for (const btCollisionObject* o : candidates_) AddBoxes(*o);
+    for (const btCollisionObject* o : found_) {
+      candidates_.push_back({o, boxes_.size(), o->getUserIndex3()});
+      PlaceBoxes(*o, boxes_.size());
+    }
   }
 
-  void AddBoxes(const btCollisionObject& o) {
-    auto add = [&](const btTransform& pose, const btCollisionShape& shape) {
+  bool Inside(const btVector3& lo, const btVector3& hi) const {
+    return lo.x() >= regionLo_.x() && lo.y() >= regionLo_.y() && lo.z() >= regionLo_.z() &&
+           hi.x() <= regionHi_.x() && hi.y() <= regionHi_.y() && hi.z() <= regionHi_.z();
+  }
+
+  // No solid object but the chassis changed its bounds since the candidates were found.
+  bool Unchanged() const {
+    if (physics_.boundsChanges() != changes_) return false;
+    const auto& stepped = physics_.steppedBodies();
+    return std::all_of(stepped.begin(), stepped.end(),
+                       [&](const btCollisionObject* o) { return o == chassis_; });
+  }
+
+  // The candidates' boxes where their objects are now: a kinematic body moved by game code
+  // since, any dynamic body (the step moves it before the wheels cast).
+  void Replace() {
+    for (Candidate& c : candidates_) {
+      const bool dynamic = !c.object->isStaticOrKinematicObject();
+      if (!dynamic && c.object->getUserIndex3() == c.movedAt) continue;
+      c.movedAt = c.object->getUserIndex3();
+      PlaceBoxes(*c.object, c.first);
+    }
+  }
+
+  // Writes the boxes of `o` from boxes_[first] on, in its compound's child order.
+  void PlaceBoxes(const btCollisionObject& o, std::size_t first) {
+    auto place = [&](const btTransform& pose, const btCollisionShape& shape) {
       const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
       btVector3 lo, hi;
       btTransformAabb(half, kBoundsPad, pose, lo, hi);
-      boxes_.push_back({&o, lo, hi, pose, pose.inverse(), half});
+      const Box box{&o, lo, hi, pose, pose.inverse(), half};
+      if (first < boxes_.size()) {
+        boxes_[first] = box;
+      } else {
+        boxes_.push_back(box);
+      }
+      ++first;
     };
     const btCollisionShape* shape = o.getCollisionShape();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      add(o.getWorldTransform(), *shape);
+      place(o.getWorldTransform(), *shape);
     } else if (shape->isCompound()) {
       const auto& compound = static_cast<const btCompoundShape&>(*shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE)
-          add(o.getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
+          place(o.getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
     }
   }
 
@@ -117,7 +164,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
       // Rays are of Bullet's default group and meet every group that takes them.
       if (o != owner.chassis_ && o->hasContactResponse() &&
           (proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter))
-        owner.candidates_.push_back(o);
+        owner.found_.push_back(o);
       return true;
     }
     WheelRaycaster& owner;
@@ -165,8 +212,10 @@ class WheelRaycaster final : public btVehicleRaycaster {
   const btCollisionObject* chassis_;
   const btRaycastVehicle* vehicle_ = nullptr;
   std::uint64_t step_ = 0;
-  btVector3 regionLo_{0, 0, 0}, regionHi_{0, 0, 0};
-  std::vector<const btCollisionObject*> candidates_;
+  std::uint64_t changes_ = 0;  // BulletWorld::boundsChanges when the candidates were found
+  btVector3 regionLo_{1, 1, 1}, regionHi_{-1, -1, -1};  // holds nothing until the first search
+  std::vector<const btCollisionObject*> found_;
+  std::vector<Candidate> candidates_;
   std::vector<Box> boxes_;
 };
 

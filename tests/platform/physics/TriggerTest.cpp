@@ -296,5 +296,52 @@ TEST(Trigger, APairAtRestForLongPartsAndMeetsAgainWhenTheBoxesDo) {
   }
 }
 
+// A volume at rest, riding a kinematic body on a kerb (as a street light's does) with the body's
+// hull at rest inside it, hears every change of what touches it though nothing of it moves: a
+// collider that leaves the world and comes back enters again, and one that joins the body enters.
+TEST(Trigger, AVolumeAtRestHearsWhatLeavesAndJoinsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(PassScene&, Object&)> leave, back;  // the scene, the kerb
+    std::string enters;
+  };
+  auto none = [](PassScene&, Object&) {};
+  const Case cases[] = {
+      {"the hull's collider disabled", [](PassScene& s, Object&) { s.hullBox.SetEnabled(false); },
+       [](PassScene& s, Object&) { s.hullBox.SetEnabled(true); }, "Hull"},
+      {"the hull deactivated", [](PassScene& s, Object&) { s.hull.SetActive(false); },
+       [](PassScene& s, Object&) { s.hull.SetActive(true); }, "Hull"},
+      {"the hull's body disabled", [](PassScene& s, Object&) { s.body.SetEnabled(false); },
+       [](PassScene& s, Object&) { s.body.SetEnabled(true); }, "Hull"},
+      {"the kerb's collider disabled",
+       [](PassScene&, Object& kerb) { kerb.GetComponent<BoxCollider>()->SetEnabled(false); },
+       [](PassScene&, Object& kerb) { kerb.GetComponent<BoxCollider>()->SetEnabled(true); },
+       "Kerb"},
+      {"a collider joins the body", none,
+       [](PassScene& s, Object&) {
+         s.world.Add<BoxCollider>(s.world.Create("Roof", &s.mover)).size = {0.5f, 0.5f, 0.5f};
+       },
+       "Roof"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PassScene s;
+    s.body.SetVelocity({0, 0, 0});
+    s.mover.transform().localPosition = {0, 0, 0};
+    Object& kerb = s.world.Create("Kerb");
+    kerb.transform().localPosition = {0, -1.2f, 0};  // its top 0.3 m into the volume
+    s.world.Add<BoxCollider>(kerb).size = {4, 1, 4};
+    s.world.Add<Rigidbody>(s.volume).isKinematic = true;
+    s.world.RunFor(3);  // the hull's body falls asleep
+    ASSERT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "enter:Kerb"}));
+    c.leave(s, kerb);
+    s.world.RunFor(1);
+    EXPECT_EQ(s.atVolume.reports.size(), 2u);  // leaving the world is no exit
+    c.back(s, kerb);
+    s.world.RunFor(0.1);
+    EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "enter:Kerb", "enter:" + c.enters}));
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

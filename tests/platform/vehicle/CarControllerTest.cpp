@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../physics/TriggerProbe.h"
 #include "BusScene.h"
@@ -169,6 +170,71 @@ TEST(CarController, SnappedToAStopAndFrozenTheBusStaysExactlyThere) {
   s.world.RunFor(3.0);
   EXPECT_GT(s.car.speedKmh(), 10.0f);
   EXPECT_GT(glm::length(s.bus.transform().position() - at), 5.0f);
+}
+
+// The wheels stand on what is under them now, whatever changed there while the bus stood still:
+// a deck (4 x 10 m, 0.2 m thick, under all four wheels) raised, moved in, enabled or taken away.
+TEST(CarController, StandingStillItsWheelsFindWhatChangedUnderThem) {
+  struct Case {
+    const char* name;
+    bool kinematic;  // the deck rides a kinematic body
+    glm::vec3 at;    // where the deck's top is at first
+    bool enabled;    // the deck's collider at first
+    float standsAt;  // the bus's height before the change
+    std::function<void(BusScene&, engine::Object&, engine::BoxCollider&)> change;
+    float standsAfter;  // and after it
+  };
+  auto putUnder = [](BusScene&, engine::Object& deck, engine::BoxCollider&) {
+    deck.transform().localPosition = {0, 0.2f, 0.6f};  // its top 0.3 m above the road's
+  };
+  const Case cases[] = {
+      {"a kinematic deck raised a centimetre a frame",
+       true,
+       {0, -0.2f, 0},
+       true,
+       0,
+       [](BusScene& s, engine::Object& deck, engine::BoxCollider&) {
+         for (int i = 1; i <= 50; ++i) {
+           deck.transform().localPosition = {0, -0.3f + 0.01f * i, 0.6f};
+           s.world.Frames(1);
+         }
+       },
+       0.3f},
+      {"a static deck raised at once", false, {0, -0.2f, 0}, true, 0, putUnder, 0.3f},
+      {"a kinematic deck brought from afar", true, {60, 0.3f, 0}, true, 0, putUnder, 0.3f},
+      {"a static deck brought from afar", false, {60, 0.3f, 0}, true, 0, putUnder, 0.3f},
+      {"a deck's collider enabled",
+       false,
+       {0, 0.3f, 0},
+       false,
+       0,
+       [](BusScene&, engine::Object&, engine::BoxCollider& box) { box.SetEnabled(true); },
+       0.3f},
+      {"the deck it stands on taken away",
+       false,
+       {0, 0.3f, 0},
+       true,
+       0.3f,
+       [](BusScene&, engine::Object&, engine::BoxCollider& box) { box.SetEnabled(false); },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusScene s;
+    engine::Object& deck = s.world.Create("Deck");
+    deck.transform().localPosition = c.at + glm::vec3(0, -0.1f, 0.6f);
+    auto& box = s.world.Add<engine::BoxCollider>(deck);
+    box.size = {4, 0.2f, 10};
+    box.SetEnabled(c.enabled);
+    if (c.kinematic) s.world.Add<engine::Rigidbody>(deck).isKinematic = true;
+    s.Settle();
+    s.world.RunFor(1.0);
+    ASSERT_NEAR(s.bus.transform().position().y, c.standsAt, 0.05f);
+    c.change(s, deck, box);
+    s.world.RunFor(1.5);
+    EXPECT_NEAR(s.bus.transform().position().y, c.standsAfter, 0.05f);
+    EXPECT_NEAR(s.bus.transform().position().z, 0.0f, 0.1f);
+  }
 }
 
 TEST(CarController, WithoutARigidbodyItSaysWhatIsMissing) {
