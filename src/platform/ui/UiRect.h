@@ -18,16 +18,20 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiRectField.h"
 
 namespace engine {
 
 class UiRect : public Component {
  public:
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 sizeDelta{100.0f, 100.0f};
-  glm::vec2 anchoredPosition{0.0f};
+  UiRect();
+  ~UiRect() override;
+
+  UiRectField anchorMin{glm::vec2(0.5f, 0.5f)};
+  UiRectField anchorMax{glm::vec2(0.5f, 0.5f)};
+  UiRectField pivot{glm::vec2(0.5f, 0.5f)};
+  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f)};
+  UiRectField anchoredPosition{glm::vec2(0.0f)};
 
   static void Describe(TypeInfo<UiRect>& t);
 };
