@@ -80,8 +80,10 @@ class LevelPilot {
   bool Attach();
   void Record(const std::string& what);
   void Observe();
-  // Presses a button once it can take a press for the reaction time; true when pressed now.
-  bool PressWhenShown(engine::Button* button, double& shownSince, const std::string& event);
+  // Presses a button once it can take a press for the reaction time, recording event() (named
+  // only then); true when pressed now.
+  bool PressWhenShown(engine::Button* button, double& shownSince,
+                      const std::function<std::string()>& event);
   void Drive();
   void ReleaseControls();
   // Metres of road ahead of the bus's front up to the nearest traffic car going its way.

@@ -14,6 +14,8 @@
 // applies to the children too (a pressed button shrinks with its label). The Transform's
 // position and rotation do not move UI elements. An object under a canvas without a UiRect
 // fills its parent's rect (a plain grouping object).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -27,13 +29,19 @@ class UiRect : public Component {
   UiRect();
   ~UiRect() override;
 
-  UiRectField anchorMin{glm::vec2(0.5f, 0.5f)};
-  UiRectField anchorMax{glm::vec2(0.5f, 0.5f)};
-  UiRectField pivot{glm::vec2(0.5f, 0.5f)};
-  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f)};
-  UiRectField anchoredPosition{glm::vec2(0.0f)};
+  UiRectField anchorMin{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField anchorMax{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField pivot{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f), revision_};
+  UiRectField anchoredPosition{glm::vec2(0.0f), revision_};
+
+  // The layout clock's reading (UiRectField::Clock) at the last write of a field.
+  std::uint64_t revision() const { return revision_; }
 
   static void Describe(TypeInfo<UiRect>& t);
+
+ private:
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

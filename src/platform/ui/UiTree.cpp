@@ -38,15 +38,19 @@ void UiTree::Update(const Canvas& canvas, glm::vec2 screen) {
     Build(canvas);
     return;
   }
-  if (rectFields_ != UiRectField::Clock() || transforms_ != Transform::ChangeClock()) {
+  const bool rectsChanged = rectFields_ != UiRectField::Clock();
+  const bool transformsChanged = transforms_ != Transform::ChangeClock();
+  if (rectsChanged || transformsChanged) {
     rectFields_ = UiRectField::Clock();
     transforms_ = Transform::ChangeClock();
-    Relayout();
+    Relayout(rectsChanged, transformsChanged);
   }
 }
 
 void UiTree::Build(const Canvas& canvas) {
   elements_.clear();
+  lastAsked_ = nullptr;
+  stamps_.clear();
   graphics_.clear();
   index_.clear();
   Add(canvas.gameObject(), -1);
@@ -64,42 +68,35 @@ void UiTree::Add(const Object& object, int parent) {
   e.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - e.firstGraphic;
   e.selectable = object.GetComponent<Selectable>() != nullptr;
   elements_.push_back(e);
-  LayOut(elements_.back());
+  stamps_.push_back({&object.transform(), 0});
+  LayOut(i);
   index_.emplace(&object, i);
   for (const Object* child : object.children())
     if (child->activeSelf()) Add(*child, static_cast<int>(i));
 }
 
-void UiTree::LayOut(Element& e) {
+void UiTree::LayOut(std::size_t i) {
+  Element& e = elements_[i];
   e.node = e.parent < 0 ? UiNode::Root(screen_, canvasScale_)
                         : elements_[static_cast<std::size_t>(e.parent)].node.Child(*e.object);
   e.box = e.node.ToScreen(canvasScale_);
-  e.stamp = e.object->transform().changeStamp();
-  if (e.rect) {
-    e.fields[0] = e.rect->anchorMin;
-    e.fields[1] = e.rect->anchorMax;
-    e.fields[2] = e.rect->pivot;
-    e.fields[3] = e.rect->sizeDelta;
-    e.fields[4] = e.rect->anchoredPosition;
-  }
+  e.rectRevision = e.rect ? e.rect->revision() : 0;
+  stamps_[i].stamp = stamps_[i].transform->changeStamp();
 }
 
 // The canvas's own node depends on the screen alone; every other element on its parent's node,
-// its rect's fields and its localScale (a write of which gives its transform a new stamp).
-void UiTree::Relayout() {
+// its rect's fields (a write of which sets the rect's revision) and its localScale (a write of
+// which gives its transform a new stamp).
+void UiTree::Relayout(bool rectsChanged, bool transformsChanged) {
   redone_.assign(elements_.size(), 0);
   for (std::size_t i = 1; i < elements_.size(); ++i) {
-    Element& e = elements_[i];
-    bool again = redone_[static_cast<std::size_t>(e.parent)] ||
-                 e.object->transform().changeStamp() != e.stamp;
-    if (!again && e.rect) {
-      const UiRect& r = *e.rect;
-      again = e.fields[0] != r.anchorMin.get() || e.fields[1] != r.anchorMax.get() ||
-              e.fields[2] != r.pivot.get() || e.fields[3] != r.sizeDelta.get() ||
-              e.fields[4] != r.anchoredPosition.get();
-    }
+    const Element& e = elements_[i];
+    const bool again =
+        redone_[static_cast<std::size_t>(e.parent)] ||
+        (transformsChanged && stamps_[i].transform->changeStamp() != stamps_[i].stamp) ||
+        (rectsChanged && e.rect && e.rect->revision() != e.rectRevision);
     if (!again) continue;
-    LayOut(e);
+    LayOut(i);
     redone_[i] = 1;
   }
 }
@@ -126,9 +123,14 @@ Object* UiTree::HitAt(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
 
 std::optional<UiBox> UiTree::RectOf(const Canvas& canvas, const Object& object, glm::vec2 screen) {
   Update(canvas, screen);
-  const auto it = index_.find(&object);
-  if (it == index_.end()) return std::nullopt;
-  return elements_[it->second].box;
+  // The same few controls are asked for over and over (the focused one, the steering wheel).
+  if (&object != lastAsked_) {
+    const auto it = index_.find(&object);
+    lastAsked_ = &object;
+    lastFound_ = it == index_.end() ? -1 : static_cast<int>(it->second);
+  }
+  if (lastFound_ < 0) return std::nullopt;
+  return elements_[static_cast<std::size_t>(lastFound_)].box;
 }
 
 }  // namespace engine

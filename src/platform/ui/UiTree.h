@@ -26,6 +26,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Object;
+class Transform;
 class UiRect;
 
 class UiTree {
@@ -48,8 +49,7 @@ class UiTree {
     int parent;          // index; -1 for the canvas's own object
     UiNode node;
     UiBox box;                                 // screen pixels
-    std::uint64_t stamp;                       // the transform's change stamp when laid out
-    glm::vec2 fields[5];                       // the UiRect's fields when laid out
+    std::uint64_t rectRevision;                // the UiRect's revision when laid out
     std::uint32_t firstGraphic, graphicCount;  // in graphics_
     bool selectable;
   };
@@ -57,13 +57,22 @@ class UiTree {
   void Update(const Canvas& canvas, glm::vec2 screen);
   void Build(const Canvas& canvas);
   void Add(const Object& object, int parent);
-  void Relayout();
-  // Lays the element out from its parent's node and notes what it was laid out from.
-  void LayOut(Element& e);
+  void Relayout(bool rectsChanged, bool transformsChanged);
+  // Lays element i out from its parent's node and notes what it was laid out from.
+  void LayOut(std::size_t i);
 
   std::vector<Element> elements_;
+  // The elements' transforms and their change stamps when laid out, kept apart from the
+  // elements for the walk that looks for a change.
+  struct Stamp {
+    const Transform* transform;
+    std::uint64_t stamp;
+  };
+  std::vector<Stamp> stamps_;
   std::vector<Graphic*> graphics_;
   std::unordered_map<const Object*, std::uint32_t> index_;
+  const Object* lastAsked_ = nullptr;  // RectOf's last object, and its index (-1: none)
+  int lastFound_ = -1;
   std::vector<char> redone_;  // Relayout's scratch: the element was laid out again
   float canvasScale_ = 1;
   // What the tree was made from.

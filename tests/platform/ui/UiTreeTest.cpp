@@ -215,6 +215,19 @@ TEST(UiTreeTest, EveryChangeReachesTheHitTestsAndRects) {
   Screen::height = 720;
 }
 
+// A control asked for again, after a change that gave it another place in the tree, is found
+// in its new place (the pilot and the focus ask for the same control over and over).
+TEST(UiTreeTest, TheSameControlAskedAgainIsLookedUpAgain) {
+  Ui ui;
+  const glm::vec2 screen = Screen::size();
+  UiLayout::ScreenRect(ui.button, screen);
+  ui.button.SetParent(&ui.canvas, false);  // now the canvas's last child, at the canvas's centre
+  const auto rect = UiLayout::ScreenRect(ui.button, screen);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->center(), screen / 2.0f + glm::vec2(-100, 0));
+  ExpectFresh("after the move");
+}
+
 // Looks at the UI where its object is when it is switched off (as a held button's release
 // bindings do when it goes).
 class LookOnDisable : public Behaviour {
