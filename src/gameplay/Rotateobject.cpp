@@ -1,5 +1,8 @@
 #include "gameplay/Rotateobject.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -13,7 +16,13 @@ void Rotateobject::Start() {
 }
 
 void Rotateobject::Update() {
-  transform().Rotate(kUp, speed * static_cast<float>(engine::Time::deltaTime));
+  const float degrees = speed * static_cast<float>(engine::Time::deltaTime);
+  if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(stepDegrees_)) {
+    stepDegrees_ = degrees;
+    step_ = glm::angleAxis(glm::radians(degrees), glm::normalize(kUp));  // as Transform::Rotate
+  }
+  engine::Transform& t = transform();
+  t.localRotation = glm::normalize(t.localRotation.get() * step_);
 }
 
 void Rotateobject::Describe(engine::TypeInfo<Rotateobject>& t) {

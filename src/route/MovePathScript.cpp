@@ -16,13 +16,14 @@ void MovePathScript::Update() {
   const float dt = static_cast<float>(engine::Time::deltaTime);
   engine::Transform& me = transform();
 
-  const float d = glm::distance(me.position(), node);
-  me.SetPosition(MoveTowards(me.position(), node, speed * dt));
+  // The pose before the step (its rotation is the one the move leaves).
+  const engine::Transform::Pose was = me.world();
+  const float d = glm::distance(was.position, node);
+  me.SetPosition(MoveTowards(was.position, node, speed * dt));
   // Turn part of the way toward the node: the full turn, looked up from the new position...
-  const glm::quat from = me.rotation();
   me.LookAt(node);
   // ...then only the share due this frame.
-  me.SetRotation(glm::slerp(from, me.rotation(), std::min(dt * rotationSpeed, 1.0f)));
+  me.SetRotation(glm::slerp(was.rotation, me.rotation(), std::min(dt * rotationSpeed, 1.0f)));
 
   if (d <= reachDisance) ++currentWayPointID;
   if (currentWayPointID >= nodes.size()) currentWayPointID = 0;

@@ -49,6 +49,35 @@ TEST(Rotateobject, StartsAtARandomAngleAndTurnsBySpeedTimesGameTime) {
   EXPECT_NEAR(Yaw(replayed.gameObject()), start, 1e-4);
 }
 
+// A prop's turn follows a change of its speed or of the frame's length from the very frame it
+// happens in: each frame it is where Transform::Rotate by speed x frame time puts a twin that
+// started where it started, bit for bit, through speed changes, a slower game, a pause and back.
+TEST(Rotateobject, TurnsBySpeedTimesFrameTimeThroughSpeedAndTimeScaleChanges) {
+  World w(0.02);
+  auto& prop = w.Spawn<Rotateobject>("Sign");
+  prop.speed = 25;
+  w.Frames(1);
+  engine::Object& twin = w.Create("Twin");
+  twin.transform().localRotation = prop.transform().localRotation.get();
+  struct Phase {
+    float speed, timeScale;
+    int frames;
+  };
+  const Phase phases[] = {{25, 1, 30}, {-40, 1, 20}, {-40, 0.5f, 20}, {-40, 0, 5},
+                          {90, 0, 5},  {90, 1, 20},  {25, 1, 10}};
+  for (const Phase& p : phases) {
+    prop.speed = p.speed;
+    engine::Time::timeScale = p.timeScale;
+    for (int f = 0; f < p.frames; ++f) {
+      w.Frames(1);
+      twin.transform().Rotate({0, 1, 0}, p.speed * static_cast<float>(engine::Time::deltaTime));
+      ASSERT_EQ(prop.transform().localRotation.get(), twin.transform().localRotation.get())
+          << "speed " << p.speed << ", time scale " << p.timeScale << ", frame " << f;
+    }
+  }
+  engine::Time::timeScale = 1;
+}
+
 // With all three axes enabled every frame is three rotations by the same angle, about the
 // local x, then y, then z axis; Instance is the last one started.
 TEST(ObjectRotation, AllThreeAxesTurnByTheSameAngleInTheOrderXYZ) {

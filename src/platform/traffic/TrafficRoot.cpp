@@ -24,9 +24,34 @@ bool Drivable(const Object* lane) {
   return lane && lane->childCount() >= 2;
 }
 
-void Face(Object& car, const glm::vec3& target) {
-  const glm::vec3 from = car.transform().position();
-  if (glm::length(target - from) > 1e-4f) car.transform().LookAt(target);
+// The rotation that turns +Z toward `dir` keeping +X level, as Transform::LookAt with the up hint
+// +Y gives: a turn about the vertical toward dir on the ground, then a tilt about the turned +X
+// to dir's slope, each from its half angle's cosine and sine (no matrix, no trigonometry).
+// Nothing for a dir too steep to have a heading on the ground.
+bool Heading(glm::vec3 dir, glm::quat& out) {
+  const float ground = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+  if (!(ground > 1e-6f)) return false;
+  const float c = dir.z / ground, s = dir.x / ground;  // the turn's cosine and sine
+  // Proportional to the half angle's (cosine, sine); the pair that keeps its precision.
+  glm::vec2 turn = c >= 0 ? glm::vec2(1 + c, s) : glm::vec2(s, 1 - c) * (s < 0 ? -1.0f : 1.0f);
+  turn /= std::sqrt(glm::dot(turn, turn));
+  glm::vec2 tilt(std::sqrt(ground * ground + dir.y * dir.y) + ground, -dir.y);
+  tilt /= std::sqrt(glm::dot(tilt, tilt));
+  out = glm::quat(turn.x * tilt.x, turn.x * tilt.y, turn.y * tilt.x, -turn.y * tilt.y);
+  return true;
+}
+
+// Sets the car down at `at` (world), turned toward `target` (unless it stands on it).
+void Place(Transform& t, const glm::vec3& at, const glm::vec3& target) {
+  t.SetPosition(at);
+  const glm::vec3 dir = target - at;
+  if (glm::length(dir) <= 1e-4f) return;
+  glm::quat heading;
+  if (Heading(dir, heading)) {
+    t.SetRotation(heading);
+  } else {
+    t.LookAt(target);
+  }
 }
 
 glm::vec2 Ground(const glm::vec3& v) {
@@ -61,7 +86,8 @@ float Extent(const TrafficRoot::Footprint& f, glm::vec2 axis) {
 
 // The signed distance from a to b along a loop of the given length, in (-length/2, length/2].
 float Ahead(float from, float to, float length) {
-  float d = std::fmod(to - from, length);
+  float d = to - from;
+  if (std::abs(d) >= length) d = std::fmod(d, length);  // fmod leaves a smaller one as it is
   if (d < 0) d += length;
   if (d > 0.5f * length) d -= length;
   return d;
@@ -70,17 +96,16 @@ float Ahead(float from, float to, float length) {
 }  // namespace
 
 TrafficRoot::Footprint TrafficRoot::FootprintOf(const Object& object) {
-  const Transform& t = object.transform();
+  const Transform::Pose& w = object.transform().world();
   Footprint f;
   glm::vec3 centre(0.0f);
   if (const auto* box = object.GetComponent<BoxCollider>()) {
-    const glm::vec3 scale = t.world().scale;
-    f.halfLength = 0.5f * std::abs(box->size.z * scale.z);
-    f.halfWidth = 0.5f * std::abs(box->size.x * scale.x);
-    centre = box->center * scale;
+    f.halfLength = 0.5f * std::abs(box->size.z * w.scale.z);
+    f.halfWidth = 0.5f * std::abs(box->size.x * w.scale.x);
+    centre = box->center * w.scale;
   }
-  f.centre = Ground(t.position() + t.rotation() * centre);
-  glm::vec2 forward = Ground(t.forward());
+  f.centre = Ground(w.position + w.rotation * centre);
+  glm::vec2 forward = Ground(w.rotation * glm::vec3(0, 0, 1));
   forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec2(0, 1);
   f.forward = forward;
   f.right = {forward.y, -forward.x};  // +X for a heading of +Z
@@ -143,9 +168,9 @@ void TrafficRoot::Start() {
     const int perLane = (cars.size() - 1 - i % laneCount) / laneCount + 1;
     const int waypoints = lane->childCount();
     const int start = onLane * waypoints / perLane;
-    car->transform().SetPosition(lane->GetChild(start).transform().position());
     const int target = (start + 1) % waypoints;
-    Face(*car, lane->GetChild(target).transform().position());
+    Place(car->transform(), lane->GetChild(start).transform().position(),
+          lane->GetChild(target).transform().position());
     drivers_.push_back({car, i % laneCount, target, speed});
   }
 }
@@ -277,38 +302,38 @@ float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range, 
 }
 
 void TrafficRoot::Move(Driver& d, float distance) {
-  Object* car = d.car.get();
-  Object* lane = lanes_[static_cast<std::size_t>(d.lane)].object.get();
-  d.target %= lane->childCount();
+  Transform& t = d.car->transform();
+  const Object* lane = lanes_[static_cast<std::size_t>(d.lane)].object.get();
+  const int waypoints = lane->childCount();
+  d.target %= waypoints;
   // Distance left over at a waypoint carries on toward the next one, so speed stays even.
   float remaining = distance;
-  for (int guard = 0; remaining > 0 && guard < lane->childCount(); ++guard) {
-    const glm::vec3 pos = car->transform().position();
+  for (int guard = 0; remaining > 0 && guard < waypoints; ++guard) {
+    const glm::vec3 pos = t.position();
     const glm::vec3 goal = lane->GetChild(d.target).transform().position();
     const float left = glm::length(goal - pos);
     if (left > remaining + kArriveEpsilon) {
-      car->transform().SetPosition(pos + (goal - pos) * (remaining / left));
       // Back on its way after a push: it heads for the waypoint again.
-      Face(*car, goal);
+      Place(t, pos + (goal - pos) * (remaining / left), goal);
       break;
     }
-    car->transform().SetPosition(goal);
     remaining -= left;
-    d.target = (d.target + 1) % lane->childCount();
-    Face(*car, lane->GetChild(d.target).transform().position());
+    d.target = (d.target + 1) % waypoints;
+    Place(t, goal, lane->GetChild(d.target).transform().position());
   }
 }
 
 void TrafficRoot::FixedUpdate() {
   const float dt = static_cast<float>(Time::fixedDeltaTime);
   // What is on the road this step: the cars (by driver) and the bodies of the car controllers.
-  std::vector<Footprint> carPrints;
-  carPrints.reserve(drivers_.size());
+  std::vector<Footprint>& carPrints = carPrints_;
+  carPrints.clear();
   for (Driver& d : drivers_)
     carPrints.push_back(d.car && Drivable(lanes_[static_cast<std::size_t>(d.lane)].object.get())
                             ? PrintOf(d)
                             : Footprint{{1e9f, 1e9f}});
-  std::vector<Footprint> bodies;
+  std::vector<Footprint>& bodies = bodies_;
+  bodies.clear();
   for (const CarController* c : LiveList<CarController>::All())
     if (&c->engine() == &engine() && c->isActiveAndEnabled())
       bodies.push_back(FootprintOf(c->gameObject()));

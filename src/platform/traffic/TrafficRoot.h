@@ -100,6 +100,8 @@ class TrafficRoot : public Behaviour {
   std::vector<Lane> lanes_;
   std::vector<Driver> drivers_;
   std::vector<int> holders_;            // by crossing id: the driver holding it, or -1
+  std::vector<Footprint> carPrints_;    // this step's, by driver
+  std::vector<Footprint> bodies_;       // this step's car controllers'
   std::vector<const Footprint*> near_;  // ClearAhead's footprints near enough to matter
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
@@ -89,6 +93,67 @@ TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   world.Frames(5);
   ExpectAt(a, {1, 0, 0});
   EXPECT_FALSE(world.log().Contains("error: "));
+}
+
+// A car faces the waypoint it drives to as Transform::LookAt turns an object toward it (its +X
+// level), whichever way the lane runs: along and against each axis, on the diagonals, a hair off
+// and exactly backward (-Z), up and down slopes, and under a root that is turned and moved. The
+// car drives from A to B and back; each step it is compared with a twin set down where it
+// stands and turned by LookAt toward the waypoint it heads for.
+TEST(TrafficHeading, ACarFacesItsWaypointAsLookAtWouldWhicheverWayTheLaneRuns) {
+  struct Case {
+    glm::vec3 way;  // from A to B
+    float rootYaw;  // degrees
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 0},         {{0, 0, -1}, 0},      {{1, 0, 0}, 0},        {{-1, 0, 0}, 0},
+      {{1, 0, 1}, 0},         {{-1, 0, -1}, 0},     {{1, 0, -1}, 0},       {{-1, 0, 1}, 0},
+      {{1e-3f, 0, -1}, 0},    {{-1e-3f, 0, -1}, 0}, {{2, 1, 3}, 0},        {{0, -0.5f, -1}, 0},
+      {{-3, 0.2f, -0.1f}, 0}, {{0, 0, -1}, 30},     {{1, 0.3f, -2}, -135},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "way " << c.way.x << " " << c.way.y << " " << c.way.z
+                                    << ", root turned " << c.rootYaw);
+    testing_support::World world(0.02);
+    Object& root = world.Create("Traffic");
+    root.SetActive(false);
+    root.transform().localPosition = glm::vec3(3, 0.5f, -2);
+    root.transform().localRotation = glm::angleAxis(glm::radians(c.rootYaw), glm::vec3(0, 1, 0));
+    auto& traffic = root.AddComponent<TrafficRoot>();
+    Object& lane = world.Create("Lane", &root);
+    Object& a = world.Create("A", &lane);
+    Object& b = world.Create("B", &lane);
+    a.transform().localPosition = glm::vec3(5, 1, -3);
+    b.transform().localPosition = a.transform().localPosition.get() + 4.0f * c.way;
+    traffic.lanes.push_back(&lane);
+    Object& car = world.Create("Car", &root);
+    traffic.cars.push_back(&car);
+    Object& twin = world.Create("Twin");
+    root.SetActive(true);
+
+    const glm::vec3 pa = a.transform().position(), pb = b.transform().position();
+    glm::vec3 was = pa;
+    int compared = 0;
+    for (int step = 0; step < 2 * 4 * 5 * 6; ++step) {  // there and back, more than once
+      world.Frames(1);
+      const glm::vec3 at = car.transform().position();
+      const bool nearEnd = glm::distance(at, pa) < 0.5f || glm::distance(at, pb) < 0.5f;
+      const glm::vec3 heading = glm::dot(at - was, pb - pa) > 0 ? pb : pa;
+      was = at;
+      if (nearEnd) continue;  // it may have turned at the end within the step
+      twin.transform().SetPosition(at);
+      twin.transform().LookAt(heading);
+      for (const auto& [mine, its] :
+           {std::pair{car.transform().forward(), twin.transform().forward()},
+            std::pair{car.transform().up(), twin.transform().up()}}) {
+        EXPECT_NEAR(mine.x, its.x, 1e-5f) << "step " << step;
+        EXPECT_NEAR(mine.y, its.y, 1e-5f) << "step " << step;
+        EXPECT_NEAR(mine.z, its.z, 1e-5f) << "step " << step;
+      }
+      ++compared;
+    }
+    EXPECT_GT(compared, 60);
+  }
 }
 
 // Two square loops whose first sides cross at the origin: a car on each, both 20 m from the
