@@ -294,7 +294,8 @@ void LevelPilot::Drive() {
   if (gasHeld_ && !input->gasHeld()) gasHeld_ = false;
   if (brakeHeld_ && !input->brakeHeld()) brakeHeld_ = false;
 
-  std::vector<RouteFollower::SlowPoint> slow;
+  std::vector<RouteFollower::SlowPoint>& slow = slowPoints_;
+  slow.clear();
   for (const Stop& stop : stops_)
     if (stop.volume && stop.volume->activeSelf()) slow.push_back({stop.s, kStopSpeed});
   const float speed = car->forwardSpeedKmh() / 3.6f;

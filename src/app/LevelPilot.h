@@ -100,6 +100,7 @@ class LevelPilot {
   std::vector<Event> events_;
   std::vector<Watch> watches_;
   std::vector<Stop> stops_;
+  std::vector<RouteFollower::SlowPoint> slowPoints_;  // Drive's, kept for its capacity
   int coins_ = 0;
 
   engine::Ref<engine::Button> close_, engine_button_, door_, next_, menu_, gas_, brake_;
