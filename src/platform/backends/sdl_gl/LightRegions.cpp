@@ -36,9 +36,16 @@ LightRegions::Rect LightRegions::BoundsOf(const glm::vec3* points, int count) co
     hi = glm::max(hi, pixel);
   }
   // A fragment's pixel centre lies in the projection of the surface point it shades; a pixel of
-  // margin covers the rounding of both.
-  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), size_);
-  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(0), size_);
+  // margin covers the rounding of both. The edges go out to whole blocks of kBlock pixels, so
+  // that every cut between pieces runs along the blocks the renderer shades in one go: a block
+  // cut in two is shaded twice.
+  auto block = [](int pixels, bool up) {
+    return (up ? pixels + kBlock - 1 : pixels) / kBlock * kBlock;
+  };
+  const glm::ivec2 floor = glm::max(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0));
+  const glm::ivec2 ceil = glm::max(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(0));
+  const glm::ivec2 a = glm::min(glm::ivec2(block(floor.x, false), block(floor.y, false)), size_);
+  const glm::ivec2 b = glm::min(glm::ivec2(block(ceil.x, true), block(ceil.y, true)), size_);
   return {a.x, a.y, b.x, b.y};
 }
 

@@ -14,6 +14,8 @@ namespace engine::sdl_gl {
 
 class LightRegions {
  public:
+  // Rects run along blocks of this many pixels square (the software renderer's unit of shading).
+  static constexpr int kBlock = 4;
   // Pixels [x0, x1) x [y0, y1) of the target, y up (GL's window coordinates).
   struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -33,7 +35,7 @@ class LightRegions {
   void AddSpot(glm::vec3 position, glm::vec3 axis, float range, float cosHalfAngle);
 
   // The screen bounds of the box at model * [boundsMin, boundsMax] (the whole screen when part
-  // of it lies behind the eye), a pixel wider each side for rounding.
+  // of it lies behind the eye), a pixel wider each side for rounding and out to whole blocks.
   Rect Bounds(const glm::mat4& model, glm::vec3 boundsMin, glm::vec3 boundsMax) const;
   // The screen bounds of that box cut into as few pieces as the reaches of mask's lights into
   // the box allow, each with the lights that reach into it; together the pieces cover the

@@ -50,7 +50,7 @@ uniform vec2 uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // the instance's: the same at every vertex, so not interpolated
 #if POINTS + SPOTS
 layout(location = 8) in vec4 aLights;
 uniform vec4 uLocalPosition[MAX_LOCAL];  // xyz, w: 1 / range^2
@@ -95,7 +95,7 @@ const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uEmission;
 uniform vec3 uAmbient;
