@@ -31,7 +31,8 @@ constexpr int kBodyKind = 2;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinHalfExtent = 0.005f;
 constexpr float kMinMass = 0.001f;
-constexpr float kRoom = 5.0f;   // m around a moved object's box (UpdateRoomyBounds)
+constexpr float kRoom = 5.0f;           // m around a moved object's box (UpdateRoomyBounds)
+constexpr float kRoomRounding = 0.01f;  // m of it kept for rounding (UpdateRoomyBounds)
 constexpr float kReach = 5.0f;  // m beyond a dynamic body's motion in a step (saveKinematicState)
 
 btVector3 ToBt(const glm::vec3& v) {
@@ -591,7 +592,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     b.setWorldTransform(t);
     b.setInterpolationWorldTransform(t);
     if (body.kinematic) {
-      UpdateRoomyBounds(b, body.room);
+      UpdateRoomyBounds(b, pose.rotation, body.room);
     } else {
       world_->updateSingleAabb(&b);
     }
@@ -645,7 +646,7 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
     o.setWorldTransform(
         ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
     if (key.trigger) {
-      UpdateRoomyBounds(o, solo.room);
+      UpdateRoomyBounds(o, pose.rotation, solo.room);
     } else {
       world_->updateSingleAabb(&o);
     }
@@ -660,7 +661,23 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
 // them, not at every step (each time it searches both of its trees). The pairs it finds are a
 // superset and the narrow phase decides (a trigger's own contact test, the contacts of a pair
 // with a moving body), so the contacts and reports are the same.
-void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, Room& room) {
+//
+// Whether the box has left its room is clear without its bounds while it has moved little since
+// the room was made: its bounds' centre moves with its origin and with the turn of its rotation,
+// their half sizes with the turn alone. Each entry of a rotation's matrix changes by at most 4
+// times the change of its unit quaternion (either sign), so a bound moves by at most its
+// origin's shift plus that times the box's centre and half size (L1 lengths) in the object's
+// own space. Within the room less a centimetre for rounding, the box is inside it; beyond that,
+// its bounds decide as before.
+void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
+  const btVector3& origin = o.getWorldTransform().getOrigin();
+  if (room.roomy) {
+    const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);
+    const glm::vec4 q0(room.rotation.x, room.rotation.y, room.rotation.z, room.rotation.w);
+    const float turn = std::min(glm::length(q - q0), glm::length(q + q0));
+    const btVector3 shift = (origin - room.origin).absolute();
+    if (shift[shift.maxAxis()] + turn * room.turnReach <= kRoom - kRoomRounding) return;
+  }
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
@@ -673,6 +690,13 @@ void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, Room& room) {
   room.lo = lo - margin;
   room.hi = hi + margin;
   room.roomy = true;
+  room.origin = origin;
+  room.rotation = rotation;
+  btVector3 localLo, localHi;
+  o.getCollisionShape()->getAabb(btTransform::getIdentity(), localLo, localHi);
+  const btVector3 center = (localLo + localHi) * 0.5f, half = (localHi - localLo) * 0.5f;
+  const btVector3 reach = center.absolute() + half.absolute();
+  room.turnReach = 4.0f * (reach.x() + reach.y() + reach.z());
   broadphase_->setAabb(o.getBroadphaseHandle(), room.lo, room.hi, dispatcher_.get());
 }
 

@@ -97,6 +97,11 @@ class BulletWorld {
   struct Room {
     bool roomy = false;  // false: the world gave it its exact bounds
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    // Where the object stood when the room was made: its origin and rotation, and how far its
+    // box's bounds can move for each unit its rotation (a quaternion) turns.
+    btVector3 origin{0, 0, 0};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float turnReach = 0;
   };
   // A collider with a collision object of its own: a static collider or a trigger.
   struct Solo {
@@ -201,7 +206,7 @@ class BulletWorld {
   void Configure(Body& body, const Rigidbody& rb);
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
-  void UpdateRoomyBounds(btCollisionObject& object, Room& room);
+  void UpdateRoomyBounds(btCollisionObject& object, const glm::quat& rotation, Room& room);
   void WriteBack();
   void CollectTouching();
   void Report(const std::vector<PairKey>& pairs, bool enter);

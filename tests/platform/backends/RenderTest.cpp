@@ -177,6 +177,100 @@ INSTANTIATE_TEST_SUITE_P(Views, SkyCover,
                                            SkyView{"Narrow", {-60, 45, 0}, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sky's gradient lies the way the camera looks, at every render scale: each sampled pixel
+// shows the colour of the direction it looks in (below the horizon's first ring the ground, above
+// it the blend from the horizon to the zenith, linear in the height with _HorizonBlend 1). A
+// picture of the sky stretched upside down, mirrored or turned shows the wrong end there.
+struct SkyGradientView {
+  const char* name;
+  glm::vec3 euler;
+  float renderScale;
+};
+
+void PrintTo(const SkyGradientView& v, std::ostream* os) {
+  *os << v.name;
+}
+
+class SkyGradient : public Render, public ::testing::WithParamInterface<SkyGradientView> {
+ protected:
+  ~SkyGradient() override { window.SetRenderScale(1); }
+};
+
+TEST_P(SkyGradient, EachPixelShowsTheColourOfItsDirection) {
+  const glm::vec3 zenith(0.1f, 0.2f, 0.9f), horizon(0.9f, 0.9f, 0.5f), ground(0.6f, 0.1f, 0.1f);
+  Material& sky = MaterialLibrary::Get("GradientSky");
+  sky.shader = "Skybox";
+  sky.color = glm::vec4(zenith, 1);
+  sky.SetFloat("_HorizonR", horizon.r);
+  sky.SetFloat("_HorizonG", horizon.g);
+  sky.SetFloat("_HorizonB", horizon.b);
+  sky.SetFloat("_GroundR", ground.r);
+  sky.SetFloat("_GroundG", ground.g);
+  sky.SetFloat("_GroundB", ground.b);
+  sky.SetFloat("_HorizonBlend", 1);
+  RenderSettings::skybox = "GradientSky";
+  camera.clearFlags = "Skybox";
+  camera.fieldOfView = 90;
+  camera.transform().SetLocalEulerAngles(GetParam().euler);
+  window.SetRenderScale(GetParam().renderScale);
+  const ScreenImage image = Frame();
+
+  glm::mat4 rotation = camera.ViewMatrix();
+  rotation[3] = glm::vec4(0, 0, 0, 1);
+  const glm::mat4 toWorld = glm::inverse(
+      camera.ProjectionMatrix(static_cast<float>(kScreen.x) / static_cast<float>(kScreen.y)) *
+      rotation);
+  int sampled = 0;
+  for (int y = 8; y < kScreen.y; y += 43)
+    for (int x = 8; x < kScreen.x; x += 57) {
+      // y counts from the bottom, as the image does.
+      const glm::vec4 ndc((static_cast<float>(x) + 0.5f) / kScreen.x * 2 - 1,
+                          (static_cast<float>(y) + 0.5f) / kScreen.y * 2 - 1, 1, 1);
+      const glm::vec4 far = toWorld * ndc;
+      const float height = glm::normalize(glm::vec3(far) / far.w).y;
+      // Between the horizon and the first ring below it (22.5 degrees) the dome blends along a
+      // chord, and right above the horizon the sky's picture blends toward that; elsewhere the
+      // colour is exact.
+      if (height < 0.05f && height > -0.4f) continue;
+      const glm::vec3 want = height < 0 ? ground : glm::mix(horizon, zenith, height);
+      EXPECT_TRUE(ColorNear(image.At(x, y), glm::vec4(want, 1), 4)) << "at " << x << ", " << y;
+      ++sampled;
+    }
+  EXPECT_GT(sampled, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SkyGradient,
+                         ::testing::Values(SkyGradientView{"Level", {0, 0, 0}, 1},
+                                           SkyGradientView{"LevelHalfScale", {0, 0, 0}, 0.5f},
+                                           SkyGradientView{"UpAndTurned", {-30, 70, 0}, 1},
+                                           SkyGradientView{"RolledOnItsSide", {0, 0, 90}, 0.75f},
+                                           SkyGradientView{"DownAndRolled", {35, 200, -60}, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The moon draws over the sky at the frame's full resolution: its disc in its colour where it
+// stands, the sky a little beside it.
+TEST_F(Render, TheMoonShowsSharpOverTheSky) {
+  Material& sky = MaterialLibrary::Get("MoonSky");
+  sky.shader = "Skybox";
+  sky.color = {0.02f, 0.03f, 0.1f, 1};
+  sky.SetFloat("_HorizonR", 0.02f);
+  sky.SetFloat("_HorizonG", 0.03f);
+  sky.SetFloat("_HorizonB", 0.1f);
+  sky.SetFloat("_MoonSize", 2);
+  sky.SetFloat("_MoonYaw", 40);
+  sky.SetFloat("_MoonPitch", 30);
+  RenderSettings::skybox = "MoonSky";
+  camera.clearFlags = "Skybox";
+  camera.transform().SetLocalEulerAngles({-30, 40, 0});
+  window.SetRenderScale(0.5f);
+  const ScreenImage image = Frame();
+  window.SetRenderScale(1);
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2, kScreen.y / 2), {0.85f, 0.88f, 0.95f, 1}));
+  // The disc's radius is 2 degrees: about 10 pixels at 60 degrees over 360.
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 20, kScreen.y / 2), sky.color));
+  EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 7, kScreen.y / 2), {0.85f, 0.88f, 0.95f, 1}));
+}
+
 // Material colour x renderer colour x texture, for every primitive.
 struct SurfaceCase {
   const char* mesh;

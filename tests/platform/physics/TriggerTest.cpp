@@ -193,6 +193,39 @@ TEST(Trigger, WalkedInSmallStepsEntersAndLeavesWhereTheBoxesMeet) {
   }
 }
 
+// The same with a turn: a long box (20 m) turned in place a degree and a half a frame sweeps its
+// end past a 1 m box 8 m to the side, a trigger turned past a body at rest or a kinematic body
+// turned past a trigger. Its ends reach far beyond the room the broadphase gives it while its
+// origin stays put.
+TEST(Trigger, TurnedInSmallStepsEntersAndLeavesWhereTheBoxesMeet) {
+  enum class Turned { Trigger, KinematicBody };
+  for (const Turned turned : {Turned::Trigger, Turned::KinematicBody}) {
+    SCOPED_TRACE(turned == Turned::Trigger ? "trigger" : "kinematic body");
+    PassScene s;
+    s.body.SetVelocity({0, 0, 0});
+    s.body.isKinematic = turned == Turned::KinematicBody;
+    const bool trigger = turned == Turned::Trigger;
+    Object& long_ = trigger ? s.volume : s.mover;
+    Object& square = trigger ? s.mover : s.volume;
+    (trigger ? s.volumeBox : s.hullBox).size = {0.4f, 0.4f, 20};
+    (trigger ? s.hullBox : s.volumeBox).size = {1, 1, 1};
+    long_.transform().localPosition = {0, 0, 0};
+    square.transform().localPosition = {8, 0, 0};
+    float angle = 0, enteredAt = 0, leftAt = 0;
+    s.atVolume.onEnter = [&](engine::Collider&) { enteredAt = angle; };
+    for (; angle < 120; angle += 1.5f) {
+      long_.transform().SetLocalEulerAngles({0, angle, 0});
+      s.world.Frames(1);
+      if (leftAt == 0 && s.atVolume.reports.size() == 2) leftAt = angle;
+    }
+    EXPECT_EQ(s.atVolume.reports, (Reports{"enter:Hull", "exit:Hull"}));
+    // The long box's side (0.2 m from its axis) meets the near corner of the square one at 84.7
+    // degrees and leaves the far corner at 95.3.
+    EXPECT_NEAR(enteredAt, 84.7f, 2.0f);
+    EXPECT_NEAR(leftAt, 95.3f, 2.0f);
+  }
+}
+
 // A trigger and a collider that rest together for seconds keep touching without a new report
 // (a dynamic body falls asleep meanwhile), and whatever parts them afterwards is seen when their
 // boxes part, though their bounds in the broadphase may still meet: game code moving the trigger

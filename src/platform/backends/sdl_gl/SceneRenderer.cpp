@@ -470,8 +470,9 @@ void SceneRenderer::UseProgram(int points, int spots, const Material& m,
   }
 }
 
-void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
+void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float dt) {
   stats_ = {};
+  const glm::ivec2 size = target.size();
   const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
   const glm::mat4 view = camera.ViewMatrix();
   const glm::mat4 projection = camera.ProjectionMatrix(aspect);
@@ -481,10 +482,11 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
   const Material* sky = nullptr;
   if (camera.clearFlags == "Skybox" && !RenderSettings::skybox.empty())
     sky = &MaterialLibrary::Get(RenderSettings::skybox);
-  // The sky covers every pixel before anything else draws: the colour needs no clear then.
-  if (camera.clearFlags == "DepthOnly" || sky) {
+  // The sky covers every pixel before anything else draws: the colour needs no clear then, and
+  // the depth is cleared after it (the sky draws in a framebuffer of its own).
+  if (camera.clearFlags == "DepthOnly") {
     glClear(GL_DEPTH_BUFFER_BIT);
-  } else {
+  } else if (!sky) {
     const glm::vec4 bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -570,7 +572,10 @@ void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, float dt) {
                static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(MeshInstance)),
                frameInstances_.data(), GL_STREAM_DRAW);
 
-  if (sky) sky_.Draw(*sky, view, projection, sunDirection_, sunColor_, wet_);
+  if (sky) {
+    sky_.Draw(*sky, view, projection, sunDirection_, sunColor_, wet_, target);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);

@@ -42,6 +42,7 @@
 #include "platform/backends/sdl_gl/GpuMesh.h"
 #include "platform/backends/sdl_gl/LightRegions.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
+#include "platform/backends/sdl_gl/RenderTarget.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
 #include "platform/backends/sdl_gl/SkyRenderer.h"
 #include "platform/backends/sdl_gl/TextureCache.h"
@@ -71,8 +72,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Advances particles by dt game seconds and draws the frame into the bound target of size.
-  void Draw(const Camera& camera, glm::ivec2 size, float dt);
+  // Advances particles by dt game seconds and draws the frame into target (bound on return).
+  void Draw(const Camera& camera, const RenderTarget& target, float dt);
 
   // What the last Draw did (for tests and the benchmark).
   struct Stats {

@@ -206,7 +206,8 @@ SkyRenderer::~SkyRenderer() {
 }
 
 void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
-                       const glm::vec3& sunDirection, const glm::vec3& sunColor, bool overcast) {
+                       const glm::vec3& sunDirection, const glm::vec3& sunColor, bool overcast,
+                       const RenderTarget& target) {
   Colors c = FromMaterial(material);
   if (overcast) {
     auto grey = [](glm::vec3 v) {
@@ -224,6 +225,9 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  const glm::ivec2 pictureSize = glm::max((target.size() + kDivisor - 1) / kDivisor, 1);
+  picture_.Bind(pictureSize);
+  glViewport(0, 0, pictureSize.x, pictureSize.y);
 
   dome_.Use();
   dome_.Set("uRotationProjection", rotationProjection);
@@ -236,7 +240,12 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
   dome_.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
   glBindVertexArray(domeMesh_.vao);
   glDrawElements(GL_TRIANGLES, domeMesh_.count, GL_UNSIGNED_INT, nullptr);
+  stretch_.Draw(picture_, target.colorOnlyId(), target.size());
 
+  const bool sun = c.sunSize > 0 && glm::length(sunDirection) > 0;
+  // The stretch is filled on its own before points and discs share its tiles (a tile holding
+  // any triangle leaves the software renderer's fast path).
+  if (c.stars > 0 || c.moonSize > 0 || sun) glFlush();
   if (c.stars > 0) {
     points_.Use();
     points_.Set("uRotationProjection", rotationProjection);
@@ -250,10 +259,11 @@ void SkyRenderer::Draw(const Material& material, const glm::mat4& view, const gl
 
   if (c.moonSize > 0)
     Disc(rotationProjection, c.toMoon, c.moonSize, glm::vec3(0.85f, 0.88f, 0.95f) * c.exposure);
-  if (c.sunSize > 0 && glm::length(sunDirection) > 0)
+  if (sun)
     Disc(rotationProjection, -glm::normalize(sunDirection), c.sunSize,
          glm::mix(c.horizon, sunColor, 0.9f) * c.sunIntensity * c.exposure);
   glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.id());
 }
 
 }  // namespace engine::sdl_gl

@@ -20,13 +20,20 @@
 //                                    ambient while this sky shows; default: the scene's own)
 // Looking up shows the zenith colour, level with the horizon the horizon colour, blended in
 // between (by the height above the horizon to the power _HorizonBlend). With fog on, the sky fades
-// into the fog colour toward the horizon. The colours are worked out per vertex of the dome, so the
-// software renderer's per-pixel cost stays that of a plain fill.
+// into the fog colour toward the horizon. The colours are worked out per vertex of the dome.
+//
+// The dome's gradient changes slowly across the screen: it is drawn into a picture of an eighth
+// of the target's resolution and stretched over the target, filtered (ViewStretch), into the
+// target's colour alone (no depth bound: Mesa's software renderer then fills the whole rectangle
+// on its fast path, where the dome's own triangles cost it several times as much per pixel). Stars,
+// moon and sun draw over that at the full resolution.
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/sdl_gl/RenderTarget.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
+#include "platform/backends/sdl_gl/ViewStretch.h"
 
 namespace engine {
 class Material;
@@ -51,14 +58,18 @@ class SkyRenderer {
   SkyRenderer(const SkyRenderer&) = delete;
   SkyRenderer& operator=(const SkyRenderer&) = delete;
 
-  // Draws over every pixel of the bound framebuffer's viewport (the closed dome around the eye
-  // covers every direction), without depth: drawn first, it stands for the colour clear and
-  // the scene draws over it (a pass behind the scene would pay a depth test per pixel too,
-  // which costs Mesa's software renderer more than the shading). sunDirection is
-  // where the sunlight travels (zero: no sun). Overcast (rain): the colours greyed and dimmed,
-  // no sun, moon or stars.
+  // The dome's picture is drawn at the target's size divided by this (rounded up).
+  static constexpr int kDivisor = 8;
+
+  // Draws over every pixel of target's colour (the closed dome around the eye covers every
+  // direction), without depth: drawn first, it stands for the colour clear and the scene draws
+  // over it (a pass behind the scene would pay a depth test per pixel too, which costs Mesa's
+  // software renderer more than the shading). The target is bound again on return, its viewport
+  // the whole of it. sunDirection is where the sunlight travels (zero: no sun). Overcast (rain):
+  // the colours greyed and dimmed, no sun, moon or stars.
   void Draw(const Material& material, const glm::mat4& view, const glm::mat4& projection,
-            const glm::vec3& sunDirection, const glm::vec3& sunColor, bool overcast = false);
+            const glm::vec3& sunDirection, const glm::vec3& sunColor, bool overcast,
+            const RenderTarget& target);
 
  private:
   struct Mesh {
@@ -72,6 +83,8 @@ class SkyRenderer {
 
   ShaderProgram dome_, points_, sun_;
   Mesh domeMesh_, starMesh_, sunMesh_;
+  RenderTarget picture_{false, true};  // the dome at kDivisor-th of the resolution
+  ViewStretch stretch_;
 };
 
 }  // namespace engine::sdl_gl

@@ -1,7 +1,8 @@
 #pragma once
 // Lays the 3D view's picture (a RenderTarget's colour) over the whole of a frame, the nearest
-// texel for each pixel: stretched when the view was drawn below the frame's resolution (the render
-// scale), copied when it was drawn at it. The stretch draws one rectangle (two triangles) with a
+// texel for each pixel (or the four nearest blended, for a filtered target: the sky's picture):
+// stretched when the view was drawn below the frame's resolution (the render scale), copied when
+// it was drawn at it. The stretch draws one rectangle (two triangles) with a
 // shader that only samples, without blending or depth: on a framebuffer without depth in the BGRA
 // layout Mesa's software renderer takes its fast path for that, where a stretching blit of the
 // framebuffers takes its general one (about twice the time). A copy of the same size is a blit,

@@ -328,7 +328,7 @@ struct WindowBackend::Impl {
           glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale.current())), glm::ivec2(1));
       sceneTarget.Bind(sceneSize);
       glViewport(0, 0, sceneSize.x, sceneSize.y);
-      scene.Draw(*camera, sceneSize, static_cast<float>(Time::deltaTime));
+      scene.Draw(*camera, sceneTarget, static_cast<float>(Time::deltaTime));
       stretch.Draw(sceneTarget, target, drawable);
       const SceneRenderer::Stats& s = scene.stats();
       stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
