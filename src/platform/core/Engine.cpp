@@ -350,11 +350,17 @@ void Engine::DestroyRoots(bool keepPersistent) {
       end);
 }
 
+// The lists are the engine's kept ones, borrowed for the call: a callback that tears down more
+// (a scene load from an OnDestroy) finds them taken and makes its own.
 void Engine::DestroySubtree(Object& object) {
   // It leaves its parent before its behaviours' last callbacks run.
   Object::HierarchyChanged();
-  std::vector<Object*> subtree;  // pre-order
-  std::vector<Object*> stack{&object};
+  std::vector<Object*> subtree = std::move(subtreeScratch_);  // pre-order
+  std::vector<Object*> stack = std::move(stackScratch_);
+  std::vector<Behaviour*> behaviours = std::move(behaviourScratch_);
+  subtree.clear();
+  stack.assign(1, &object);
+  behaviours.clear();
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
@@ -362,7 +368,6 @@ void Engine::DestroySubtree(Object& object) {
     o->destroyPending_ = true;
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  std::vector<Behaviour*> behaviours;
   for (Object* o : subtree)
     for (auto& c : o->components_) {
       c->destroyPending_ = true;
@@ -390,6 +395,9 @@ void Engine::DestroySubtree(Object& object) {
     }
     objects_.pop_back();
   }
+  subtreeScratch_ = std::move(subtree);
+  stackScratch_ = std::move(stack);
+  behaviourScratch_ = std::move(behaviours);
 }
 
 void Engine::Unlist(Behaviour& b) {

@@ -205,6 +205,9 @@ class Engine {
   std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<Scheduled>> scheduled_;
   std::uint64_t scheduleOrder_ = 1;
   std::vector<HandleId> destroyObjects_, destroyComponents_;
+  // DestroySubtree's lists, kept for their room (a scene's teardown walks thousands of roots).
+  std::vector<Object*> subtreeScratch_, stackScratch_;
+  std::vector<Behaviour*> behaviourScratch_;
   std::vector<HandleId> moved_;
   std::vector<HandleId> taken_;  // TakeMoved's last answer
   Sequencer sequencer_;

@@ -2,15 +2,16 @@
 // The pose of an Object: local position, rotation and scale relative to its parent, and the world
 // pose they give, kept cached.
 //
-// Change tracking: every write of a local field (or a world setter, or a new parent) marks the
-// transform and its descendants changed and gives them a change stamp from one process-wide
-// clock. World getters recompose only what changed since it was last read, from the parent's
-// cached pose: position, rotation and scale composed with quaternions and vectors (a scale
-// acts before the child's rotation, as the physics takes it; no shear). A system asks what moved
-// since its last look by comparing changeStamp() with the clock it read then, after reading the
-// pose of everything whose stamp was newer; or it watches transforms and takes the engine's list
-// of watched ones that moved (Engine::TakeMoved).
+// Change tracking: every write that changes a local field's bits (or a world setter that does,
+// or a new parent) marks the transform and its descendants changed and gives them a change stamp
+// from one process-wide clock. World getters recompose only what changed since it was last read,
+// from the parent's cached pose: position, rotation and scale composed with quaternions and vectors
+// (a scale acts before the child's rotation, as the physics takes it; no shear). A system asks what
+// moved since its last look by comparing changeStamp() with the clock it read then, after reading
+// the pose of everything whose stamp was newer; or it watches transforms and takes the engine's
+// list of watched ones that moved (Engine::TakeMoved).
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,7 +21,9 @@ namespace engine {
 class Object;
 class Transform;
 
-// A local field of a Transform: reads as its value; each write marks the transform changed.
+// A local field of a Transform: reads as its value; a write marks the transform changed unless
+// it leaves every bit as it was (game code and animations often write the value a field holds,
+// frame after frame, and a mark would make everything below recompose its pose).
 template <class T>
 class TransformField {
  public:
@@ -122,6 +125,7 @@ class Transform {
 
 template <class T>
 TransformField<T>& TransformField<T>::operator=(const T& value) {
+  if (std::memcmp(&value_, &value, sizeof(T)) == 0) return *this;
   value_ = value;
   owner_.Changed();
   return *this;

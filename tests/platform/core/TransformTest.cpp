@@ -115,6 +115,86 @@ TEST(ChangeStamps, AChangeStampsOnlyTheChangedSubtree) {
   EXPECT_LE(chain.f.transform().changeStamp(), seen);
 }
 
+// A write that leaves every bit of a field as it was changes nothing: no stamp, no listing, and
+// the poses below stay as they were read. Any other write is a change, even one the float
+// comparison calls equal (-0 for 0) and one back to an earlier value.
+TEST(ChangeStamps, AWriteOfTheSameBitsIsNoChangeAndEveryOtherWriteIs) {
+  Chain chain;
+  engine::Engine& e = chain.world.engine();
+  chain.c.transform().Watch();
+  (void)e.TakeMoved();
+  Transform& p = chain.p.transform();
+  struct Write {
+    std::string name;
+    std::function<void()> write;
+    bool changes;
+  };
+  const std::vector<Write> writes = {
+      {"same position", [&] { p.localPosition = glm::vec3(0, 0, 5); }, false},
+      {"same rotation", [&] { p.localRotation = glm::quat(1, 0, 0, 0); }, false},
+      {"same scale", [&] { p.localScale = glm::vec3(1); }, false},
+      {"same world position",
+       [&] {
+         p.SetPosition({10, 0, 5});
+       },
+       false},
+      {"same euler angles",
+       [&] {
+         p.SetLocalEulerAngles({0, 0, 0});
+       },
+       false},
+      {"negative zero", [&] { p.localPosition = glm::vec3(-0.0f, 0, 5); }, true},
+      {"moved", [&] { p.localPosition = glm::vec3(0, 1, 5); }, true},
+      {"moved back", [&] { p.localPosition = glm::vec3(0, 0, 5); }, true},
+      {"the same again", [&] { p.localPosition = glm::vec3(0, 0, 5); }, false},
+      {"turned",
+       [&] {
+         p.Rotate({0, 1, 0}, 90);
+       },
+       true},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    (void)chain.c.transform().position();
+    const std::uint64_t seen = Transform::ChangeClock();
+    w.write();
+    EXPECT_EQ(Transform::ChangeClock() > seen, w.changes);
+    EXPECT_EQ(chain.c.transform().changeStamp() > seen, w.changes);
+    EXPECT_EQ(e.TakeMoved().size(), w.changes ? 1u : 0u);
+  }
+  EXPECT_NEAR(glm::distance(chain.c.transform().position(), glm::vec3(10, 0, 4)), 0.0f, 1e-5f);
+}
+
+// A behaviour that puts its object at `at` every frame.
+struct Holder : engine::Behaviour {
+  void Update() override { transform().localPosition = at; }
+  glm::vec3 at{0, 0, 5};
+};
+
+TEST(ChangeStamps, AHoldThroughFramesStampsOnlyTheFramesThatMove) {
+  Chain chain;
+  auto& hold = chain.p.AddComponent<Holder>();
+  engine::Engine& e = chain.world.engine();
+  chain.c.transform().Watch();
+  // Frame by frame: where the holder puts P, and whether C is listed as moved after the frame.
+  const std::vector<std::pair<glm::vec3, bool>> frames = {
+      {{0, 0, 5}, false}, {{0, 0, 5}, false}, {{0, 2, 5}, true},
+      {{0, 2, 5}, false}, {{0, 0, 5}, true},  {{0, 0, 5}, false},
+  };
+  (void)e.TakeMoved();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    hold.at = frames[i].first;
+    const std::uint64_t seen = chain.c.transform().changeStamp();
+    chain.world.Frames(1);
+    EXPECT_EQ(e.TakeMoved().size(), frames[i].second ? 1u : 0u);
+    EXPECT_EQ(chain.c.transform().changeStamp() != seen, frames[i].second);
+    EXPECT_NEAR(
+        glm::distance(chain.c.transform().position(), frames[i].first + glm::vec3(11, 0, 0)), 0.0f,
+        1e-5f);
+  }
+}
+
 // What the engine lists of watched transforms, by object name.
 std::vector<std::string> Moved(engine::Engine& e) {
   std::vector<std::string> names;
