@@ -110,6 +110,7 @@ struct Bench {
     // The engine's own frame (game logic, physics) within that.
     state.counters["engine_cpu_ms"] = engineCpu * 1000.0 / CLOCKS_PER_SEC / n;
     state.counters["meshes_drawn"] = window->stats().meshesDrawn;
+    state.counters["meshes_occluded"] = window->stats().meshesOccluded;
     state.counters["lights"] = window->stats().lights;
     state.counters["draw_calls"] = window->stats().drawCalls;
     state.counters["render_scale_pct"] = window->renderScale() * 100;

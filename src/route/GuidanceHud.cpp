@@ -27,6 +27,12 @@ void SetShown(engine::Object& o, bool shown) {
   if (o.activeSelf() != shown) o.SetActive(shown);
 }
 
+// Where a world point lies on the map of an area, as fractions of the map's rect (0..1).
+glm::vec2 OnMap(const GuidanceHud::MapArea& area, glm::vec3 p) {
+  return glm::clamp((glm::vec2(p.x, p.z) - area.min) / (area.max - area.min), glm::vec2(0.0f),
+                    glm::vec2(1.0f));
+}
+
 }  // namespace
 
 void GuidanceHud::MapArea::DescribeRecord(engine::RecordInfo<MapArea>& r) {
@@ -112,22 +118,41 @@ void GuidanceHud::PlaceMarker(const engine::Camera* camera, glm::vec3 target) {
   if (onScreen) PinAt(*marker, at / screen);
 }
 
-void GuidanceHud::DrawMap(const RouteGuide& guide, glm::vec3 bus, glm::vec3 heading) {
+void GuidanceHud::DrawMap(RouteGuide& guide, glm::vec3 bus, glm::vec3 heading) {
   const MapArea* area = ActiveMap();
   SetShown(map->gameObject(), area != nullptr);
   if (!area) return;
-  map->sprite = area->texture;
-  const glm::vec2 size = area->max - area->min;
-  const auto onMap = [&](glm::vec3 p) {
-    return glm::clamp((glm::vec2(p.x, p.z) - area->min) / size, glm::vec2(0.0f), glm::vec2(1.0f));
-  };
-  PinAt(mapBus->gameObject(), onMap(bus));
+  if (map->sprite != area->texture) map->sprite = area->texture;
+  PinAt(mapBus->gameObject(), OnMap(*area, bus));
   mapBus->rotation = glm::degrees(std::atan2(-heading.x, heading.z));
-  mapRoute->points.clear();
-  for (const glm::vec3& p : guide.Ahead()) mapRoute->points.push_back(onMap(p));
+  DrawRoute(guide, *area);
   engine::Object* stop = guide.NextStop();
   SetShown(*mapStop, stop != nullptr);
-  if (stop) PinAt(*mapStop, onMap(stop->transform().position()));
+  if (stop) PinAt(*mapStop, OnMap(*area, stop->transform().position()));
+}
+
+// The route still ahead on the map: the bus's nearest point on the line, then the line's points
+// after its segment. Only the first moves while the bus keeps to one segment: the others are
+// placed again when the guide, the map's area or their number (the segment: a guide's line is
+// made once) changes, and are the same as placing them every frame gives.
+void GuidanceHud::DrawRoute(RouteGuide& guide, const MapArea& area) {
+  std::vector<glm::vec2>& points = mapRoute->points;
+  const std::vector<glm::vec3>& line = guide.line();
+  if (line.size() < 2) {
+    points.clear();
+    return;
+  }
+  const std::size_t after = guide.segment() + 1;
+  const bool placed = placedGuide_.get() == &guide && placedMin_ == area.min &&
+                      placedMax_ == area.max && points.size() == 1 + line.size() - after;
+  if (!placed) {
+    points.assign(1, glm::vec2(0.0f));
+    for (std::size_t i = after; i < line.size(); ++i) points.push_back(OnMap(area, line[i]));
+    placedGuide_ = &guide;
+    placedMin_ = area.min;
+    placedMax_ = area.max;
+  }
+  points[0] = OnMap(area, guide.nearest());
 }
 
 void GuidanceHud::Describe(engine::TypeInfo<GuidanceHud>& t) {

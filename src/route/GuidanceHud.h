@@ -71,5 +71,10 @@ class GuidanceHud : public engine::Behaviour {
   const MapArea* ActiveMap() const;
   void Show(bool shown);
   void PlaceMarker(const engine::Camera* camera, glm::vec3 target);
-  void DrawMap(const RouteGuide& guide, glm::vec3 bus, glm::vec3 heading);
+  void DrawMap(RouteGuide& guide, glm::vec3 bus, glm::vec3 heading);
+  void DrawRoute(RouteGuide& guide, const MapArea& area);
+
+  // What the route's points on the map were last placed for.
+  engine::Ref<RouteGuide> placedGuide_;
+  glm::vec2 placedMin_{0.0f}, placedMax_{0.0f};
 };

@@ -104,15 +104,11 @@ engine::Object* RouteGuide::NextStop() const {
   return nullptr;
 }
 
-std::vector<glm::vec3> RouteGuide::Ahead() const {
-  std::vector<glm::vec3> out;
-  if (points_.size() < 2) return out;
+glm::vec3 RouteGuide::nearest() const {
   const glm::vec3 a = points_[segment_], b = points_[segment_ + 1];
   const float length = at_[segment_ + 1] - at_[segment_];
   const float f = length > 0.0f ? (progress_ - at_[segment_]) / length : 0.0f;
-  out.push_back(a + (b - a) * f);
-  out.insert(out.end(), points_.begin() + static_cast<long>(segment_) + 1, points_.end());
-  return out;
+  return a + (b - a) * f;
 }
 
 void RouteGuide::Describe(engine::TypeInfo<RouteGuide>& t) {

@@ -36,8 +36,10 @@ class RouteGuide : public engine::Behaviour {
   float progress() const { return progress_; }
   float offRoute() const { return offRoute_; }
   const std::vector<glm::vec3>& line() const { return points_; }
-  // The route still ahead of the bus: its nearest point on the line, then the rest of the line.
-  std::vector<glm::vec3> Ahead() const;
+  // The route still ahead of the bus is nearest(), then the line's points after segment(): the
+  // segment of the bus's nearest point, and that point (for a line of two points or more).
+  std::size_t segment() const { return segment_; }
+  glm::vec3 nearest() const;
 
   void Start() override;
   void Update() override;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -20,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPolyline.h"
 #include "route/Bus_ContollerScript.h"
 #include "route/GuidanceHud.h"
 #include "route/RouteGuide.h"
@@ -38,6 +41,19 @@ struct Guidance : testing::Test {
   GuidanceHud& hud() { return At(kGuidance).RequireComponent<GuidanceHud>(); }
   RouteGuide& guide() { return At("/Levels/Outdoor/Level1").RequireComponent<RouteGuide>(); }
   Object& bus() { return *Bus_ContollerScript::Instance->Player; }
+  // Mode 1 level 1, the autopilot playing until the player drives: the guidance shows with the
+  // driving controls.
+  void StartDriving() {
+    scenarios::LoadLevel(world, 1, 1);
+    pilot = std::make_unique<LevelPilot>(world.engine());
+    for (int i = 0; i < 60 * 60 && !At(kGuidance).activeInHierarchy(); ++i) Step();
+    ASSERT_TRUE(At(kGuidance).activeInHierarchy()) << "the driving controls never showed";
+  }
+  void Step() {
+    world.Frames(1);
+    pilot->Step();
+  }
+  std::unique_ptr<LevelPilot> pilot;
   glm::vec2 Centre(const std::string& path) {
     const auto r = engine::UiLayout::ScreenRect(At(path), engine::Screen::size());
     EXPECT_TRUE(r) << path;
@@ -56,22 +72,14 @@ bool OnScreen(const engine::Camera& camera, glm::vec3 p, glm::vec2& at) {
 }
 
 TEST_F(Guidance, TheArrowMarkerAndMinimapFollowTheRouteWhileTheAutopilotDrives) {
-  scenarios::LoadLevel(world, 1, 1);
-  LevelPilot pilot(world.engine());
-  const auto step = [&] {
-    world.Frames(1);
-    pilot.Step();
-  };
-  // Until the player drives: the guidance shows with the driving controls.
-  for (int i = 0; i < 60 * 60 && !At(kGuidance).activeInHierarchy(); ++i) step();
-  ASSERT_TRUE(At(kGuidance).activeInHierarchy()) << "the driving controls never showed";
-  step();
+  StartDriving();
+  Step();
   ASSERT_NE(guide().NextTarget(), nullptr);
   EXPECT_EQ(guide().NextTarget()->name(), "CheckPoint0") << "the route's first target";
 
   int markerChecks = 0, arrowChecks = 0;
   for (int frame = 0; frame < 60 * 8; ++frame) {
-    step();
+    Step();
     if (!At(kGuidance).activeInHierarchy()) continue;
     Object* target = guide().NextTarget();
     if (!target) break;
@@ -190,6 +198,72 @@ TEST_F(Guidance, TheArrowMarkerAndMinimapFollowTheRouteWhileTheAutopilotDrives) 
   world.Frames(1);
   EXPECT_NE(g.NextTarget(), pickup);
   EXPECT_NE(g.NextStop(), pickup);
+}
+
+// The minimap's route is, every frame, the route still ahead placed on the map (the bus's
+// nearest point on the line, then the line's points after its segment), bit for bit as placing
+// it from scratch gives: while the autopilot drives on through the segments, when the bus is
+// set down further back on the route, when the other environment's map takes over and back, and
+// when another level's guide takes over, each from the frame it happens in.
+TEST_F(Guidance, TheMinimapRouteIsTheRouteStillAheadFromTheFrameAnythingChanges) {
+  StartDriving();
+
+  const auto expectRoute = [&](const RouteGuide& g, const GuidanceHud::MapArea& area,
+                               const std::string& when) {
+    const auto onMap = [&](glm::vec3 p) {
+      return glm::clamp((glm::vec2(p.x, p.z) - area.min) / (area.max - area.min), glm::vec2(0.0f),
+                        glm::vec2(1.0f));
+    };
+    std::vector<glm::vec2> want{onMap(g.nearest())};
+    for (std::size_t i = g.segment() + 1; i < g.line().size(); ++i)
+      want.push_back(onMap(g.line()[i]));
+    ASSERT_EQ(hud().mapRoute->points, want) << when;
+  };
+  const GuidanceHud::MapArea& town = hud().maps[0];
+  const GuidanceHud::MapArea& offroad = hud().maps[1];
+
+  std::size_t segments = 0, last = guide().segment();
+  for (int frame = 0; frame < 60 * 8; ++frame) {  // before the first stop
+    Step();
+    if (!At(kGuidance).activeInHierarchy()) continue;
+    expectRoute(guide(), town, "driving, frame " + std::to_string(frame));
+    if (guide().segment() != last) ++segments;
+    last = guide().segment();
+  }
+  EXPECT_GE(segments, 3) << "the bus drove through segments";
+  ASSERT_TRUE(At(kGuidance).activeInHierarchy());
+
+  // Set down back at the route's second point: the route from there.
+  const std::size_t far = guide().segment();
+  ASSERT_GT(far, 2u);
+  bus().transform().SetPosition(guide().line()[1]);
+  world.Frames(1);
+  EXPECT_LT(guide().segment(), far);
+  expectRoute(guide(), town, "set down further back");
+
+  // The other environment's map, then the town's again.
+  town.environment->SetActive(false);
+  offroad.environment->SetActive(true);
+  world.Frames(1);
+  expectRoute(guide(), offroad, "on the other map");
+  offroad.environment->SetActive(false);
+  town.environment->SetActive(true);
+  world.Frames(1);
+  expectRoute(guide(), town, "on the town's map again");
+
+  // Another guide takes over in one frame (on the line of level 2's waypoints), then this one
+  // again.
+  auto& other = world.Create("OtherGuide").AddComponent<RouteGuide>();
+  for (const auto& w : hud().guides[1]->waypoints.items()) other.waypoints.push_back(w);
+  hud().guides.push_back(&other);
+  guide().SetEnabled(false);
+  world.Frames(1);
+  ASSERT_TRUE(At(kGuidance).activeInHierarchy());
+  ASSERT_GT(other.line().size(), 2u);
+  expectRoute(other, town, "another guide");
+  guide().SetEnabled(true);
+  world.Frames(1);
+  expectRoute(guide(), town, "this guide again");
 }
 
 }  // namespace

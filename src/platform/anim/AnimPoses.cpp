@@ -17,10 +17,6 @@ constexpr float kAspectMargin = 1.02f;
 
 AnimPoses::AnimPoses(Engine&) {}
 
-void AnimPoses::Queue(Animator& animator) {
-  queued_.emplace_back(&animator);
-}
-
 void AnimPoses::Render() {
   if (queued_.empty()) return;
   views_.clear();

@@ -24,7 +24,7 @@ class AnimPoses : public System {
   explicit AnimPoses(Engine& engine);
 
   // The animator's pose tracks wait for this frame's look.
-  void Queue(Animator& animator);
+  void Queue(Animator& animator) { queued_.emplace_back(&animator); }
   void Render() override;
 
  private:

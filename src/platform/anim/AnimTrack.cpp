@@ -5,15 +5,29 @@
 namespace engine {
 
 glm::vec4 AnimTrack::Evaluate(float time) const {
+  std::size_t cursor = 0;
+  return Evaluate(time, cursor);
+}
+
+glm::vec4 AnimTrack::Evaluate(float time, std::size_t& cursor) const {
   if (keys.empty()) return glm::vec4(0.0f);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimKey& k) { return t < k.time; });
-  auto prev = next - 1;
-  const float span = next->time - prev->time;
-  const float u = span > 0 ? (time - prev->time) / span : 1.0f;
-  return glm::mix(prev->value, next->value, u);
+  // next is the first key after time: keys[next - 1].time <= time < keys[next].time.
+  std::size_t next = cursor;
+  if (next == 0 || next >= keys.size() || keys[next - 1].time > time) {
+    next = static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](float t, const AnimKey& k) { return t < k.time; }) -
+        keys.begin());
+  } else {
+    while (keys[next].time <= time) ++next;
+  }
+  cursor = next;
+  const AnimKey &prev = keys[next - 1], &after = keys[next];
+  const float span = after.time - prev.time;
+  const float u = span > 0 ? (time - prev.time) / span : 1.0f;
+  return glm::mix(prev.value, after.value, u);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // AnimTrack: one animated property of one object, as keyframes interpolated linearly. Before
 // the first key the first value holds, after the last key the last one.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct AnimTrack {
   std::vector<AnimKey> keys;  // sorted by time
 
   glm::vec4 Evaluate(float time) const;
+  // The same, starting the search for time's keys where the last one ended (cursor, 0 at
+  // first): time mostly moves forward a little.
+  glm::vec4 Evaluate(float time, std::size_t& cursor) const;
   float lastTime() const { return keys.empty() ? 0.0f : keys.back().time; }
 };
 

@@ -37,6 +37,19 @@ double Wrap(double t, double d) {
   return r >= 0 && r < d ? r : std::fmod(t, d);
 }
 
+bool Loops(const AnimClip& clip) {
+  return clip.loop && clip.duration > 0;
+}
+
+// The time t seconds into the state: wrapped when it loops.
+float StateTime(const AnimClip& clip, double t) {
+  if (Loops(clip)) {
+    t = Wrap(t, static_cast<double>(clip.duration));
+    if (t < 0) t += clip.duration;
+  }
+  return static_cast<float>(t);
+}
+
 // Bit for bit the same (== would take -0 for +0).
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -141,54 +154,60 @@ void Animator::Play(const std::string& state) {
   playing_ = true;
   time_ = 0;
   playFrame_ = Time::frameCount;
-  targets_.clear();
-  rotations_.assign(clips_[index].tracks.size(), {});
+  bound_.clear();
   for (const AnimTrack& track : clips_[index].tracks) {
     Object* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!target)
       Log::Warning(Where() + ": state \"" + state + "\": no object \"" + track.path + "\"");
-    targets_.emplace_back(target);
+    Bound& b = bound_.emplace_back();
+    b.target = target;
+    // A track of one key holds its value: its quaternion is worked out here, once.
+    b.fixed = track.keys.size() == 1;
+    if (b.fixed && track.property == AnimProperty::LocalRotation)
+      b.rotation = EulerDegrees(glm::vec3(track.keys.front().value));
   }
   FindPoseTracks(clips_[index]);
 }
 
 void Animator::FindPoseTracks(const AnimClip& clip) {
   const std::size_t n = clip.tracks.size();
-  poseTracks_.assign(n, false);
-  hasPoseTracks_ = false;
-  poseOnly_ = false;
+  poseTracks_.clear();
+  otherTracks_.clear();
   poseReach_ = 0;
-  for (const AnimTrack& track : clip.tracks)
-    if (track.property == AnimProperty::LocalScale) return;  // sizes would change the reach
+  auto target = [&](std::size_t i) { return bound_[i].target.get(); };
+  // Sizes would change the reach: a state with them writes every track in LateUpdate.
+  const bool sizes = std::any_of(clip.tracks.begin(), clip.tracks.end(), [](const AnimTrack& t) {
+    return t.property == AnimProperty::LocalScale;
+  });
   // The longest local position an object has or a position track gives it.
   auto length = [&](const Object& o) {
     float most = glm::length(o.transform().localPosition.get());
     for (std::size_t i = 0; i < n; ++i)
-      if (targets_[i].get() == &o && clip.tracks[i].property == AnimProperty::LocalPosition)
+      if (target(i) == &o && clip.tracks[i].property == AnimProperty::LocalPosition)
         for (const AnimKey& key : clip.tracks[i].keys)
           most = std::max(most, glm::length(glm::vec3(key.value)));
     return most;
   };
   const Object& self = gameObject();
   for (std::size_t i = 0; i < n; ++i) {
-    const Object* target = targets_[i].get();
+    const Object* limb = target(i);
     const AnimProperty p = clip.tracks[i].property;
-    if (!target || target == &self || MeshesOnly(*target) <= 0 ||
-        (p != AnimProperty::LocalPosition && p != AnimProperty::LocalRotation))
+    if (sizes || !limb || limb == &self || MeshesOnly(*limb) <= 0 ||
+        (p != AnimProperty::LocalPosition && p != AnimProperty::LocalRotation)) {
+      otherTracks_.push_back(i);
       continue;
-    poseTracks_[i] = hasPoseTracks_ = true;
+    }
+    poseTracks_.push_back(i);
     // The way down from the animator's object to the target.
     std::vector<const Object*> way;
-    for (const Object* o = target->parent(); o && o != &self; o = o->parent()) way.push_back(o);
+    for (const Object* o = limb->parent(); o && o != &self; o = o->parent()) way.push_back(o);
     float at = 0, scale = 1;
     for (auto o = way.rbegin(); o != way.rend(); ++o) {
       at += length(**o) * scale;
       scale *= MaxAbs((*o)->transform().localScale);
     }
-    poseReach_ =
-        std::max(poseReach_, MeshReach(*target, at + length(*target) * scale, scale, length));
+    poseReach_ = std::max(poseReach_, MeshReach(*limb, at + length(*limb) * scale, scale, length));
   }
-  poseOnly_ = std::find(poseTracks_.begin(), poseTracks_.end(), false) == poseTracks_.end();
 }
 
 std::string Animator::GetCurrentState() const {
@@ -205,32 +224,31 @@ void Animator::OnDisable() {
 
 void Animator::LateUpdate() {
   if (!playing_) return;  // a state that has ended or none: also none after a new parse
-  EnsureParsed();
+  if (parsedFrom_ != states) EnsureParsed();
   if (!playing_ || current_ < 0) return;
   const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
   double t = time_;
-  if (clip.loop && clip.duration > 0) {
-    t = Wrap(t, static_cast<double>(clip.duration));
-    if (t < 0) t += clip.duration;
-  } else if (t >= clip.duration - 1e-6) {
+  if (!Loops(clip) && t >= clip.duration - 1e-6) {
     t = clip.duration;
     playing_ = false;  // this last pose is written once, then the objects are left alone
   }
-  const float at = static_cast<float>(t);
-  if (!poseOnly_) Apply(clip, at, false);
-  if (!hasPoseTracks_) return;
-  poseTime_ = at;
+  if (!otherTracks_.empty()) Apply(clip, StateTime(clip, t), otherTracks_);
+  if (poseTracks_.empty()) return;
+  poseTime_ = t;
   posePending_ = true;
-  AnimPoses* poses = engine().GetSystem<AnimPoses>();
-  if (poses && playing_)
-    poses->Queue(*this);
+  if (!posesLooked_) {
+    poses_ = engine().GetSystem<AnimPoses>();
+    posesLooked_ = true;
+  }
+  if (poses_ && playing_)
+    poses_->Queue(*this);
   else
     WritePose();  // the state's last pose, or an engine without the pass: now
 }
 
 bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
-  const Transform::Pose& at = transform().world();
+  const Transform::Pose& at = gameObject().transform().world();
   const float radius = poseReach_ * MaxAbs(at.scale);
   for (const Frustum& view : views)
     if (view.Intersects(at.position, radius)) return true;
@@ -240,28 +258,31 @@ bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
 void Animator::WritePose() {
   if (!posePending_ || current_ < 0) return;
   posePending_ = false;
-  Apply(clips_[static_cast<std::size_t>(current_)], poseTime_, true);
+  const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
+  Apply(clip, StateTime(clip, poseTime_), poseTracks_);
 }
 
-void Animator::Apply(const AnimClip& clip, float t, bool pose) {
-  for (std::size_t i = 0; i < clip.tracks.size() && i < targets_.size(); ++i) {
-    if (poseTracks_[i] != pose) continue;
-    Object* target = targets_[i].get();
+void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_t>& tracks) {
+  for (const std::size_t i : tracks) {
+    Bound& b = bound_[i];
+    Object* target = b.target.get();
     if (!target) continue;
     const AnimTrack& track = clip.tracks[i];
-    const glm::vec4 v = track.Evaluate(t);
+    const glm::vec4 v = b.fixed ? track.keys.front().value : track.Evaluate(t, b.cursor);
     Transform& tr = target->transform();
     switch (track.property) {
       case AnimProperty::LocalPosition:
         Put(tr.localPosition, glm::vec3(v));
         break;
-      case AnimProperty::LocalRotation: {
+      case AnimProperty::LocalRotation:
         // Euler angles to a quaternion only when the angles change.
-        Rotation& r = rotations_[i];
-        if (!r.known || !SameBits(r.degrees, v)) r = {true, v, EulerDegrees(glm::vec3(v))};
-        Put(tr.localRotation, r.rotation);
+        if (!b.fixed && (!b.known || !SameBits(b.degrees, v))) {
+          b.known = true;
+          b.degrees = v;
+          b.rotation = EulerDegrees(glm::vec3(v));
+        }
+        Put(tr.localRotation, b.rotation);
         break;
-      }
       case AnimProperty::LocalScale:
         Put(tr.localScale, glm::vec3(v));
         break;

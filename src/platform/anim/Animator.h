@@ -17,6 +17,7 @@
 // a collider, a trigger or game code depends on waits for a camera. A pose held back is written
 // before it could be seen otherwise: at the next Play, when the Animator is disabled, and at the
 // end of a state that does not loop (its last pose is written whatever the cameras see).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "platform/render/Frustum.h"
 
 namespace engine {
+
+class AnimPoses;
 
 class Animator : public Behaviour {
  public:
@@ -61,8 +64,8 @@ class Animator : public Behaviour {
  private:
   void EnsureParsed();
   std::vector<AnimClip> ParseStates() const;
-  // Writes the tracks that are pose tracks (pose) or the others (!pose) at time t.
-  void Apply(const AnimClip& clip, float t, bool pose);
+  // Writes the given tracks of the clip at time t.
+  void Apply(const AnimClip& clip, float t, const std::vector<std::size_t>& tracks);
   void FindPoseTracks(const AnimClip& clip);
   std::string Where() const;
 
@@ -70,20 +73,25 @@ class Animator : public Behaviour {
   bool parsed_ = false;
   std::vector<AnimClip> clips_;
   int current_ = -1;
-  std::vector<Ref<Object>> targets_;  // per track of the current state; empty = not found
-  // Per track of the current state: the rotation track's last angles and their quaternion.
-  struct Rotation {
+  // Per track of the current state, bound at Play: its object (empty = not found), whether it
+  // has one key only, where its last key lookup ended, and for a rotation track its last angles
+  // and their quaternion (a fixed one's from the start).
+  struct Bound {
+    Ref<Object> target;
+    bool fixed = false;
+    std::size_t cursor = 0;
     bool known = false;
     glm::vec4 degrees{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
-  std::vector<Rotation> rotations_;
-  std::vector<bool> poseTracks_;  // per track of the current state: a pose track
-  bool hasPoseTracks_ = false;
-  bool poseOnly_ = false;     // every track of the current state is a pose track
-  float poseReach_ = 0;       // the pose tracks' sphere about the object, in its own units
-  bool posePending_ = false;  // the pose tracks are not written at poseTime_ yet
-  float poseTime_ = 0;
+  std::vector<Bound> bound_;
+  std::vector<std::size_t> poseTracks_;   // the current state's pose tracks, by index
+  std::vector<std::size_t> otherTracks_;  // and the others
+  float poseReach_ = 0;         // the pose tracks' sphere about the object, in its own units
+  bool posePending_ = false;    // the pose tracks are not written at poseTime_ yet
+  double poseTime_ = 0;         // seconds into the state, before a loop wraps them
+  AnimPoses* poses_ = nullptr;  // the engine's pass, once looked up
+  bool posesLooked_ = false;
   bool playing_ = false;
   double time_ = 0;
   std::int64_t playFrame_ = -1;  // the frame of Play: no time has passed for the state yet

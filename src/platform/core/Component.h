@@ -1,5 +1,6 @@
 #pragma once
 // Component: a part of one Object. Behaviour adds the enabled flag and the engine's callbacks.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Entity.h"
@@ -20,12 +21,15 @@ class Component : public Entity {
   // The registered type name ("GameManagr_ForBus"), or the C++ name for unregistered types.
   std::string typeName() const;
   bool destroyed() const { return destroyPending_; }
+  // The number of the component's class (ComponentClass), given when it is attached; 0 before.
+  std::uint32_t classId() const { return classId_; }
 
  private:
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
   bool destroyPending_ = false;
+  std::uint32_t classId_ = 0;
 };
 
 }  // namespace engine

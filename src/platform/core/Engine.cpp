@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -231,11 +232,11 @@ void Engine::Reparent(Object& object, Object* parent) {
 
 void Engine::ComponentAdded(Component& component) {
   TypeRegistry::LabelFields(component);
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = ComponentAs<Behaviour>(&component);
   if (!b) return;
   b->listIndex_ = behaviours_.size();
   behaviours_.push_back(b);
-  const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(component)));
+  const TypeDesc* desc = ComponentClass::Desc(component);
   const unsigned callbacks = desc ? desc->callbacks : kAllCallbacks;
   for (int k = 0; k < 3; ++k)
     if (callbacks & (1u << k)) {
@@ -256,7 +257,7 @@ void Engine::EnabledChanged(Behaviour& behaviour) {
 void Engine::Refresh(Object& object) {
   const std::size_t n = object.components_.size();
   for (std::size_t i = 0; i < n && i < object.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) RefreshBehaviour(*b);
+    if (auto* b = ComponentAs<Behaviour>(object.components_[i].get())) RefreshBehaviour(*b);
   std::vector<Object*> children = object.children_;
   for (Object* c : children)
     if (c->active_ && c->parent_ == &object) Refresh(*c);
@@ -311,7 +312,7 @@ void Engine::Teardown(Behaviour& b) {
 
 void Engine::DestroyComponentNow(Component& component) {
   component.destroyPending_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = ComponentAs<Behaviour>(&component)) {
     Teardown(*b);
     if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
     if (b->startQueued_) std::erase(startQueue_, b);
@@ -363,7 +364,7 @@ void Engine::DestroySubtree(Object& object) {
   for (Object* o : subtree)
     for (auto& c : o->components_) {
       c->destroyPending_ = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c.get())) behaviours.push_back(b);
     }
   for (Behaviour* b : behaviours) Teardown(*b);
   for (Behaviour* b : behaviours)
@@ -421,12 +422,12 @@ void Engine::CompactBehaviours() {
   }
 }
 
-std::vector<HandleId> Engine::TakeMoved() {
-  std::vector<HandleId> moved;
-  moved.swap(moved_);
-  for (HandleId id : moved)
+const std::vector<HandleId>& Engine::TakeMoved() {
+  taken_.swap(moved_);
+  moved_.clear();
+  for (HandleId id : taken_)
     if (auto* o = static_cast<Object*>(Entity::Resolve(id))) o->transform().Unlisted();
-  return moved;
+  return taken_;
 }
 
 int Engine::behaviourCount() const {
@@ -513,8 +514,7 @@ Object& Engine::Instantiate(const Object& original, const glm::vec3& position,
     dst.transform_.localScale = src.transform_.localScale;
     map[&src] = &dst;
     for (auto& c : src.components_) {
-      const Component& original = *c;  // typeid of a plain reference: no call inside typeid
-      const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(original)));
+      const TypeDesc* desc = ComponentClass::Desc(*c);
       if (!desc) {
         Log::Warning("Instantiate: component " + c->typeName() + " of '" + src.path() +
                      "' is not registered and is not copied");
@@ -523,7 +523,7 @@ Object& Engine::Instantiate(const Object& original, const glm::vec3& position,
       Component& copy = dst.Attach(TypeRegistry::Create(*desc));
       for (auto& f : desc->fields)
         f.type->copy(f.address(copy), f.address(const_cast<Component&>(*c)));
-      if (auto* sb = dynamic_cast<const Behaviour*>(c.get()))
+      if (auto* sb = ComponentAs<Behaviour>(c.get()))
         static_cast<Behaviour&>(copy).enabled_ = sb->enabled_;
       map[c.get()] = &copy;
       pairs.push_back({c.get(), &copy});
@@ -533,7 +533,7 @@ Object& Engine::Instantiate(const Object& original, const glm::vec3& position,
   };
   Object& root = clone(original, nullptr);
   for (auto& [src, dst] : pairs) {
-    const TypeDesc* desc = TypeRegistry::Find(std::type_index(typeid(*dst)));
+    const TypeDesc* desc = ComponentClass::Desc(*dst);
     for (auto& f : desc->fields) RemapField(f.address(*dst), *f.type, map);
   }
   root.transform_.localPosition = position;

@@ -111,8 +111,9 @@ class Engine {
 
   // Watched transforms (Transform::Watch) whose world pose changed since the last call, in the
   // order they first changed; each one's pose is brought up to date and it can be listed again.
-  // Handles of objects: an object destroyed meanwhile reads as empty.
-  std::vector<HandleId> TakeMoved();
+  // Handles of objects: an object destroyed meanwhile reads as empty. The list stays as it is
+  // until the next call (the two lists keep their room: the physics takes them every step).
+  const std::vector<HandleId>& TakeMoved();
   void NoteMoved(Object& object) { moved_.push_back(object.handle()); }
 
   Sequencer& sequencer() { return sequencer_; }
@@ -205,6 +206,7 @@ class Engine {
   std::uint64_t scheduleOrder_ = 1;
   std::vector<HandleId> destroyObjects_, destroyComponents_;
   std::vector<HandleId> moved_;
+  std::vector<HandleId> taken_;  // TakeMoved's last answer
   Sequencer sequencer_;
   std::vector<System*> systems_;
   mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;  // GetSystem's

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineError.h"
 
@@ -91,6 +92,7 @@ bool Object::persistent() const {
 Component& Object::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.classId_ = ComponentClass::Of(typeid(c));
   components_.push_back(std::move(component));
   lookups_.clear();
   engine_.ComponentAdded(c);

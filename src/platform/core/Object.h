@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -52,7 +53,7 @@ class Object final : public Entity {
   const Transform& transform() const { return transform_; }
 
   // Remembers each answer until the components change: game code asks the same objects for the
-  // same types every frame, and a dynamic_cast that fails compares type names.
+  // same types every frame.
   template <class T>
   T* GetComponent() const {
     const std::type_info* type = &typeid(T);
@@ -60,7 +61,7 @@ class Object final : public Entity {
       if (l.type == type) return static_cast<T*>(l.found);
     T* found = nullptr;
     for (auto& c : components_)
-      if ((found = dynamic_cast<T*>(c.get()))) break;
+      if ((found = ComponentAs<T>(c.get()))) break;
     lookups_.push_back({type, found});
     return found;
   }
@@ -75,7 +76,7 @@ class Object final : public Entity {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then descendants depth first; inactive ones too when includeInactive.

@@ -1,6 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -10,8 +12,25 @@
 
 namespace engine {
 
+namespace {
+
+bool PlusZero(float v) {
+  return std::bit_cast<std::uint32_t>(v) == 0;
+}
+
+}  // namespace
+
 glm::quat EulerDegrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
+  // A turn about one axis alone (a figure's limbs, a yaw): the product below comes to the half
+  // angle's cosine and sine, with +0 for the other two axes, bit for bit.
+  const int axis = PlusZero(r.x) ? (PlusZero(r.y) ? 2 : 1) : 0;
+  const float half = r[axis] * 0.5f;
+  if (PlusZero(r.x) + PlusZero(r.y) + PlusZero(r.z) == 2 && half != 0) {
+    glm::quat q(std::cos(half), 0.0f, 0.0f, 0.0f);
+    q[axis] = std::sin(half);
+    return q;
+  }
   // Applied as roll (Z), then pitch (X), then yaw (Y).
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/BindingList.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ const TypeDesc* TypeRegistry::Find(std::type_index type) {
 }
 
 std::string TypeRegistry::NameOf(const Component& c) {
-  if (const TypeDesc* d = Find(std::type_index(typeid(c)))) return d->name;
+  if (const TypeDesc* d = ComponentClass::Desc(c)) return d->name;
   return typeid(c).name();
 }
 
@@ -83,7 +84,7 @@ std::unique_ptr<Component> TypeRegistry::Create(const TypeDesc& desc) {
 }
 
 void TypeRegistry::LabelFields(Component& c) {
-  const TypeDesc* d = Find(std::type_index(typeid(c)));
+  const TypeDesc* d = ComponentClass::Desc(c);
   if (!d) return;
   for (auto& f : d->fields)
     if (f.type->setLabel) f.type->setLabel(f.address(c), f.label);

@@ -114,6 +114,10 @@ TrafficRoot::Footprint TrafficRoot::FootprintOf(const Object& object) {
 
 glm::vec2 TrafficRoot::PushOut(const Footprint& a, const Footprint& b) {
   const glm::vec2 between = b.centre - a.centre;
+  // Each footprint lies within its half length plus half width of its centre: further apart
+  // than the two together, they cannot overlap (the axes below would say so too, at more cost).
+  const float reach = a.halfLength + a.halfWidth + b.halfLength + b.halfWidth;
+  if (glm::dot(between, between) > reach * reach) return glm::vec2(0.0f);
   float least = std::numeric_limits<float>::max();
   glm::vec2 push(0.0f);
   for (const glm::vec2 axis : {a.forward, a.right, b.forward, b.right}) {

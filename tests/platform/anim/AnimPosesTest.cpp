@@ -5,6 +5,7 @@
 // can feel (a collider's object, an empty marker, the figure's own object) moves every frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/app/Screen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,7 +37,10 @@ constexpr const char* kStates = R"([
   { "name": "Wave", "loop": true, "duration": 1,
     "tracks": [ { "path": "Body/Arm", "property": "localRotation", "keys": [[0, [0, 0, 90]], [1, [0, 0, 120]]] } ] },
   { "name": "Kneel", "duration": 0.5,
-    "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.5, [-85, 0, 0]]] } ] }
+    "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.5, [-85, 0, 0]]] } ] },
+  { "name": "Stretch", "loop": true, "duration": 1,
+    "tracks": [ { "path": "Body/Arm", "property": "localPosition", "keys": [[0, [0, 0, 12]]] },
+                { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [40, 0, 0]]] } ] }
 ])";
 
 struct Figure {
@@ -176,6 +181,123 @@ TEST(AnimPoses, AFigureComingIntoViewShowsItsPoseThatFrame) {
     t.world.Frames(3);
     EXPECT_TRUE(SamePose(t.subject, t.seen)) << "in view again";
     Time::timeScale = 1;
+  }
+}
+
+// Runs a change in its LateUpdate of one chosen frame, after the figures' animators.
+class LateChange : public Behaviour {
+ public:
+  int atFrame = -1;
+  std::function<void()> change;
+  void LateUpdate() override {
+    if (Time::frameCount == atFrame) change();
+  }
+};
+
+// Nothing moves here unless a case moves it: the twin stands far off before a camera of its own,
+// the subject out of the view of a camera at the origin that looks down +Z.
+struct StillStage {
+  StillStage() {
+    for (Object* o : {&twinEye, &eye}) world.Add<Camera>(*o);
+    twinEye.transform().SetPosition({1000, 1, 990});
+  }
+  testing_support::World world;
+  Figure seen = MakeFigure(world, "Twin", {1000, 0, 1000});
+  Figure subject = MakeFigure(world, "Subject", {100, 0, 0});
+  Object& twinEye = world.Create("TwinEye");
+  Object& eye = world.Create("Eye");
+  LateChange& late = world.Add<LateChange>(world.Create("Changer"));
+  Camera* side = nullptr;  // a camera a case adds
+};
+
+// A figure's look is kept while neither it nor the views change, so every way a figure can
+// come into view with nobody turning a camera must show it that very frame, in its twin's pose:
+// changed between frames or in a LateUpdate after its animator.
+TEST(AnimPoses, AStillFigureComesIntoViewWhateverBringsIt) {
+  // 40 degrees to the side of the eye: out of a view of 20 degrees, or of a square screen.
+  const glm::vec3 aside = {50 * std::sin(glm::radians(40.0f)), 0,
+                           50 * std::cos(glm::radians(40.0f))};
+  struct Case {
+    const char* what;
+    std::function<void(StillStage&)> before, change;
+  };
+  const Case cases[] = {
+      {"it walks into view",
+       {},
+       [](StillStage& t) {
+         t.subject.root->transform().SetPosition({0, 0, 10});
+       }},
+      {"its carrier brings it",
+       [](StillStage& t) {
+         Object& bus = t.world.Create("Bus");
+         bus.transform().SetPosition({100, 0, 0});
+         t.subject.root->SetParent(&bus);
+       },
+       [](StillStage& t) {
+         t.subject.root->parent()->transform().SetPosition({0, 0, 10});
+       }},
+      {"it grows",
+       [](StillStage& t) {
+         t.subject.root->transform().SetPosition({0, 0, -8});
+       },
+       [](StillStage& t) { t.subject.root->transform().localScale = glm::vec3(10); }},
+      {"its new state reaches into view",
+       [](StillStage& t) {
+         t.subject.root->transform().SetPosition({0, 0, -8});
+       },
+       [](StillStage& t) {
+         t.seen.animator->Play("Stretch");
+         t.subject.animator->Play("Stretch");
+       }},
+      {"a camera is switched on",
+       [](StillStage& t) {
+         Object& side = t.world.Create("Side");
+         side.transform().SetPosition({100, 1, -10});
+         t.side = &t.world.Add<Camera>(side);
+         t.side->SetEnabled(false);
+       },
+       [](StillStage& t) { t.side->SetEnabled(true); }},
+      {"a camera comes",
+       {},
+       [](StillStage& t) {
+         Object& side = t.world.Create("Side");
+         side.transform().SetPosition({100, 1, -10});
+         t.world.Add<Camera>(side);
+       }},
+      {"the view widens",
+       [&](StillStage& t) {
+         t.subject.root->transform().SetPosition(aside);
+         t.eye.GetComponent<Camera>()->fieldOfView = 20;
+       },
+       [](StillStage& t) { t.eye.GetComponent<Camera>()->fieldOfView = 60; }},
+      {"the screen widens",
+       [&](StillStage& t) {
+         t.subject.root->transform().SetPosition(aside);
+         Screen::width = 720;
+       },
+       [](StillStage&) { Screen::width = 1280; }},
+  };
+  for (const Case& c : cases) {
+    for (const bool late : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (late ? ", in a LateUpdate" : ", between frames"));
+      StillStage t;
+      if (c.before) c.before(t);
+      t.seen.animator->Play("Wave");  // the limbs alone move: the figure stands still
+      t.subject.animator->Play("Wave");
+      t.world.Frames(19);
+      EXPECT_FALSE(SamePose(t.subject, t.seen)) << "out of view, the limbs wait";
+      if (late) {
+        t.late.atFrame = static_cast<int>(Time::frameCount) + 1;
+        t.late.change = [&] { c.change(t); };
+      } else {
+        c.change(t);
+      }
+      t.world.Frames(1);
+      EXPECT_TRUE(SamePose(t.subject, t.seen));
+      t.world.Frames(4);
+      EXPECT_TRUE(SamePose(t.subject, t.seen)) << "and after";
+      Screen::width = 1280;
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/ui/Image.h"
 #include "support/TempContentDir.h"
@@ -93,6 +95,55 @@ TEST_F(AnimatorTest, LoopingStateWrapsAndSpeedScales) {
   world.Frames(1);
   EXPECT_NEAR(image.color.a, 0.2f, 1e-5);
   EXPECT_TRUE(animator.isPlaying());
+}
+
+// A zigzag of five keys a second, looped: the state's time runs forward, backward (a negative
+// speed), faster and slower, stops, restarts and wraps, and every frame shows the zigzag's value
+// at that time, whichever keys the frames before used; also after its states text changed to a
+// zigzag twice as high, played at the same times.
+TEST(AnimatorKeysTest, EveryFrameShowsTheValueAtItsTime) {
+  auto states = [](int high) {
+    const std::string up = std::to_string(high), down = std::to_string(-high);
+    return R"([{ "name": "Zigzag", "loop": true, "duration": 1, "tracks": [ { "property": "alpha",
+               "keys": [[0, 0], [0.25, )" +
+           up + "], [0.5, 0], [0.75, " + down + "], [1, 0]] } ] }]";
+  };
+  auto zigzag = [](double t) {
+    const double u = t - std::floor(t);
+    return u < 0.25 ? 4 * u : u < 0.75 ? 2 - 4 * u : 4 * u - 4;
+  };
+  std::vector<float> uneven;  // steps of 0.03 s to 0.1 s
+  for (int k = 0; k < 700; ++k) uneven.push_back(0.3f + 0.007f * static_cast<float>(k * 37 % 100));
+  struct Case {
+    const char* what;
+    std::vector<float> speeds;  // one frame each
+  };
+  const Case cases[] = {
+      {"forward", std::vector<float>(25, 1.0f)},
+      {"backward", std::vector<float>(25, -1.0f)},
+      {"to and fro", {1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1}},
+      {"odd steps", {0.37f, 2.9f, 0.01f, 4.3f, -0.6f, 0, 0, 7.7f, -3.3f, 0.5f, 1.1f}},
+      {"uneven steps", uneven},
+  };
+  for (const Case& c : cases) {
+    testing_support::World world(0.1);
+    Object& o = world.Create("Sign");
+    auto& image = o.AddComponent<Image>();
+    auto& a = o.AddComponent<Animator>();
+    for (const int high : {1, 1, 2}) {  // played again from 0, then the higher one
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(high) + " high");
+      a.states = states(high);
+      ASSERT_TRUE(a.HasState("Zigzag"));
+      a.Play("Zigzag");  // between frames: the next frame is the first step in
+      double t = 0;
+      for (const float speed : c.speeds) {
+        a.speed = speed;
+        world.Frames(1);
+        t += 0.1 * speed;
+        EXPECT_NEAR(image.color.a, high * zigzag(t), 1e-4) << "at " << t;
+      }
+    }
+  }
 }
 
 // A looping state that holds a pose (an idle figure's limbs): game code that turns or moves a

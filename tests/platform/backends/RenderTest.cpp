@@ -443,6 +443,53 @@ TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
   EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
 }
 
+// A mesh wholly behind an opaque box is not drawn at all; the frame it would have been drawn in
+// looks the same. It shows again as soon as it peeks past the box's edge, the box moves away or
+// turns translucent.
+TEST_F(Render, AMeshHiddenBehindABoxIsLeftOutAndShowsOnceItIsNot) {
+  Unlit("Paint", {1, 1, 1, 1});
+  const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 1};
+  MeshRenderer& wall = Mesh("box", {0, 0, 6}, "Paint", {6, 4, 1});  // front face at z = 5.5
+  wall.color = grey;
+  MeshRenderer& ball = Mesh("sphere", {0, 0, 12}, "Paint");
+  ball.color = red;
+  // The column showing a point at x, z (60 degrees of vertical view).
+  auto column = [](float x, float z) {
+    const float pixelsPerUnit = (kScreen.y / 2.0f) / std::tan(glm::radians(30.0f));
+    return kScreen.x / 2 + static_cast<int>(std::lround(x / z * pixelsPerUnit));
+  };
+  auto pixels = [&](const ScreenImage& image) {
+    return std::pair(image.At(kScreen.x / 2, kScreen.y / 2),
+                     image.At(column(0.4f, 11.7f), kScreen.y / 2));
+  };
+
+  auto [centre, edge] = pixels(Frame());
+  EXPECT_EQ(window.stats().meshesOccluded, 1);
+  EXPECT_EQ(window.stats().meshesDrawn, 1);
+  EXPECT_TRUE(ColorNear(centre, grey));
+  EXPECT_TRUE(ColorNear(edge, grey));
+
+  // Its centre behind the wall, its right side past the wall's edge (x = 3 at z = 5.5).
+  ball.transform().localPosition = {6.5f, 0, 12};
+  const ScreenImage peeking = Frame();
+  EXPECT_EQ(window.stats().meshesOccluded, 0);
+  EXPECT_TRUE(ColorNear(peeking.At(column(3, 5.5f) - 3, kScreen.y / 2), grey));
+  EXPECT_TRUE(ColorNear(peeking.At(column(0.56f, 1), kScreen.y / 2), red)) << "past the edge";
+
+  ball.transform().localPosition = {0, 0, 12};
+  wall.transform().localPosition = {0, 6, 6};
+  std::tie(centre, edge) = pixels(Frame());
+  EXPECT_EQ(window.stats().meshesOccluded, 0);
+  EXPECT_TRUE(ColorNear(centre, red)) << "the wall moved up, out of the way";
+  EXPECT_TRUE(ColorNear(edge, red));
+
+  wall.transform().localPosition = {0, 0, 6};
+  wall.color = {0.5f, 0.5f, 0.5f, 0.5f};
+  std::tie(centre, edge) = pixels(Frame());
+  EXPECT_EQ(window.stats().meshesOccluded, 0);
+  EXPECT_TRUE(ColorNear(centre, {0.75f, 0.25f, 0.25f, 1})) << "seen through the translucent wall";
+}
+
 // Meshes of one material lit by different lamps share a draw, each naming its own lamps: each
 // shows only its lamp's colour. A lamp moved from one to the other, or switched off, lights the
 // mesh it reaches now and no longer the one it left.

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "support/World.h"
 
 namespace core_test {
@@ -143,6 +146,24 @@ TEST(WatchedTransforms, AreListedOncePerChangeAndAgainAfterTheListIsTaken) {
   chain.c.transform().Unwatch();
   chain.c.transform().localPosition = {5, 5, 5};
   EXPECT_TRUE(Moved(e).empty());
+}
+
+// Euler angles turn as yaw after pitch after roll, bit for bit as glm's turns about the three
+// axes give them, also for angles of zero and minus zero and turns about one or two axes only
+// (a figure's limbs), whose poses the recorded timelines depend on.
+TEST(EulerAngles, TurnBitForBitAsTheAxisTurnsMultiplied) {
+  const glm::vec3 angles[] = {{0, 0, 0},       {-0.0f, 0, -0.0f}, {22, 0, 0},    {-22, 0, 0},
+                              {0, -37.5f, 0},  {0, 400, 0},       {0, 0, 2},     {0, 0, -2},
+                              {-28, 0, -0.0f}, {10, 20, 0},       {0, 90, -45},  {180, 0, 180},
+                              {1e-44f, 0, 0},  {-4.1e-44f, 0, 0}, {33, -71, 12}, {-0.0f, 360, 0}};
+  for (const glm::vec3& d : angles) {
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat turns = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat q = engine::EulerDegrees(d);
+    EXPECT_EQ(std::memcmp(&q, &turns, sizeof q), 0) << d.x << ", " << d.y << ", " << d.z;
+  }
 }
 
 }  // namespace

@@ -315,6 +315,11 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
       if (end > first) extend(tile);
       continue;
     }
+    // A hidden tile would cost its pixels' depth tests: it ends the run.
+    if (occlusion_.Hidden(model, tiled.TileMin(tile), tiled.TileMax(tile))) {
+      flush();
+      continue;
+    }
     const unsigned lights = LightsReaching(center, radius);
     if (end > first && (lights != runLights || tile.firstIndex != end)) flush();
     if (end == first) {
@@ -507,10 +512,13 @@ void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float
   wetSky_ =
       (sky ? SkyRenderer::FromMaterial(*sky).horizon : glm::vec3(camera.backgroundColor)) * 0.35f;
 
-  // Gather: visible renderers into batches by mesh, material and the lights that reach them
-  // (opaque), or into the blended list.
+  // Gather: the renderers in view, the opaque boxes among them drawn into the occlusion grid;
+  // then those that show past the boxes into batches by mesh, material and the lights that
+  // reach them (opaque), or into the blended list.
   for (auto& [key, batch] : batches_) batch.instances.clear();
   blended_.clear();
+  visible_.clear();
+  occlusion_.Begin(viewProjection, eye);
   for (const MeshRenderer* r : MeshRenderer::All()) {
     if (!r->isActiveAndEnabled()) continue;
     GpuMesh* mesh = MeshFor(r->mesh);
@@ -521,27 +529,37 @@ void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float
       ++stats_.culled;
       continue;
     }
-    ++stats_.drawn;
     const Material& material = r->sharedMaterial();
     const MeshInstance instance{model, material.color * r->color};
-    const unsigned lights = LightsReaching(center, radius);
-    const float distance = glm::length(center - eye);
-    const bool plane = r->mesh == "plane";
-    if (instance.color.a < 0.999f) {
-      Blended b{distance, mesh, &material, 0, 0, instance};
+    visible_.push_back({mesh, &material, mesh == planeMesh_, center, radius, instance});
+    if (mesh == boxMesh_ && instance.color.a >= kOpaque)
+      occlusion_.AddBox(model, mesh->boundsMin(), mesh->boundsMax());
+  }
+  for (const Visible& v : visible_) {
+    const glm::mat4& model = v.instance.model;
+    if (occlusion_.Hidden(model, v.mesh->boundsMin(), v.mesh->boundsMax())) {
+      ++stats_.occluded;
+      continue;
+    }
+    ++stats_.drawn;
+    const Material& material = *v.material;
+    const unsigned lights = LightsReaching(v.center, v.radius);
+    const float distance = glm::length(v.center - eye);
+    if (v.instance.color.a < kOpaque) {
+      Blended b{distance, v.mesh, &material, 0, 0, v.instance};
       if (material.shader != "Unlit") NameLights(lights, b.instance, b.points, b.spots);
       blended_.push_back(b);
-    } else if (lights && radius > kTileSize && (plane || r->mesh == "box")) {
+    } else if (lights && v.radius > kTileSize && (v.plane || v.mesh == boxMesh_)) {
       const glm::vec3 extent(glm::length(glm::vec3(model[0])),
-                             plane ? 0.0f : glm::length(glm::vec3(model[1])),
+                             v.plane ? 0.0f : glm::length(glm::vec3(model[1])),
                              glm::length(glm::vec3(model[2])));
       const glm::ivec3 cells = glm::clamp(glm::ivec3(glm::ceil(extent / kTileSize)), 1, 64);
-      AddTiled(TiledFor(plane, cells), model, extent, material, instance, distance, frustum);
+      AddTiled(TiledFor(v.plane, cells), model, extent, material, v.instance, distance, frustum);
     } else {
-      AddLit({mesh, 0, -1, mesh->boundsMin(), mesh->boundsMax(),
-              mesh == boxMesh_ || mesh == planeMesh_},
-             material, lights, distance,
-             !plane && radius >= kOccluderSize * std::max(distance, radius), instance);
+      AddLit(
+          {v.mesh, 0, -1, v.mesh->boundsMin(), v.mesh->boundsMax(), v.mesh == boxMesh_ || v.plane},
+          material, lights, distance,
+          !v.plane && v.radius >= kOccluderSize * std::max(distance, v.radius), v.instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });

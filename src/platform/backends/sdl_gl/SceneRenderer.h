@@ -21,6 +21,8 @@
 //   extra draws.
 // - The depth of the occluders (meshes whose bounding sphere is large on the screen) first, then
 //   colour: what they hide is not shaded. Other meshes draw once, near to far within a batch.
+// - A mesh wholly behind the opaque boxes in view (OcclusionGrid, worked out on the CPU) is not
+//   drawn at all, nor is a hidden tile of a tiled mesh.
 // - Rain: while a "rain" ParticleEffect plays, faces turned up are wet: darker, mirroring each
 //   light in a highlight toward the eye and the sky's horizon at grazing angles; the sky is
 //   overcast.
@@ -41,6 +43,7 @@
 
 #include "platform/backends/sdl_gl/GpuMesh.h"
 #include "platform/backends/sdl_gl/LightRegions.h"
+#include "platform/backends/sdl_gl/OcclusionGrid.h"
 #include "platform/backends/sdl_gl/ParticleRenderer.h"
 #include "platform/backends/sdl_gl/RenderTarget.h"
 #include "platform/backends/sdl_gl/ShaderProgram.h"
@@ -66,6 +69,8 @@ class SceneRenderer {
   static constexpr float kOccluderSize = 0.25f;
   // A mesh draws in pieces when each extra draw saves at least this many pixels times lights.
   static constexpr long kPixelLightsPerDraw = 4096;
+  // Alpha from which a mesh is opaque: drawn with the depth test and writing depth.
+  static constexpr float kOpaque = 0.999f;
 
   explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
@@ -77,9 +82,10 @@ class SceneRenderer {
 
   // What the last Draw did (for tests and the benchmark).
   struct Stats {
-    int drawn = 0;   // mesh renderers drawn
-    int culled = 0;  // outside the view
-    int lights = 0;  // directional + local lights used
+    int drawn = 0;     // mesh renderers drawn
+    int culled = 0;    // outside the view
+    int occluded = 0;  // in the view, wholly behind opaque boxes (OcclusionGrid)
+    int lights = 0;    // directional + local lights used
     int drawCalls = 0;
     std::size_t particles = 0;
   };
@@ -104,6 +110,14 @@ class SceneRenderer {
     std::vector<Instance> instances;
     std::size_t first = 0;  // where they are in the frame's instance buffer
     int occluders = 0;      // how many of them (the first) are occluders
+  };
+  struct Visible {  // a renderer in the view
+    GpuMesh* mesh;
+    const Material* material;
+    bool plane;
+    glm::vec3 center;  // of its bounding sphere
+    float radius;
+    MeshInstance instance;
   };
   struct Blended {
     float distance;
@@ -172,6 +186,8 @@ class SceneRenderer {
   std::map<BatchKey, Batch> batches_;
   std::vector<const Batch*> colorOrder_;  // this frame's batches in the colour pass's order
   std::vector<Blended> blended_;
+  std::vector<Visible> visible_;              // this frame's
+  OcclusionGrid occlusion_;                   // what this frame's opaque boxes hide
   std::vector<MeshInstance> frameInstances_;  // every instance of the frame, batch by batch
   unsigned instanceBuffer_ = 0;
   std::vector<LightData> directional_, locals_;

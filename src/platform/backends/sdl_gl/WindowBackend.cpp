@@ -332,6 +332,7 @@ struct WindowBackend::Impl {
       stretch.Draw(sceneTarget, target, drawable);
       const SceneRenderer::Stats& s = scene.stats();
       stats = {s.drawn, s.culled, s.lights, s.drawCalls, sceneSize, s.particles};
+      stats.meshesOccluded = s.occluded;
     } else {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);

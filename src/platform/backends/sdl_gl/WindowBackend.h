@@ -49,6 +49,7 @@ struct FrameStats {
   // whether the cache was drawn again.
   std::size_t uiQuads = 0, uiQuadsFromCache = 0;
   bool uiCacheRedrawn = false;
+  int meshesOccluded = 0;  // in the view but hidden behind opaque boxes, so not drawn
 };
 
 class WindowBackend final : public DisplayTarget {
