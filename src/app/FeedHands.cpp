@@ -101,17 +101,23 @@ void FeedHands::Steer(engine::Slider& wheel, float value) {
   wheelAt_ = at;
 }
 
+// The arrows' keys are looked up again only when the bindings changed.
 void FeedHands::SteerByArrows(float value) {
-  const auto& bindings = engine::KeyBindings::Current();
+  if (!arrowKeysResolved_ || arrowKeysRevision_ != engine::KeyBindings::revision()) {
+    const auto& bindings = engine::KeyBindings::Current();
+    arrowKeys_[0] = bindings.KeyFor("left");
+    arrowKeys_[1] = bindings.KeyFor("right");
+    arrowKeysRevision_ = engine::KeyBindings::revision();
+    arrowKeysResolved_ = true;
+  }
   const bool want[2] = {value<-kArrowSteer, value> kArrowSteer};
-  const engine::Key keys[2] = {bindings.KeyFor("left"), bindings.KeyFor("right")};
   for (int i = 0; i < 2; ++i) {
     if (want[i] == arrows_[i]) continue;
     arrows_[i] = want[i];
     if (want[i])
-      keys_.Hold(keys[i]);
+      keys_.Hold(arrowKeys_[i]);
     else
-      keys_.LetGo(keys[i]);
+      keys_.LetGo(arrowKeys_[i]);
   }
 }
 

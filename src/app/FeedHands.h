@@ -6,6 +6,7 @@
 // keys are held instead). There is one pointer: a tap lets go of the wheel, which is taken
 // again at the next Steer. Keys are counted per holder (KeyFeed), so the route driving and the
 // chaos player's own holds can hold the same key.
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -55,4 +56,8 @@ class FeedHands : public PilotHands {
   std::optional<glm::vec2> wheelAt_;  // where the pointer holds the wheel
   bool steered_ = false;              // Steer was called since the last EndFrame
   bool arrows_[2] = {false, false};   // the left and right arrows held for steering
+  // The keys of the "left" and "right" actions under the bindings of arrowKeysRevision_.
+  engine::Key arrowKeys_[2] = {engine::Key::None, engine::Key::None};
+  std::uint64_t arrowKeysRevision_ = 0;
+  bool arrowKeysResolved_ = false;
 };

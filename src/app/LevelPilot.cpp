@@ -188,7 +188,7 @@ void LevelPilot::Observe() {
 }
 
 bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
-                                const std::string& event) {
+                                const std::function<std::string()>& event) {
   if (!button || !hands_->CanPress(*button)) {
     shownSince = -1;
     return false;
@@ -197,7 +197,7 @@ bool LevelPilot::PressWhenShown(engine::Button* button, double& shownSince,
   if (shownSince < 0) shownSince = now;
   if (now - shownSince < options_.reactionSeconds) return false;
   shownSince = -1;
-  Record(event);
+  Record(event());
   hands_->Click(*button);
   return true;
 }
@@ -216,20 +216,23 @@ void LevelPilot::Act() {
   if (game->levelCompletePanel->activeSelf()) {
     outcome_ = Outcome::Complete;
     ReleaseControls();
-    if (options_.pressNext && !leaving_ && PressWhenShown(next_.get(), resultSeen_, "next"))
+    if (options_.pressNext && !leaving_ &&
+        PressWhenShown(next_.get(), resultSeen_, [] { return "next"; }))
       leaving_ = true;
     return;
   }
   if (game->levelFailPanel->activeSelf()) {
     outcome_ = Outcome::Failed;
     ReleaseControls();
-    if (options_.pressMenu && !leaving_ && PressWhenShown(menu_.get(), resultSeen_, "menu"))
+    if (options_.pressMenu && !leaving_ &&
+        PressWhenShown(menu_.get(), resultSeen_, [] { return "menu"; }))
       leaving_ = true;
     return;
   }
-  PressWhenShown(close_.get(), closeSeen_, "objective closed");
-  PressWhenShown(engine_button_.get(), engineSeen_, "engine started");
-  if (PressWhenShown(door_.get(), doorSeen_, "door " + std::to_string(doorPresses_ + 1)))
+  PressWhenShown(close_.get(), closeSeen_, [] { return "objective closed"; });
+  PressWhenShown(engine_button_.get(), engineSeen_, [] { return "engine started"; });
+  if (PressWhenShown(door_.get(), doorSeen_,
+                     [this] { return "door " + std::to_string(doorPresses_ + 1); }))
     ++doorPresses_;
   Drive();
 }
@@ -291,7 +294,8 @@ void LevelPilot::Drive() {
   if (gasHeld_ && !input->gasHeld()) gasHeld_ = false;
   if (brakeHeld_ && !input->brakeHeld()) brakeHeld_ = false;
 
-  std::vector<RouteFollower::SlowPoint> slow;
+  std::vector<RouteFollower::SlowPoint>& slow = slowPoints_;
+  slow.clear();
   for (const Stop& stop : stops_)
     if (stop.volume && stop.volume->activeSelf()) slow.push_back({stop.s, kStopSpeed});
   const float speed = car->forwardSpeedKmh() / 3.6f;

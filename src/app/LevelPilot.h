@@ -80,8 +80,10 @@ class LevelPilot {
   bool Attach();
   void Record(const std::string& what);
   void Observe();
-  // Presses a button once it can take a press for the reaction time; true when pressed now.
-  bool PressWhenShown(engine::Button* button, double& shownSince, const std::string& event);
+  // Presses a button once it can take a press for the reaction time, recording event() (named
+  // only then); true when pressed now.
+  bool PressWhenShown(engine::Button* button, double& shownSince,
+                      const std::function<std::string()>& event);
   void Drive();
   void ReleaseControls();
   // Metres of road ahead of the bus's front up to the nearest traffic car going its way.
@@ -98,6 +100,7 @@ class LevelPilot {
   std::vector<Event> events_;
   std::vector<Watch> watches_;
   std::vector<Stop> stops_;
+  std::vector<RouteFollower::SlowPoint> slowPoints_;  // Drive's, kept for its capacity
   int coins_ = 0;
 
   engine::Ref<engine::Button> close_, engine_button_, door_, next_, menu_, gas_, brake_;

@@ -351,6 +351,8 @@ void Engine::DestroyRoots(bool keepPersistent) {
 }
 
 void Engine::DestroySubtree(Object& object) {
+  // It leaves its parent before its behaviours' last callbacks run.
+  Object::HierarchyChanged();
   std::vector<Object*> subtree;  // pre-order
   std::vector<Object*> stack{&object};
   while (!stack.empty()) {

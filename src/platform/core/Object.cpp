@@ -9,9 +9,27 @@
 
 namespace engine {
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+namespace {
 
-Object::~Object() = default;
+std::uint64_t g_hierarchyClock = 0;
+
+}  // namespace
+
+std::uint64_t Object::HierarchyClock() {
+  return g_hierarchyClock;
+}
+
+void Object::HierarchyChanged() {
+  ++g_hierarchyClock;
+}
+
+Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
+  HierarchyChanged();
+}
+
+Object::~Object() {
+  HierarchyChanged();
+}
 
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
@@ -22,6 +40,7 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  HierarchyChanged();
   if (!parent_ || parent_->activeInHierarchy()) engine_.ActivationChanged(*this);
 }
 
@@ -47,6 +66,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   const glm::quat rot = transform_.rotation();
   const glm::vec3 scale = transform_.lossyScale();
   engine_.Reparent(*this, parent);
+  HierarchyChanged();
   transform_.Changed();
   if (keepWorld) {
     transform_.SetPosition(pos);

@@ -2,6 +2,7 @@
 // Object: a node of a scene. It has a name, a tag, an active flag, a parent and ordered children,
 // a Transform and owned components. Objects are created and destroyed through the Engine; game
 // code holds them as Ref<Object>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -109,6 +110,11 @@ class Object final : public Entity {
   // Survives scene loads (its root was marked with DontDestroyOnLoad).
   bool persistent() const;
   bool destroyed() const { return destroyPending_; }
+
+  // Advances whenever an object is made, leaves the hierarchy (destroyed), changes its parent or
+  // its active flag: a cache of a part of the tree (the UI's layout) is good while it stands.
+  static std::uint64_t HierarchyClock();
+  static void HierarchyChanged();
 
  private:
   friend class Engine;

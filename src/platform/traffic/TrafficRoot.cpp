@@ -41,9 +41,8 @@ bool Heading(glm::vec3 dir, glm::quat& out) {
   return true;
 }
 
-// Sets the car down at `at` (world), turned toward `target` (unless it stands on it).
-void Place(Transform& t, const glm::vec3& at, const glm::vec3& target) {
-  t.SetPosition(at);
+// Turns an object standing at `at` toward `target` (unless it stands on it).
+void Face(Transform& t, const glm::vec3& at, const glm::vec3& target) {
   const glm::vec3 dir = target - at;
   if (glm::length(dir) <= 1e-4f) return;
   glm::quat heading;
@@ -173,9 +172,9 @@ void TrafficRoot::Start() {
     const int waypoints = lane->childCount();
     const int start = onLane * waypoints / perLane;
     const int target = (start + 1) % waypoints;
-    Place(car->transform(), lane->GetChild(start).transform().position(),
-          lane->GetChild(target).transform().position());
     drivers_.push_back({car, i % laneCount, target, speed});
+    Place(drivers_.back(), lane->GetChild(start).transform().position(),
+          lane->GetChild(target).transform().position());
   }
 }
 
@@ -305,8 +304,18 @@ float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range, 
   return limit;
 }
 
-void TrafficRoot::Move(Driver& d, float distance) {
+void TrafficRoot::Place(Driver& d, const glm::vec3& at, const glm::vec3& target) {
   Transform& t = d.car->transform();
+  const bool onTheWay =
+      d.placedStamp != 0 && d.placedStamp == t.changeStamp() && d.facing == target;
+  t.SetPosition(at);
+  if (!onTheWay) Face(t, at, target);
+  d.facing = target;
+  d.placedStamp = t.changeStamp();
+}
+
+void TrafficRoot::Move(Driver& d, float distance) {
+  const Transform& t = d.car->transform();
   const Object* lane = lanes_[static_cast<std::size_t>(d.lane)].object.get();
   const int waypoints = lane->childCount();
   d.target %= waypoints;
@@ -318,12 +327,12 @@ void TrafficRoot::Move(Driver& d, float distance) {
     const float left = glm::length(goal - pos);
     if (left > remaining + kArriveEpsilon) {
       // Back on its way after a push: it heads for the waypoint again.
-      Place(t, pos + (goal - pos) * (remaining / left), goal);
+      Place(d, pos + (goal - pos) * (remaining / left), goal);
       break;
     }
     remaining -= left;
     d.target = (d.target + 1) % waypoints;
-    Place(t, goal, lane->GetChild(d.target).transform().position());
+    Place(d, goal, lane->GetChild(d.target).transform().position());
   }
 }
 

@@ -84,6 +84,10 @@ class TrafficRoot : public Behaviour {
     // none yet): a step begins with the one the last step ended with, unless the car moved since.
     Footprint print;
     std::uint64_t printStamp = 0;
+    // The point it was last set down heading for, and its transform's change stamp then (0:
+    // never): while nothing else moved it since, it is on its way there, turned that way.
+    glm::vec3 facing{0.0f};
+    std::uint64_t placedStamp = 0;
   };
   // The driver's car's footprint now.
   static const Footprint& PrintOf(Driver& d);
@@ -95,6 +99,9 @@ class TrafficRoot : public Behaviour {
   float ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
                    const std::vector<Footprint>& bodies);
   float LimitAtCrossings(std::size_t self, float clear, float range, float halfLength);
+  // Sets the driver's car down at `at` (world), turned toward `target` unless it stands on it
+  // or is still on its way there from where it was last set down.
+  void Place(Driver& d, const glm::vec3& at, const glm::vec3& target);
   void Move(Driver& d, float distance);
 
   std::vector<Lane> lanes_;

@@ -8,9 +8,11 @@ namespace engine {
 
 Canvas::Canvas() {
   LiveList<Canvas>::Add(this);
+  UiTree::ComponentsChanged();
 }
 Canvas::~Canvas() {
   LiveList<Canvas>::Remove(this);
+  UiTree::ComponentsChanged();
 }
 
 float Canvas::ScaleFactor(glm::vec2 screen) const {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
@@ -23,8 +24,16 @@ class Canvas : public Behaviour {
 
   // Screen pixels per canvas unit.
   float ScaleFactor(glm::vec2 screenSize) const;
+  // The canvas laid out (UiLayout's hit tests and rects).
+  UiTree& tree() const { return tree_; }
+
+  void OnEnable() override { UiTree::ComponentsChanged(); }
+  void OnDisable() override { UiTree::ComponentsChanged(); }
 
   static void Describe(TypeInfo<Canvas>& t);
+
+ private:
+  mutable UiTree tree_;
 };
 
 }  // namespace engine

@@ -7,11 +7,15 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
 class Graphic : public Behaviour {
  public:
+  Graphic() { UiTree::ComponentsChanged(); }
+  ~Graphic() override { UiTree::ComponentsChanged(); }
+
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
 

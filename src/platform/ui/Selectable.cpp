@@ -9,14 +9,17 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
 Selectable::Selectable() {
   LiveList<Selectable>::Add(this);
+  UiTree::ComponentsChanged();
 }
 Selectable::~Selectable() {
   LiveList<Selectable>::Remove(this);
+  UiTree::ComponentsChanged();
 }
 
 void Selectable::Select() {

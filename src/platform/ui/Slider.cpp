@@ -52,11 +52,14 @@ void Slider::UpdateVisuals() {
   const float t = normalizedValue();
   if (Object* fill = fillRect.get())
     if (auto* r = fill->GetComponent<UiRect>()) {
-      r->anchorMin.x = 0.0f;
-      r->anchorMax.x = t;
+      r->anchorMin = glm::vec2(0.0f, r->anchorMin.get().y);
+      r->anchorMax = glm::vec2(t, r->anchorMax.get().y);
     }
   if (Object* handle = handleRect.get())
-    if (auto* r = handle->GetComponent<UiRect>()) r->anchorMin.x = r->anchorMax.x = t;
+    if (auto* r = handle->GetComponent<UiRect>()) {
+      r->anchorMin = glm::vec2(t, r->anchorMin.get().y);
+      r->anchorMax = glm::vec2(t, r->anchorMax.get().y);
+    }
 }
 
 void Slider::Describe(TypeInfo<Slider>& t) {

@@ -15,7 +15,7 @@ UiHitResult UiHit(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
 }
 
 UiHitResult UiHit(glm::vec2 point, glm::vec2 screen) {
-  const auto canvases = UiLayout::RootCanvases();
+  const auto& canvases = UiLayout::RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (UiHitResult hit = UiHit(**it, point, screen); hit.object) return hit;
   return {};

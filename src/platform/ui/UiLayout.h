@@ -31,8 +31,8 @@ struct UiElement {
 class UiLayout {
  public:
   // Enabled canvases on active objects that are not inside another canvas, in draw order
-  // (ascending sortOrder, then creation order).
-  static std::vector<Canvas*> RootCanvases();
+  // (ascending sortOrder, then creation order). Kept from one call to the next while it holds.
+  static const std::vector<Canvas*>& RootCanvases();
   // The canvas's drawn and hittable elements in draw order: depth first, parents before
   // children, one entry per enabled Graphic, and one for a Selectable without a Graphic. The
   // control with the keyboard focus (when it can take it) is followed, after its children, by

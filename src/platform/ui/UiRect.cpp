@@ -1,6 +1,15 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/ui/UiTree.h"
+
 namespace engine {
+
+UiRect::UiRect() {
+  UiTree::ComponentsChanged();
+}
+UiRect::~UiRect() {
+  UiTree::ComponentsChanged();
+}
 
 void UiRect::Describe(TypeInfo<UiRect>& t) {
   t.field("anchorMin", &UiRect::anchorMin);

@@ -14,22 +14,34 @@
 // applies to the children too (a pressed button shrinks with its label). The Transform's
 // position and rotation do not move UI elements. An object under a canvas without a UiRect
 // fills its parent's rect (a plain grouping object).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiRectField.h"
 
 namespace engine {
 
 class UiRect : public Component {
  public:
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 sizeDelta{100.0f, 100.0f};
-  glm::vec2 anchoredPosition{0.0f};
+  UiRect();
+  ~UiRect() override;
+
+  UiRectField anchorMin{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField anchorMax{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField pivot{glm::vec2(0.5f, 0.5f), revision_};
+  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f), revision_};
+  UiRectField anchoredPosition{glm::vec2(0.0f), revision_};
+
+  // The layout clock's reading (UiRectField::Clock) at the last write of a field.
+  std::uint64_t revision() const { return revision_; }
 
   static void Describe(TypeInfo<UiRect>& t);
+
+ private:
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -83,6 +83,29 @@ TEST_F(TrafficRootTest, ACarSetDownBetweenStepsIsSeenWhereItIsNow) {
   ExpectAt(a, {2, 0, 0});
 }
 
+// A car that game code sets aside (as a push does) or turns between two steps faces its waypoint
+// from where it stands again at the very next step, and keeps facing it as it drives on.
+TEST_F(TrafficRootTest, ACarMovedOrTurnedBetweenStepsFacesItsWaypointAgainAtTheNextStep) {
+  Object& a = Car("CarA");
+  root.SetActive(true);
+  world.Frames(10);  // on its way to the corner at (10, 0, 0)
+  const auto facesTheCorner = [&](const char* when) {
+    const glm::vec3 want = glm::normalize(glm::vec3(10, 0, 0) - a.transform().position());
+    const glm::vec3 f = a.transform().forward();
+    EXPECT_NEAR(f.x, want.x, 1e-5f) << when;
+    EXPECT_NEAR(f.y, want.y, 1e-5f) << when;
+    EXPECT_NEAR(f.z, want.z, 1e-5f) << when;
+  };
+  a.transform().SetPosition(a.transform().position() + glm::vec3(0, 0, 1.5f));
+  world.Frames(1);
+  facesTheCorner("set aside");
+  world.Frames(5);
+  facesTheCorner("driving on");
+  a.transform().SetRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));
+  world.Frames(1);
+  facesTheCorner("turned by hand");
+}
+
 TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   Object& a = Car("CarA");
   traffic.cars.push_back(Ref<Object>());
@@ -99,7 +122,8 @@ TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
 // level), whichever way the lane runs: along and against each axis, on the diagonals, a hair off
 // and exactly backward (-Z), up and down slopes, and under a root that is turned and moved. The
 // car drives from A to B and back; each step it is compared with a twin set down where it
-// stands and turned by LookAt toward the waypoint it heads for.
+// stands and turned by LookAt toward the waypoint it heads for (within the few millionths that
+// keeping its turn along a leg leaves, where a turned root's rounding puts it off the line).
 TEST(TrafficHeading, ACarFacesItsWaypointAsLookAtWouldWhicheverWayTheLaneRuns) {
   struct Case {
     glm::vec3 way;  // from A to B
@@ -146,9 +170,9 @@ TEST(TrafficHeading, ACarFacesItsWaypointAsLookAtWouldWhicheverWayTheLaneRuns) {
       for (const auto& [mine, its] :
            {std::pair{car.transform().forward(), twin.transform().forward()},
             std::pair{car.transform().up(), twin.transform().up()}}) {
-        EXPECT_NEAR(mine.x, its.x, 1e-5f) << "step " << step;
-        EXPECT_NEAR(mine.y, its.y, 1e-5f) << "step " << step;
-        EXPECT_NEAR(mine.z, its.z, 1e-5f) << "step " << step;
+        EXPECT_NEAR(mine.x, its.x, 5e-5f) << "step " << step;
+        EXPECT_NEAR(mine.y, its.y, 5e-5f) << "step " << step;
+        EXPECT_NEAR(mine.z, its.z, 5e-5f) << "step " << step;
       }
       ++compared;
     }

@@ -78,7 +78,7 @@ TEST_F(SliderTest, FillFollowsTheValueAndThePointerSetsIt) {
   auto& s = bar.AddComponent<Slider>();
   s.fillRect = &fill;
   s.SetValue(0.25f);
-  EXPECT_FLOAT_EQ(fill.GetComponent<UiRect>()->anchorMax.x, 0.25f);
+  EXPECT_FLOAT_EQ(fill.GetComponent<UiRect>()->anchorMax.get().x, 0.25f);
   s.SetValueFromScreenPoint({690, 360}, kScreen);
   EXPECT_FLOAT_EQ(s.value(), 0.75f);
   s.SetValueFromScreenPoint({2000, 360}, kScreen);

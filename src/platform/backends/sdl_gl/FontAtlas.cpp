@@ -1,10 +1,12 @@
 #include "platform/backends/sdl_gl/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include <stb_truetype.h>
 
@@ -77,6 +79,31 @@ FontAtlas::FontAtlas(const std::string& ttfPath) : font_(std::make_unique<Font>(
   descent_ = static_cast<float>(descent) * font_->scale;
   lineGap_ = static_cast<float>(gap) * font_->scale;
 
+  // The distance fields, each glyph's on its own (the most of the atlas's cost), shared out
+  // among threads: the font data is only read.
+  struct Field {
+    char32_t c;
+    unsigned char* sdf = nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+  };
+  std::vector<Field> fields;
+  for (char32_t c : Charset())
+    if (c == U' ' || stbtt_FindGlyphIndex(&info, static_cast<int>(c))) fields.push_back({c});
+  std::atomic<std::size_t> next{0};
+  const auto bake = [&] {
+    for (std::size_t i = next++; i < fields.size(); i = next++) {
+      Field& f = fields[i];
+      f.sdf =
+          stbtt_GetCodepointSDF(&info, font_->scale, static_cast<int>(f.c), kPadding, kEdge,
+                                static_cast<float>(kEdge) / kPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers(std::min(std::thread::hardware_concurrency(), 8u) / 2);
+    for (std::jthread& t : helpers) t = std::jthread(bake);
+    bake();
+  }
+
   // Shelf packing, rows from the top of the atlas.
   struct Baked {
     char32_t c;
@@ -85,28 +112,23 @@ FontAtlas::FontAtlas(const std::string& ttfPath) : font_(std::make_unique<Font>(
   };
   std::vector<Baked> baked;
   int x = 0, y = 0, rowHeight = 0;
-  for (char32_t c : Charset()) {
-    if (c != U' ' && !stbtt_FindGlyphIndex(&info, static_cast<int>(c))) continue;
+  for (const Field& f : fields) {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &bearing);
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        stbtt_GetCodepointSDF(&info, font_->scale, static_cast<int>(c), kPadding, kEdge,
-                              static_cast<float>(kEdge) / kPadding, &w, &h, &xoff, &yoff);
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(f.c), &advance, &bearing);
     Glyph g;
     g.advance = static_cast<float>(advance) * font_->scale;
-    g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
-    g.size = {static_cast<float>(w), static_cast<float>(h)};
-    glyphs_[c] = g;
-    if (!sdf) continue;  // blank glyph (space)
-    if (x + w > kAtlasWidth) {
+    g.offset = {static_cast<float>(f.xoff), static_cast<float>(f.yoff)};
+    g.size = {static_cast<float>(f.w), static_cast<float>(f.h)};
+    glyphs_[f.c] = g;
+    if (!f.sdf) continue;  // blank glyph (space)
+    if (x + f.w > kAtlasWidth) {
       x = 0;
       y += rowHeight + 1;
       rowHeight = 0;
     }
-    baked.push_back({c, sdf, w, h, x, y});
-    x += w + 1;
-    rowHeight = std::max(rowHeight, h);
+    baked.push_back({f.c, f.sdf, f.w, f.h, x, y});
+    x += f.w + 1;
+    rowHeight = std::max(rowHeight, f.h);
   }
   int height = 64;
   while (height < y + rowHeight) height *= 2;

@@ -39,12 +39,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-// A layer of the screen's size drawn over it texel for texel: a fetch by pixel, without the
-// filtering and coordinates a sampled texture costs the software renderer per pixel.
+// A layer of the screen's size drawn over it texel for texel (its nearest texels, at the
+// coordinates of the pixels' centres): the plain sampled texture that Mesa's software renderer
+// copies and blends on its fast path.
 const char* kLayerFragment = R"(#version 330 core
+in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+void main() { fragColor = texture(uTexture, vUv); }
 )";
 
 // Distance field, 0.5 on the outline: four samples across the pixel, so strokes thinner than
@@ -165,20 +167,17 @@ void QuadBatch::Draw(std::size_t first, std::size_t last) {
   }
 }
 
-void QuadBatch::Composite(const std::vector<Vertex>& plain, const std::vector<UiBox>& fetched,
-                          unsigned layer) {
+void QuadBatch::Composite(const std::vector<UiBox>& fetched, unsigned layer) {
+  if (fetched.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  if (!plain.empty()) {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Flush({kPlain, 0}, plain.data(), plain.size());
-  }
-  if (fetched.empty()) return;
   composite_.clear();
+  const glm::vec2 toUv = 1.0f / glm::vec2(screen_);
   for (const UiBox& b : fetched) {
-    const Vertex v00{b.min, {}, {}}, v10{{b.max.x, b.min.y}, {}, {}}, v11{b.max, {}, {}},
-        v01{{b.min.x, b.max.y}, {}, {}};
+    const glm::vec2 lo = b.min, hi = b.max;
+    const Vertex v00{lo, lo * toUv, {}}, v10{{hi.x, lo.y}, glm::vec2(hi.x, lo.y) * toUv, {}},
+        v11{hi, hi * toUv, {}}, v01{{lo.x, hi.y}, glm::vec2(lo.x, hi.y) * toUv, {}};
     composite_.insert(composite_.end(), {v00, v10, v11, v00, v11, v01});
   }
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -63,11 +63,10 @@ class QuadBatch {
   // Draws the recorded quads [first, last) into the bound framebuffer (alpha blending, no depth).
   void Draw(std::size_t first, std::size_t last);
   void Draw() { Draw(0, quads()); }
-  // Draws a cached layer over the bound framebuffer: plain quads as they are, and the texels of
-  // a texture of the screen's size that lie in the boxes (whole pixels), one to one; the texture
-  // holds premultiplied colours (kLayer).
-  void Composite(const std::vector<Vertex>& plain, const std::vector<UiBox>& fetched,
-                 unsigned layer);
+  // Draws a cached layer over the bound framebuffer: the texels of a texture of the screen's size
+  // that lie in the boxes (whole pixels), one to one; the texture holds premultiplied colours
+  // (kLayer).
+  void Composite(const std::vector<UiBox>& fetched, unsigned layer);
   // The pass ends: the blend state is restored, the recorded quads are forgotten.
   void End();
 

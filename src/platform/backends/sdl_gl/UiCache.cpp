@@ -40,13 +40,13 @@ void UiCache::Draw(QuadBatch& batch, unsigned target) {
   }
   stats_.quads = batch.quads();
   stats_.fromCache = fits ? cached_.keys.size() : 0;
-  if (fits) batch.Composite(plain_, fetched_, layer_.colorTexture());
+  if (fits) batch.Composite(fetched_, layer_.colorTexture());
   batch.Draw(stats_.fromCache, batch.quads());
   last_.Assign(batch, batch.quads());
   lastStable_ = stable;
 }
 
-std::vector<UiBox> UiCache::Boxes(const std::vector<Cell>& grid, glm::ivec2 cells, Cell kind,
+std::vector<UiBox> UiCache::Boxes(const std::vector<bool>& grid, glm::ivec2 cells,
                                   glm::ivec2 screen) {
   // Each row's runs of cells as boxes, a box growing upwards while the next row has the same run.
   std::vector<UiBox> boxes;
@@ -55,12 +55,12 @@ std::vector<UiBox> UiCache::Boxes(const std::vector<Cell>& grid, glm::ivec2 cell
   for (int y = 0; y < cells.y; ++y) {
     std::vector<std::size_t> reaching;
     for (int x = 0; x < cells.x;) {
-      if (at(x, y) != kind) {
+      if (!at(x, y)) {
         ++x;
         continue;
       }
       int end = x;
-      while (end < cells.x && at(end, y) == kind) ++end;
+      while (end < cells.x && at(end, y)) ++end;
       const glm::vec2 lo(static_cast<float>(x * kCell), static_cast<float>(y * kCell));
       const glm::vec2 hi(glm::min(glm::ivec2(end, y + 1) * kCell, screen));
       const auto below = std::find_if(open.begin(), open.end(), [&](std::size_t b) {
@@ -98,14 +98,11 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
   batch.Draw(0, count);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 
-  // The cells each quad's bounds reach: fetched from the layer where a textured or turned quad
-  // reaches, else drawn again from the plain rects reaching them (a plain fill costs the software
-  // renderer much less per pixel than a texture fetch).
+  // The cells each quad's bounds reach, copied from the layer while it holds.
   const glm::ivec2 cells = (screen + kCell - 1) / kCell;
-  std::vector<Cell> grid(static_cast<std::size_t>(cells.x * cells.y), kEmpty);
+  std::vector<bool> grid(static_cast<std::size_t>(cells.x * cells.y), false);
   drawnMin_ = screen;
   drawnMax_ = glm::ivec2(0);
-  std::vector<UiBox> rects(count);  // each plain rect's box; empty for any other quad
   for (std::size_t q = 0; q < count; ++q) {
     const QuadBatch::Vertex* v = &batch.vertices()[q * QuadBatch::kQuadVertices];
     glm::vec2 lo = v[0].position, hi = v[0].position;
@@ -113,11 +110,6 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
       lo = glm::min(lo, v[i].position);
       hi = glm::max(hi, v[i].position);
     }
-    // Corners 0, 1, 2 and 5 of a quad's six vertices go round it (QuadBatch).
-    const bool rect = batch.keys()[q].kind == QuadBatch::kPlain &&
-                      v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                      v[2].position.y == v[5].position.y && v[5].position.x == v[0].position.x;
-    if (rect) rects[q] = {lo, hi};
     const glm::ivec2 pixelLo = glm::clamp(glm::ivec2(glm::floor(lo)), glm::ivec2(0), screen);
     const glm::ivec2 pixelHi = glm::clamp(glm::ivec2(glm::ceil(hi)), glm::ivec2(0), screen);
     if (pixelLo.x >= pixelHi.x || pixelLo.y >= pixelHi.y) continue;
@@ -125,26 +117,10 @@ void UiCache::Redraw(QuadBatch& batch, std::size_t count, unsigned target) {
     drawnMax_ = glm::max(drawnMax_, pixelHi);
     const glm::ivec2 c0 = pixelLo / kCell, c1 = (pixelHi + kCell - 1) / kCell;
     for (int y = c0.y; y < c1.y; ++y)
-      for (int x = c0.x; x < c1.x; ++x) {
-        Cell& c = grid[static_cast<std::size_t>(y * cells.x + x)];
-        c = rect ? std::max(c, kPlain) : kFetched;
-      }
+      for (int x = c0.x; x < c1.x; ++x) grid[static_cast<std::size_t>(y * cells.x + x)] = true;
   }
   drawnMax_ = glm::max(drawnMax_, drawnMin_);
-  fetched_ = Boxes(grid, cells, kFetched, screen);
-  const std::vector<UiBox> plainBoxes = Boxes(grid, cells, kPlain, screen);
-  plain_.clear();
-  for (std::size_t q = 0; q < count; ++q) {
-    if (rects[q].min == rects[q].max) continue;
-    const glm::vec4& color = batch.vertices()[q * QuadBatch::kQuadVertices].color;
-    for (const UiBox& box : plainBoxes) {
-      const UiBox part{glm::max(rects[q].min, box.min), glm::min(rects[q].max, box.max)};
-      if (part.min.x >= part.max.x || part.min.y >= part.max.y) continue;
-      const QuadBatch::Vertex v00{part.min, {}, color}, v10{{part.max.x, part.min.y}, {}, color},
-          v11{part.max, {}, color}, v01{{part.min.x, part.max.y}, {}, color};
-      plain_.insert(plain_.end(), {v00, v10, v11, v00, v11, v01});
-    }
-  }
+  fetched_ = Boxes(grid, cells, screen);
   cached_.Assign(batch, count);
   holds_ = true;
   stats_.redrawn = true;

@@ -1,16 +1,16 @@
 #pragma once
 // Keeps the part of the UI that stays the same drawn in a texture, so a frame whose UI looks as
-// the last frames' did costs a copy of the pixels its text and sprites cover and its plain rects
-// drawn once more, instead of every panel, button and glyph again (the software renderer pays for
-// each pixel of each layer, and text pays most: five texture samples a pixel).
+// the last frames' did costs one copy of the pixels the UI covers, instead of every panel, button
+// and glyph again (the software renderer pays for each pixel of each layer, and text pays most:
+// five texture samples a pixel).
 //
 // Each frame it compares the quads the frame recorded (QuadBatch) with the last frame's, in draw
 // order. The leading quads that stayed the same over three frames in a row are drawn once into
 // the texture, over transparency with the same blending, which leaves premultiplied colours. While
-// a frame begins with those quads, they are drawn from the cache: the cells of the screen that a
-// textured or turned quad (text, a sprite, a band) reaches are copied from the texture; where only
-// plain rects reach, the rects are drawn again, cut to those cells (a texture fetch costs the
-// software renderer more per pixel than a few plain fills). The quads after the cached ones are
+// a frame begins with those quads, they are drawn from the cache: the 16-pixel cells of the screen
+// that they reach are copied from the texture, blended over the frame (a plain sampled texture,
+// one texel a pixel, which Mesa's software renderer copies and blends on its fast path, cheaper
+// than filling the rects again). The quads after the cached ones are
 // drawn as usual. A change anywhere makes the quads from there on draw directly (a needle that
 // turns every frame keeps the panel below it cached; what lies over the needle draws each frame),
 // and once the new look has held, the texture is drawn again. Quads never draw out of order, so
@@ -46,10 +46,8 @@ class UiCache {
   };
   // How many leading quads the batch has in common with these.
   static std::size_t Common(const QuadBatch& batch, const Quads& quads);
-  // What the cached quads put in a cell of the screen's grid.
-  enum Cell : char { kEmpty, kPlain, kFetched };
-  // The cells of one kind, merged into boxes (pixels).
-  static std::vector<UiBox> Boxes(const std::vector<Cell>& grid, glm::ivec2 cells, Cell kind,
+  // The cells of the screen's grid that the cached quads reach, merged into boxes (pixels).
+  static std::vector<UiBox> Boxes(const std::vector<bool>& grid, glm::ivec2 cells,
                                   glm::ivec2 screen);
   // Draws the batch's first `count` quads into the texture and finds the cells they cover.
   void Redraw(QuadBatch& batch, std::size_t count, unsigned target);
@@ -60,7 +58,6 @@ class UiCache {
   Quads cached_;                          // what the texture holds
   bool holds_ = false;                    // the texture was drawn for the screen size in force
   std::vector<UiBox> fetched_;            // the cells copied from the texture, merged into boxes
-  std::vector<QuadBatch::Vertex> plain_;  // the plain rects again, cut to the other cells
   glm::ivec2 drawnMin_{0}, drawnMax_{0};  // pixels of the texture that may not be transparent
   Quads last_;                            // the last frame's quads
   std::size_t lastStable_ = 0;            // the quads it had in common with the frame before
