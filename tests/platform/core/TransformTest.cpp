@@ -296,18 +296,21 @@ struct Tree {
   }
 };
 
-// Runs a step's writes and reads in a behaviour's Update, one frame a step.
+// One frame's writes and reads, run in a behaviour's Update.
+using Step = std::function<void(Tree&)>;
+
 struct Steps : engine::Behaviour {
   void Update() override {
-    if (next < steps.size()) steps[next++]();
+    if (next < steps.size()) steps[next++](*tree);
   }
-  std::vector<std::function<void()>> steps;
+  Tree* tree = nullptr;
+  std::vector<Step> steps;
   std::size_t next = 0;
 };
 
 struct PoseChanges {
   std::string name;
-  std::function<std::vector<std::function<void()>>(Tree&)> steps;
+  std::vector<Step> frames;
 };
 
 void PrintTo(const PoseChanges& c, std::ostream* os) {
@@ -323,7 +326,8 @@ TEST_P(CachedPoseBits, AreTheComposedPoseAfterEveryFrame) {
   Tree tree;
   tree.Check("built");
   auto& steps = tree.world.Spawn<Steps>("Steps");
-  steps.steps = GetParam().steps(tree);
+  steps.tree = &tree;
+  steps.steps = GetParam().frames;
   for (std::size_t i = 0; i < steps.steps.size(); ++i) {
     tree.world.Frames(1);
     tree.Check("after frame " + std::to_string(i));
@@ -339,159 +343,122 @@ void Read(Object& o) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CachedPoseBits,
-    testing::Values(PoseChanges{"OwnPositionThenParentTurnedInOneFrame",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    T(k.b).localPosition = {4, 0, 1};
-                                    T(k.a).Rotate({0, 1, 0}, 20);
-                                  }};
-                                }},
-                    PoseChanges{"OwnRotationThenParentMoved",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.b).localRotation = engine::EulerDegrees({0, 0, 30});
-                                    T(k.a).localPosition = {1, 1, 1};
-                                  }};
-                                }},
-                    PoseChanges{"OwnScaleThenParentScaled",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.b).localScale = {2, 1, 0.5f};
-                                    T(k.r).localScale = {0.5f, 0.5f, 0.5f};
-                                  }};
-                                }},
-                    PoseChanges{"OwnFieldsWrittenOneByOneBetweenReads",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.b).localPosition = {0, 5, 0};
-                                    Read(k.b);
-                                    T(k.b).localRotation = engine::EulerDegrees({0, 90, 0});
-                                    Read(k.b);
-                                    T(k.b).localScale = {3, 3, 3};
-                                    Read(k.b);
-                                    T(k.a).Rotate({1, 0, 0}, 15);
-                                  }};
-                                }},
-                    PoseChanges{"ParentMovedThenOwnField",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.a).localPosition = {0, -2, 0};
-                                    T(k.b).localRotation = engine::EulerDegrees({5, 0, 0});
-                                  }};
-                                }},
-                    PoseChanges{"ChildReadBetweenTwoMovesOfItsParent",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.a).localPosition = {0, 1, 0};
-                                    Read(k.b);
-                                    T(k.a).localPosition = {0, 2, 0};
-                                  }};
-                                }},
+    testing::Values(PoseChanges{"OwnPositionThenParentTurnedInOneFrame", {[](Tree& k) {
+                                  T(k.b).localPosition = {4, 0, 1};
+                                  T(k.a).Rotate({0, 1, 0}, 20);
+                                }}},
+                    PoseChanges{"OwnRotationThenParentMoved", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.b).localRotation = engine::EulerDegrees({0, 0, 30});
+                                  T(k.a).localPosition = {1, 1, 1};
+                                }}},
+                    PoseChanges{"OwnScaleThenParentScaled", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.b).localScale = {2, 1, 0.5f};
+                                  T(k.r).localScale = {0.5f, 0.5f, 0.5f};
+                                }}},
+                    PoseChanges{"OwnFieldsWrittenOneByOneBetweenReads", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.b).localPosition = {0, 5, 0};
+                                  Read(k.b);
+                                  T(k.b).localRotation = engine::EulerDegrees({0, 90, 0});
+                                  Read(k.b);
+                                  T(k.b).localScale = {3, 3, 3};
+                                  Read(k.b);
+                                  T(k.a).Rotate({1, 0, 0}, 15);
+                                }}},
+                    PoseChanges{"ParentMovedThenOwnField", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.a).localPosition = {0, -2, 0};
+                                  T(k.b).localRotation = engine::EulerDegrees({5, 0, 0});
+                                }}},
+                    PoseChanges{"ChildReadBetweenTwoMovesOfItsParent", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.a).localPosition = {0, 1, 0};
+                                  Read(k.b);
+                                  T(k.a).localPosition = {0, 2, 0};
+                                }}},
                     PoseChanges{"LeafReadThenTheRootMovedAgain",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                            T(k.r).localPosition = {0, 0, 0};
-                                            Read(k.l);
-                                          },
-                                          [&k] {
-                                            T(k.r).Rotate({0, 0, 1}, 30);
-                                          }};
-                                }},
-                    PoseChanges{"SiblingReadThenTheParentMovedAgain",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.a).localPosition = {2, 0, 0};
-                                    Read(k.s);
-                                    T(k.a).localPosition = {3, 0, 0};
-                                  }};
-                                }},
+                                {[](Tree& k) {
+                                   T(k.r).localPosition = {0, 0, 0};
+                                   Read(k.l);
+                                 },
+                                 [](Tree& k) {
+                                   T(k.r).Rotate({0, 0, 1}, 30);
+                                 }}},
+                    PoseChanges{"SiblingReadThenTheParentMovedAgain", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.a).localPosition = {2, 0, 0};
+                                  Read(k.s);
+                                  T(k.a).localPosition = {3, 0, 0};
+                                }}},
                     PoseChanges{"MovesFrameAfterFrameWithReadsBetween",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                            T(k.a).localPosition = {0, 0, 1};
-                                          },
-                                          [&k] {
-                                            T(k.b).localPosition = {0, 0, 2};
-                                          },
-                                          [&k] {
-                                            T(k.a).Rotate({0, 1, 0}, -40);
-                                          },
-                                          [&k] {
-                                            T(k.l).localScale = {1, 2, 1};
-                                            T(k.r).localPosition = {9, 9, 9};
-                                          }};
-                                }},
-                    PoseChanges{"ReparentedUnderAParentWhoseChildrenAreMarked",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                    Read(k.l);
-                                    T(k.a).localPosition = {0, 3, 0};  // marks B and S
-                                    k.l.SetParent(&k.s, true);
-                                    Read(k.l);
-                                    T(k.s).localPosition = {1, 0, 0};
-                                    T(k.a).Rotate({0, 1, 0}, 10);
-                                  }};
-                                }},
+                                {[](Tree& k) {
+                                   T(k.a).localPosition = {0, 0, 1};
+                                 },
+                                 [](Tree& k) {
+                                   T(k.b).localPosition = {0, 0, 2};
+                                 },
+                                 [](Tree& k) {
+                                   T(k.a).Rotate({0, 1, 0}, -40);
+                                 },
+                                 [](Tree& k) {
+                                   T(k.l).localScale = {1, 2, 1};
+                                   T(k.r).localPosition = {9, 9, 9};
+                                 }}},
+                    PoseChanges{"ReparentedUnderAParentWhoseChildrenAreMarked", {[](Tree& k) {
+                                  Read(k.l);
+                                  T(k.a).localPosition = {0, 3, 0};  // marks B and S
+                                  k.l.SetParent(&k.s, true);
+                                  Read(k.l);
+                                  T(k.s).localPosition = {1, 0, 0};
+                                  T(k.a).Rotate({0, 1, 0}, 10);
+                                }}},
                     PoseChanges{"NewChildUnderAMarkedParent",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                            Read(k.l);
-                                            T(k.a).localPosition = {0, 4, 0};
-                                            Object& n = k.world.Create("N", &k.a);
-                                            T(n).localPosition = {0, 1, 0};
-                                            k.all.push_back(&n);
-                                            Read(n);
-                                            T(k.a).localPosition = {0, 5, 0};
-                                          },
-                                          [&k] {
-                                            T(k.a).Rotate({1, 0, 0}, 5);
-                                          }};
-                                }},
+                                {[](Tree& k) {
+                                   Read(k.l);
+                                   T(k.a).localPosition = {0, 4, 0};
+                                   Object& n = k.world.Create("N", &k.a);
+                                   T(n).localPosition = {0, 1, 0};
+                                   k.all.push_back(&n);
+                                   Read(n);
+                                   T(k.a).localPosition = {0, 5, 0};
+                                 },
+                                 [](Tree& k) {
+                                   T(k.a).Rotate({1, 0, 0}, 5);
+                                 }}},
                     PoseChanges{"ChildDestroyedThenTheParentMoved",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {
-                                      [&k] {
-                                        Read(k.l);
-                                        k.world.engine().Destroy(k.s);
-                                        k.all.erase(std::find(k.all.begin(), k.all.end(), &k.s));
-                                      },
-                                      [&k] {
-                                        T(k.a).localPosition = {7, 0, 0};
-                                      }};
-                                }},
+                                {[](Tree& k) {
+                                   Read(k.l);
+                                   k.world.engine().Destroy(k.s);
+                                   k.all.erase(std::find(k.all.begin(), k.all.end(), &k.s));
+                                 },
+                                 [](Tree& k) {
+                                   T(k.a).localPosition = {7, 0, 0};
+                                 }}},
                     PoseChanges{"DeactivatedMovedAndEnabledAgain",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                            Read(k.l);
-                                            k.a.SetActive(false);
-                                            T(k.r).localPosition = {-4, 0, 0};
-                                          },
-                                          [&k] { k.a.SetActive(true); },
-                                          [&k] {
-                                            T(k.r).localPosition = {-5, 0, 0};
-                                          }};
-                                }},
+                                {[](Tree& k) {
+                                   Read(k.l);
+                                   k.a.SetActive(false);
+                                   T(k.r).localPosition = {-4, 0, 0};
+                                 },
+                                 [](Tree& k) { k.a.SetActive(true); },
+                                 [](Tree& k) {
+                                   T(k.r).localPosition = {-5, 0, 0};
+                                 }}},
                     PoseChanges{"WorldSettersUnderATurnedParent",
-                                [](Tree& k) -> std::vector<std::function<void()>> {
-                                  return {[&k] {
-                                            T(k.a).Rotate({0, 1, 0}, 25);
-                                            T(k.b).SetPosition({1, 2, 3});
-                                            T(k.b).SetRotation(engine::EulerDegrees({0, 10, 0}));
-                                            T(k.a).Rotate({0, 1, 0}, 25);
-                                            T(k.b).SetPosition({1, 2, 4});
-                                          },
-                                          [&k] {
-                                            T(k.b).LookAt({5, 5, 5});
-                                            T(k.a).localRotation = engine::EulerDegrees({0, 0, 0});
-                                            T(k.b).LookAt({5, 5, 6});
-                                          }};
-                                }}),
+                                {[](Tree& k) {
+                                   T(k.a).Rotate({0, 1, 0}, 25);
+                                   T(k.b).SetPosition({1, 2, 3});
+                                   T(k.b).SetRotation(engine::EulerDegrees({0, 10, 0}));
+                                   T(k.a).Rotate({0, 1, 0}, 25);
+                                   T(k.b).SetPosition({1, 2, 4});
+                                 },
+                                 [](Tree& k) {
+                                   T(k.b).LookAt({5, 5, 5});
+                                   T(k.a).localRotation = engine::EulerDegrees({0, 0, 0});
+                                   T(k.b).LookAt({5, 5, 6});
+                                 }}}),
     [](const testing::TestParamInfo<PoseChanges>& info) { return info.param.name; });
 
 // LookAt turns +Z toward the target as glm composes it (length, normalize, the up hint
@@ -506,10 +473,10 @@ TEST(LookAt, TurnsBitForBitAsGlmComposesIt) {
   engine::RandomStream random(7);
   const glm::vec3 ups[] = {{0, 1, 0}, {0, 2, 0}, {-0.0f, 1, 0}, {0, -1, 0}, {1, 1, 0}};
   // Offsets from the object: along the up hint both ways, none, too short to turn, just long
-  // enough, then spread about.
-  std::vector<glm::vec3> offsets = {{0, 9, 0},     {0, -4, 0},       {0, 0, 0},
-                                    {0, 0, 5e-7f}, {0, 0, 2e-6f},    {-3, 0, 0},
-                                    {1, 0, 1},     {0.001f, 100, 0}, {0, 1, -0.0f}};
+  // enough, half way up (where a longer up hint, not normalized, would flip), then spread about.
+  std::vector<glm::vec3> offsets = {{0, 9, 0},     {0, -4, 0}, {0, 0, 0},  {0, 0, 5e-7f},
+                                    {0, 0, 2e-6f}, {-3, 0, 0}, {1, 0, 1},  {0.001f, 100, 0},
+                                    {0, 1, -0.0f}, {0, 1, 1},  {-1, -1, 0}};
   for (int i = 0; i < 300; ++i)
     offsets.push_back(
         {random.Range(-50.0f, 50.0f), random.Range(-5.0f, 5.0f), random.Range(-50.0f, 50.0f)});
