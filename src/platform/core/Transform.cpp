@@ -66,6 +66,7 @@ std::uint64_t Transform::ChangeClock() {
 }
 
 void Transform::Changed() {
+  if (laidOut_) ++layoutClock_;
   Mark(++g_changeClock);
 }
 

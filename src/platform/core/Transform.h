@@ -100,6 +100,11 @@ class Transform {
   // Marks this transform and its descendants changed (a local field was written or the parent
   // changed). Game code never needs it: the fields and setters call it.
   void Changed();
+  // The UI's layout reads a laid-out element's own localScale: such a transform, once marked
+  // (MarkLaidOut), advances the layout clock when it changes itself (not for an ancestor's move),
+  // so a frame in which only the 3D scene moved leaves the UI's kept layout standing.
+  void MarkLaidOut() const { laidOut_ = true; }
+  static std::uint64_t LayoutClock() { return layoutClock_; }
 
   // Watched transforms are put on their engine's list of moved transforms once when they
   // change, until the list is taken (Engine::TakeMoved). Counted: each watcher unwatches once.
@@ -117,10 +122,12 @@ class Transform {
 
   Object& owner_;
   mutable Pose world_;
-  mutable bool dirty_ = true;  // world_ is out of date; then every descendant's is too
-  bool listed_ = false;        // on the engine's moved list
+  mutable bool dirty_ = true;     // world_ is out of date; then every descendant's is too
+  bool listed_ = false;           // on the engine's moved list
+  mutable bool laidOut_ = false;  // a UI element's (MarkLaidOut)
   std::uint32_t watchers_ = 0;
   std::uint64_t stamp_ = 0;
+  static inline std::uint64_t layoutClock_ = 0;
 };
 
 template <class T>
