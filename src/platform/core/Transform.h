@@ -106,6 +106,11 @@ class Transform {
   // Marks this transform and its descendants changed (a local field was written or the parent
   // changed). Game code never needs it: the fields and setters call it.
   void Changed() { Changed(kAll); }
+  // The UI's layout reads a laid-out element's own localScale: such a transform, once marked
+  // (MarkLaidOut), advances the layout clock when it changes itself (not for an ancestor's move),
+  // so a frame in which only the 3D scene moved leaves the UI's kept layout standing.
+  void MarkLaidOut() const { laidOut_ = true; }
+  static std::uint64_t LayoutClock() { return layoutClock_; }
 
   // Watched transforms are put on their engine's list of moved transforms once when they
   // change, until the list is taken (Engine::TakeMoved). Counted: each watcher unwatches once.
@@ -135,6 +140,7 @@ class Transform {
   // Stamps this transform; if it was up to date, marks everything below it too.
   void Changed(std::uint8_t fields) {
     stamp_ = ++clock_;
+    if (laidOut_) ++layoutClock_;
     if (dirty_ != 0) {
       dirty_ |= fields;
       return;
@@ -150,6 +156,7 @@ class Transform {
   const glm::quat& inverseRotation() const;
 
   static inline std::uint64_t clock_ = 0;
+  static inline std::uint64_t layoutClock_ = 0;
 
   Object& owner_;
   mutable Pose world_;
@@ -160,7 +167,8 @@ class Transform {
   // Every child's world pose is out of date in all fields (so a mark need not walk them);
   // cleared when a child recomposes.
   mutable bool childrenMarked_ = false;
-  bool listed_ = false;  // on the engine's moved list
+  bool listed_ = false;           // on the engine's moved list
+  mutable bool laidOut_ = false;  // a UI element's (MarkLaidOut)
   std::uint32_t watchers_ = 0;
   std::uint64_t stamp_ = 0;
 };
