@@ -1,7 +1,10 @@
 #include "gameplay/TimerTest.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -67,7 +70,16 @@ void TimerTest::Update() {
     timer -= static_cast<float>(engine::Time::deltaTime);
   timerMinuts = std::floor(timer / 60.0f);
   timerSeconds = std::floor(std::fmod(timer, 60.0f));
-  levelTime->text = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);
+  // The text changes once a second: it is made again when the minutes or seconds change, and
+  // written where the label holds anything else.
+  if (!shownMade_ || std::bit_cast<std::uint64_t>(std::array{timerMinuts, timerSeconds}) !=
+                         std::bit_cast<std::uint64_t>(std::array{shownMinutes_, shownSeconds_})) {
+    shown_ = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);
+    shownMinutes_ = timerMinuts;
+    shownSeconds_ = timerSeconds;
+    shownMade_ = true;
+  }
+  if (levelTime->text != shown_) levelTime->text = shown_;
   if (!(timer > 0) && isTimer) {
     isTimer = false;
     // A level whose bus has reached its final volume, or that has ended, no longer fails on time.

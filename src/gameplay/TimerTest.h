@@ -38,4 +38,9 @@ class TimerTest : public engine::Behaviour {
  private:
   void LevelsTimer();
   void loadFail();
+
+  // The remaining time's text and the minutes and seconds it was made from.
+  std::string shown_;
+  float shownMinutes_ = 0, shownSeconds_ = 0;
+  bool shownMade_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -50,6 +51,7 @@ void RouteGuide::Start() {
   }
   segment_ = next_ = 0;
   progress_ = offRoute_ = 0.0f;
+  tracked_ = false;
 }
 
 void RouteGuide::Update() {
@@ -60,12 +62,21 @@ void RouteGuide::Update() {
 
 void RouteGuide::Track(glm::vec3 bus) {
   if (points_.size() < 2) return;
-  const std::size_t first = segment_ > kBehind ? segment_ - kBehind : 0;
-  Nearest n = NearestOn(bus, first, std::min(points_.size(), segment_ + kAhead + 1));
-  if (n.distance > kLost) n = NearestOn(bus, 0, points_.size());
-  segment_ = n.segment;
-  progress_ = at_[n.segment] + n.along;
-  offRoute_ = n.distance;
+  // The search from the segment it ended on last time, for the bus where it stood then (a bus
+  // standing still), finds what it found then.
+  const bool found =
+      tracked_ && segment_ == trackedSegment_ && std::memcmp(&bus, &trackedBus_, sizeof bus) == 0;
+  if (!found) {
+    const std::size_t first = segment_ > kBehind ? segment_ - kBehind : 0;
+    Nearest n = NearestOn(bus, first, std::min(points_.size(), segment_ + kAhead + 1));
+    if (n.distance > kLost) n = NearestOn(bus, 0, points_.size());
+    trackedSegment_ = segment_;
+    trackedBus_ = bus;
+    tracked_ = true;
+    segment_ = n.segment;
+    progress_ = at_[n.segment] + n.along;
+    offRoute_ = n.distance;
+  }
   while (next_ < targetAt_.size() && Passed(next_)) ++next_;
 }
 

@@ -63,4 +63,8 @@ class RouteGuide : public engine::Behaviour {
   std::size_t segment_ = 0;      // segment of the bus's nearest point
   std::size_t next_ = 0;         // index of the first target not passed
   float progress_ = 0.0f, offRoute_ = 0.0f;
+  // The last search: the bus's position and the segment it started from.
+  glm::vec3 trackedBus_{0.0f};
+  std::size_t trackedSegment_ = 0;
+  bool tracked_ = false;
 };

@@ -2,6 +2,9 @@
 // values, and the empty traffic marker.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/ObjectRotation.h"
@@ -51,28 +54,43 @@ TEST(Rotateobject, StartsAtARandomAngleAndTurnsBySpeedTimesGameTime) {
 
 // A prop's turn follows a change of its speed or of the frame's length from the very frame it
 // happens in: each frame it is where Transform::Rotate by speed x frame time puts a twin that
-// started where it started, bit for bit, through speed changes, a slower game, a pause and back.
+// started where it started, bit for bit, through speed changes, a slower game, a pause and back;
+// so is a prop that stands tilted (its rotation not about +Y alone).
 TEST(Rotateobject, TurnsBySpeedTimesFrameTimeThroughSpeedAndTimeScaleChanges) {
   World w(0.02);
   auto& prop = w.Spawn<Rotateobject>("Sign");
-  prop.speed = 25;
+  auto& tilted = w.Spawn<Rotateobject>("Tilted");
   w.Frames(1);
-  engine::Object& twin = w.Create("Twin");
-  twin.transform().localRotation = prop.transform().localRotation.get();
+  engine::Transform& tilt = tilted.transform();
+  tilt.localRotation =
+      glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 0, 0.5f))) * tilt.localRotation.get();
+  Rotateobject* const props[] = {&prop, &tilted};
+  std::vector<engine::Object*> twins;
+  for (Rotateobject* p : props) {
+    twins.push_back(&w.Create("Twin"));
+    twins.back()->transform().localRotation = p->transform().localRotation.get();
+  }
   struct Phase {
     float speed, timeScale;
     int frames;
   };
-  const Phase phases[] = {{25, 1, 30}, {-40, 1, 20}, {-40, 0.5f, 20}, {-40, 0, 5},
-                          {90, 0, 5},  {90, 1, 20},  {25, 1, 10}};
+  // 12,000 degrees a second: over half a turn a frame.
+  const Phase phases[] = {{25, 1, 30}, {-40, 1, 20}, {-40, 0.5f, 20}, {-40, 0, 5},   {90, 0, 5},
+                          {90, 1, 20}, {25, 1, 10},  {12000, 1, 5},   {-12000, 1, 5}};
   for (const Phase& p : phases) {
-    prop.speed = p.speed;
+    for (Rotateobject* r : props) r->speed = p.speed;
     engine::Time::timeScale = p.timeScale;
     for (int f = 0; f < p.frames; ++f) {
       w.Frames(1);
-      twin.transform().Rotate({0, 1, 0}, p.speed * static_cast<float>(engine::Time::deltaTime));
-      ASSERT_EQ(prop.transform().localRotation.get(), twin.transform().localRotation.get())
-          << "speed " << p.speed << ", time scale " << p.timeScale << ", frame " << f;
+      for (std::size_t i = 0; i < twins.size(); ++i) {
+        twins[i]->transform().Rotate({0, 1, 0},
+                                     p.speed * static_cast<float>(engine::Time::deltaTime));
+        const glm::quat a = props[i]->transform().localRotation,
+                        b = twins[i]->transform().localRotation;
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+            << props[i]->gameObject().name() << ", speed " << p.speed << ", time scale "
+            << p.timeScale << ", frame " << f;
+      }
     }
   }
   engine::Time::timeScale = 1;

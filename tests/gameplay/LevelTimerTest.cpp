@@ -90,6 +90,18 @@ TEST(LevelTimer, Level3Shows0449AfterItsFirstFrame) {
   EXPECT_EQ(l.time->text, "04:49");
 }
 
+// Whatever else writes the time's label within a second, the next frame shows the time again.
+TEST(LevelTimer, TheTimeShowsAgainTheFrameAfterItsLabelWasWrittenOver) {
+  TimedLevel l(3);
+  l.w.Frames(1);
+  l.time->text = "";
+  l.w.Frames(1);
+  EXPECT_EQ(l.time->text, "04:49");
+  l.time->text = "04:48";
+  l.w.Frames(1);
+  EXPECT_EQ(l.time->text, "04:49");
+}
+
 // A quarter-second frame lands exactly on zero after 290 s.
 TEST(LevelTimer, RunningOutFailsTheLevelOnceAtTimeScaleOneAndThenCountsBelowZero) {
   TimedLevel l(3, "999", 0.25);

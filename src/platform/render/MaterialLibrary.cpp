@@ -29,8 +29,9 @@ Library& library() {
 // The content's materials file, once per content folder.
 void LoadContentOnce() {
   Library& l = library();
+  static const std::string kNoFolder;
   const Engine* e = Engine::CurrentOrNull();
-  const std::string dir = e ? e->contentDir() : std::string();
+  const std::string& dir = e ? e->contentDir() : kNoFolder;  // no copy: asked at every Get
   if (l.loaded && l.loadedDir == dir) return;
   l.loaded = true;
   l.loadedDir = dir;
