@@ -617,10 +617,11 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
 // ---------------------------------------------------------------------------------------------
 // Reading what game code changed.
 
-// A solid part on the body's own object (a car's, the bus's box) has the frame of the body's
-// scale alone, so its box, kind and that scale are all there is to compare.
-bool BulletWorld::SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose) {
-  return !collider.isTrigger && key.frame.scale == bodyPose.scale &&
+// A collider with a collision object of its own, and a body's solid part on the body's own
+// object (a car's, the bus's box), have a frame of a world scale alone (KeyOf): their box, kind
+// and that scale are all there is to compare.
+bool BulletWorld::SameBox(const ShapeKey& key, const Collider& collider, const glm::vec3& scale) {
+  return collider.isTrigger == key.trigger && key.frame.scale == scale &&
          collider.boxSize() == key.size && collider.boxCenter() == key.center &&
          collider.movable() == key.movable;
 }
@@ -632,7 +633,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     const auto* c = Get<Collider>(body.parts[i]);
     if (!c) continue;
-    if (&c->gameObject() == &object && SamePart(body.partKeys[i], *c, pose)) continue;
+    if (&c->gameObject() == &object && SameBox(body.partKeys[i], *c, pose.scale)) continue;
     const ShapeKey key = KeyOf(*c, PartFrame(*c, object, pose));
     if (key.trigger) replace.push_back(body.parts[i]);  // now a trigger of its own
     if (key == body.partKeys[i]) continue;
@@ -697,11 +698,11 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
 }
 
 bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
-  const Pose pose = WorldPose(collider.gameObject());
-  const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
-  if (key.trigger != solo.key.trigger) return false;
+  const Pose& pose = WorldPose(collider.gameObject());
+  if (collider.isTrigger != solo.key.trigger) return false;
   btCollisionObject& o = *solo.collision;
-  if (!(key == solo.key)) {
+  if (!SameBox(solo.key, collider, pose.scale)) {
+    const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
     world_->removeCollisionObject(&o);
     auto shape = MakeBox(key.size, pose.scale);
     o.setCollisionShape(shape.get());
@@ -713,8 +714,8 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
   }
   if (!(pose == solo.pose)) {
     o.setWorldTransform(
-        ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
-    if (key.trigger) {
+        ToBt(pose.rotation, pose.position + pose.rotation * (solo.key.center * pose.scale)));
+    if (solo.key.trigger) {
       UpdateRoomyBounds(o, pose.rotation, solo.room);
     } else {
       Rebound(o);

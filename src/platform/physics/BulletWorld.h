@@ -229,7 +229,7 @@ class BulletWorld {
   void Forget(HandleId collider);
   bool InWorld(HandleId collider) const;
   ShapeKey KeyOf(const Collider& collider, const Pose& frame) const;
-  static bool SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose);
+  static bool SameBox(const ShapeKey& key, const Collider& collider, const glm::vec3& scale);
   Pose PartFrame(const Collider& collider, const Object& bodyObject, const Pose& bodyPose) const;
 
   Engine& engine_;
