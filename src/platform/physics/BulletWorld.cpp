@@ -620,7 +620,8 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
 // A collider with a collision object of its own, and a body's solid part on the body's own
 // object (a car's, the bus's box), have a frame of a world scale alone (KeyOf): their box, kind
 // and that scale are all there is to compare.
-bool BulletWorld::SameBox(const ShapeKey& key, const Collider& collider, const glm::vec3& scale) {
+inline bool BulletWorld::SameBox(const ShapeKey& key, const Collider& collider,
+                                 const glm::vec3& scale) {
   return collider.isTrigger == key.trigger && key.frame.scale == scale &&
          collider.boxSize() == key.size && collider.boxCenter() == key.center &&
          collider.movable() == key.movable;
@@ -738,20 +739,22 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
 // times the change of its unit quaternion (either sign), so a bound moves by at most its
 // origin's shift plus that times the box's centre and half size (L1 lengths) in the object's
 // own space. Within the room less a centimetre for rounding, the box is inside it; beyond that,
-// its bounds decide as before.
-void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
-  if (!room.roomy || !InRoom(o.getWorldTransform().getOrigin(), rotation, room))
-    RemakeRoom(o, rotation, room);
-}
-
+// its bounds decide as before (RemakeRoom).
+//
 // The turn is the smaller of the quaternion's distances to the room's rotation and to its
 // negative (one square root: the root of the smaller square is the smaller root).
-bool BulletWorld::InRoom(const btVector3& origin, const glm::quat& rotation, const Room& room) {
+inline bool BulletWorld::InRoom(const btVector3& origin, const glm::quat& rotation,
+                                const Room& room) {
   const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);
   const glm::vec4 q0(room.rotation.x, room.rotation.y, room.rotation.z, room.rotation.w);
   const float turn = std::sqrt(std::min(glm::dot(q - q0, q - q0), glm::dot(q + q0, q + q0)));
   const btVector3 shift = (origin - room.origin).absolute();
   return shift[shift.maxAxis()] + turn * room.turnReach <= kRoom - kRoomRounding;
+}
+
+void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
+  if (!room.roomy || !InRoom(o.getWorldTransform().getOrigin(), rotation, room))
+    RemakeRoom(o, rotation, room);
 }
 
 void BulletWorld::RemakeRoom(btCollisionObject& o, const glm::quat& rotation, Room& room) {
