@@ -822,7 +822,7 @@ void BulletWorld::Step(float dt) {
   world_->stepSimulation(dt, 0);  // exactly one step of dt
   WriteBack();
 
-  CollectTouching();
+  if (!CollectTouching()) return;
   std::vector<PairKey> enters, exits;
   std::set_difference(current_.begin(), current_.end(), touching_.begin(), touching_.end(),
                       std::back_inserter(enters));
@@ -879,26 +879,39 @@ HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex
 }
 
 // A trigger's pairs are tested as they need (StepDispatcher) and its contacts read again only
-// when a pair was tested, added or removed since they were last read.
-void BulletWorld::CollectTouching() {
-  current_.clear();
+// when a pair was tested, added or removed since they were last read. The pairs touching now are
+// gathered again only when a trigger's contacts changed or its cache emptied or filled (a
+// collider that leaves the world takes its pairs out of the caches of the triggers it touched);
+// else they are the last step's: nothing entered or left, and this returns false.
+bool BulletWorld::CollectTouching() {
+  bool changed = false;
   auto& dispatcher = static_cast<StepDispatcher&>(*dispatcher_);
   for (auto& solo : triggers_.all()) {
     auto& ghost = static_cast<TriggerGhost&>(*solo->collision);
     btHashedOverlappingPairCache& cache = *ghost.getOverlappingPairCache();
-    if (cache.getNumOverlappingPairs() == 0) continue;
+    const bool busy = cache.getNumOverlappingPairs() != 0;
+    if (busy != solo->busy) {
+      solo->busy = busy;
+      changed = true;
+    }
+    if (!busy) continue;
     // Bounding boxes overlap; contact points decide.
     const bool tested = dispatcher.DispatchTriggerPairs(cache, world_->getDispatchInfo(), Step32());
-    if (tested || ghost.changes() != solo->pairChanges) ReadTouching(*solo);
-    current_.insert(current_.end(), solo->touching.begin(), solo->touching.end());
+    if ((tested || ghost.changes() != solo->pairChanges) && ReadTouching(*solo)) changed = true;
   }
+  if (!changed) return false;
+  current_.clear();
+  for (auto& solo : triggers_.all())
+    if (solo->busy) current_.insert(current_.end(), solo->touching.begin(), solo->touching.end());
   std::sort(current_.begin(), current_.end());
   current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+  return true;
 }
 
-void BulletWorld::ReadTouching(Solo& solo) {
+bool BulletWorld::ReadTouching(Solo& solo) {
   auto& ghost = static_cast<TriggerGhost&>(*solo.collision);
   solo.pairChanges = ghost.changes();
+  read_.swap(solo.touching);
   solo.touching.clear();
   btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
@@ -920,6 +933,7 @@ void BulletWorld::ReadTouching(Solo& solo) {
       }
     }
   }
+  return solo.touching != read_;
 }
 
 // ---------------------------------------------------------------------------------------------
