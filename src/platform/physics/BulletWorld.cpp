@@ -617,10 +617,12 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
 // ---------------------------------------------------------------------------------------------
 // Reading what game code changed.
 
-// A solid part on the body's own object (a car's, the bus's box) has the frame of the body's
-// scale alone, so its box, kind and that scale are all there is to compare.
-bool BulletWorld::SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose) {
-  return !collider.isTrigger && key.frame.scale == bodyPose.scale &&
+// A collider with a collision object of its own, and a body's solid part on the body's own
+// object (a car's, the bus's box), have a frame of a world scale alone (KeyOf): their box, kind
+// and that scale are all there is to compare.
+inline bool BulletWorld::SameBox(const ShapeKey& key, const Collider& collider,
+                                 const glm::vec3& scale) {
+  return collider.isTrigger == key.trigger && key.frame.scale == scale &&
          collider.boxSize() == key.size && collider.boxCenter() == key.center &&
          collider.movable() == key.movable;
 }
@@ -632,7 +634,7 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     const auto* c = Get<Collider>(body.parts[i]);
     if (!c) continue;
-    if (&c->gameObject() == &object && SamePart(body.partKeys[i], *c, pose)) continue;
+    if (&c->gameObject() == &object && SameBox(body.partKeys[i], *c, pose.scale)) continue;
     const ShapeKey key = KeyOf(*c, PartFrame(*c, object, pose));
     if (key.trigger) replace.push_back(body.parts[i]);  // now a trigger of its own
     if (key == body.partKeys[i]) continue;
@@ -697,11 +699,11 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
 }
 
 bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
-  const Pose pose = WorldPose(collider.gameObject());
-  const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
-  if (key.trigger != solo.key.trigger) return false;
+  const Pose& pose = WorldPose(collider.gameObject());
+  if (collider.isTrigger != solo.key.trigger) return false;
   btCollisionObject& o = *solo.collision;
-  if (!(key == solo.key)) {
+  if (!SameBox(solo.key, collider, pose.scale)) {
+    const ShapeKey key = KeyOf(collider, Pose{{}, {}, pose.scale});
     world_->removeCollisionObject(&o);
     auto shape = MakeBox(key.size, pose.scale);
     o.setCollisionShape(shape.get());
@@ -713,8 +715,8 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
   }
   if (!(pose == solo.pose)) {
     o.setWorldTransform(
-        ToBt(pose.rotation, pose.position + pose.rotation * (key.center * pose.scale)));
-    if (key.trigger) {
+        ToBt(pose.rotation, pose.position + pose.rotation * (solo.key.center * pose.scale)));
+    if (solo.key.trigger) {
       UpdateRoomyBounds(o, pose.rotation, solo.room);
     } else {
       Rebound(o);
@@ -737,20 +739,22 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
 // times the change of its unit quaternion (either sign), so a bound moves by at most its
 // origin's shift plus that times the box's centre and half size (L1 lengths) in the object's
 // own space. Within the room less a centimetre for rounding, the box is inside it; beyond that,
-// its bounds decide as before.
-void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
-  if (!room.roomy || !InRoom(o.getWorldTransform().getOrigin(), rotation, room))
-    RemakeRoom(o, rotation, room);
-}
-
+// its bounds decide as before (RemakeRoom).
+//
 // The turn is the smaller of the quaternion's distances to the room's rotation and to its
 // negative (one square root: the root of the smaller square is the smaller root).
-bool BulletWorld::InRoom(const btVector3& origin, const glm::quat& rotation, const Room& room) {
+inline bool BulletWorld::InRoom(const btVector3& origin, const glm::quat& rotation,
+                                const Room& room) {
   const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);
   const glm::vec4 q0(room.rotation.x, room.rotation.y, room.rotation.z, room.rotation.w);
   const float turn = std::sqrt(std::min(glm::dot(q - q0, q - q0), glm::dot(q + q0, q + q0)));
   const btVector3 shift = (origin - room.origin).absolute();
   return shift[shift.maxAxis()] + turn * room.turnReach <= kRoom - kRoomRounding;
+}
+
+void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
+  if (!room.roomy || !InRoom(o.getWorldTransform().getOrigin(), rotation, room))
+    RemakeRoom(o, rotation, room);
 }
 
 void BulletWorld::RemakeRoom(btCollisionObject& o, const glm::quat& rotation, Room& room) {
@@ -818,7 +822,7 @@ void BulletWorld::Step(float dt) {
   world_->stepSimulation(dt, 0);  // exactly one step of dt
   WriteBack();
 
-  CollectTouching();
+  if (!CollectTouching()) return;
   std::vector<PairKey> enters, exits;
   std::set_difference(current_.begin(), current_.end(), touching_.begin(), touching_.end(),
                       std::back_inserter(enters));
@@ -875,26 +879,39 @@ HandleId BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex
 }
 
 // A trigger's pairs are tested as they need (StepDispatcher) and its contacts read again only
-// when a pair was tested, added or removed since they were last read.
-void BulletWorld::CollectTouching() {
-  current_.clear();
+// when a pair was tested, added or removed since they were last read. The pairs touching now are
+// gathered again only when a trigger's contacts changed or its cache emptied or filled (a
+// collider that leaves the world takes its pairs out of the caches of the triggers it touched);
+// else they are the last step's: nothing entered or left, and this returns false.
+bool BulletWorld::CollectTouching() {
+  bool changed = false;
   auto& dispatcher = static_cast<StepDispatcher&>(*dispatcher_);
   for (auto& solo : triggers_.all()) {
     auto& ghost = static_cast<TriggerGhost&>(*solo->collision);
     btHashedOverlappingPairCache& cache = *ghost.getOverlappingPairCache();
-    if (cache.getNumOverlappingPairs() == 0) continue;
+    const bool busy = cache.getNumOverlappingPairs() != 0;
+    if (busy != solo->busy) {
+      solo->busy = busy;
+      changed = true;
+    }
+    if (!busy) continue;
     // Bounding boxes overlap; contact points decide.
     const bool tested = dispatcher.DispatchTriggerPairs(cache, world_->getDispatchInfo(), Step32());
-    if (tested || ghost.changes() != solo->pairChanges) ReadTouching(*solo);
-    current_.insert(current_.end(), solo->touching.begin(), solo->touching.end());
+    if ((tested || ghost.changes() != solo->pairChanges) && ReadTouching(*solo)) changed = true;
   }
+  if (!changed) return false;
+  current_.clear();
+  for (auto& solo : triggers_.all())
+    if (solo->busy) current_.insert(current_.end(), solo->touching.begin(), solo->touching.end());
   std::sort(current_.begin(), current_.end());
   current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+  return true;
 }
 
-void BulletWorld::ReadTouching(Solo& solo) {
+bool BulletWorld::ReadTouching(Solo& solo) {
   auto& ghost = static_cast<TriggerGhost&>(*solo.collision);
   solo.pairChanges = ghost.changes();
+  read_.swap(solo.touching);
   solo.touching.clear();
   btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
@@ -916,6 +933,7 @@ void BulletWorld::ReadTouching(Solo& solo) {
       }
     }
   }
+  return solo.touching != read_;
 }
 
 // ---------------------------------------------------------------------------------------------

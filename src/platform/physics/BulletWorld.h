@@ -130,6 +130,7 @@ class BulletWorld {
     // A trigger's pairs with contacts as last read, and its pair cache's count of changes then.
     std::vector<PairKey> touching;
     std::uint64_t pairChanges = 0;
+    bool busy = false;  // its pair cache held pairs at the last step
   };
   // A Rigidbody and its solid colliders.
   struct Body {
@@ -222,14 +223,14 @@ class BulletWorld {
   void RemakeRoom(btCollisionObject& object, const glm::quat& rotation, Room& room);
   void Rebound(btCollisionObject& object);
   void WriteBack();
-  void CollectTouching();
-  void ReadTouching(Solo& trigger);
+  bool CollectTouching();
+  bool ReadTouching(Solo& trigger);  // whether its contacts changed
   void Report(const std::vector<PairKey>& pairs, bool enter);
   void Deliver(HandleId self, HandleId other, bool enter);
   void Forget(HandleId collider);
   bool InWorld(HandleId collider) const;
   ShapeKey KeyOf(const Collider& collider, const Pose& frame) const;
-  static bool SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose);
+  static bool SameBox(const ShapeKey& key, const Collider& collider, const glm::vec3& scale);
   Pose PartFrame(const Collider& collider, const Object& bodyObject, const Pose& bodyPose) const;
 
   Engine& engine_;
@@ -250,6 +251,7 @@ class BulletWorld {
   Records<Body> bodies_;                           // by Rigidbody serial
   std::map<std::uint64_t, std::uint64_t> partOf_;  // collider serial -> Rigidbody serial
   std::vector<PairKey> touching_, current_;        // sorted
+  std::vector<PairKey> read_;                      // a trigger's contacts before ReadTouching
   btManifoldArray manifolds_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;

@@ -117,6 +117,40 @@ TEST(BodyChange, AWriteBetweenStepsEntersAndLeavesAtTheNextStep) {
     }
 }
 
+// A trigger of its own (a walker's) is read again when game code moves it: a box resized or
+// shifted in the same write as a move of a few centimetres reaches the physics with the move.
+TEST(BodyChange, ATriggerResizedAsItMovesReportsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider&)> reach;  // brings the volume's box over the car's
+  };
+  const Case cases[] = {
+      {"size",
+       [](BoxCollider& b) {
+         b.size = {4, 1, 1};
+       }},
+      {"centre",
+       [](BoxCollider& b) {
+         b.center = {-1.5f, 0, 0};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lane s(false);
+    s.body.isKinematic = true;
+    auto& volumeBox = *s.volume.GetComponent<BoxCollider>();
+    for (int i = 0; i < 10; ++i) {  // walking on the spot, as it does between stops
+      s.volume.transform().localPosition = {2, 0, 0.01f * static_cast<float>(i)};
+      s.world.Frames(1);
+    }
+    ASSERT_TRUE(s.probe.reports.empty());
+    s.volume.transform().localPosition = {2, 0, 0.2f};
+    c.reach(volumeBox);
+    s.world.Frames(1);
+    EXPECT_EQ(s.probe.reports, Reports{"enter:Car"});
+  }
+}
+
 // A crate resting on the ground: its box turned into a trigger lets it fall through at once, and
 // a mesh that is not convex takes no part in a dynamic body until it is made convex.
 TEST(BodyChange, ACratesBoxTurnedIntoATriggerOrAMeshMadeConvexActsAtTheNextStep) {
