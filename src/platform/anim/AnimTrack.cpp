@@ -1,6 +1,10 @@
 #include "platform/anim/AnimTrack.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -25,6 +29,17 @@ glm::vec4 AnimTrack::Search(float time, std::size_t& cursor) const {
   }
   cursor = next;
   return Blend(keys[next - 1], keys[next], time);
+}
+
+const glm::quat& AnimTrack::Rotate(float time, std::size_t& cursor) const {
+  const glm::vec4& degrees = ValueAt(time, cursor);
+  if (!rotationKnown_ || std::memcmp(&degrees, &rotationDegrees_, sizeof degrees) != 0) {
+    rotationDegrees_ = degrees;
+    rotation_ = EulerDegrees(glm::vec3(degrees));
+  }
+  rotationKnown_ = true;
+  rotationTime_ = std::bit_cast<std::uint32_t>(time);
+  return rotation_;
 }
 
 }  // namespace engine

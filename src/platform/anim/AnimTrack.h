@@ -1,11 +1,14 @@
 #pragma once
 // AnimTrack: one animated property of one object, as keyframes interpolated linearly. Before
 // the first key the first value holds, after the last key the last one.
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -38,6 +41,25 @@ struct AnimTrack {
   }
   float lastTime() const { return keys.empty() ? 0.0f : keys.back().time; }
 
+  // The value at time, remembered for the last time asked: the figures that play a state in
+  // step (a group waiting at a stop, a pair of walkers) ask the same track for the same time in
+  // a frame. Both are functions of time alone, so whoever asked last, the answer is the same.
+  const glm::vec4& ValueAt(float time, std::size_t& cursor) const {
+    if (keys.size() == 1) return keys.front().value;
+    if (!valueKnown_ || std::bit_cast<std::uint32_t>(time) != valueTime_) {
+      value_ = Evaluate(time, cursor);
+      valueTime_ = std::bit_cast<std::uint32_t>(time);
+      valueKnown_ = true;
+    }
+    return value_;
+  }
+  // For a rotation track, the value as a quaternion (Euler degrees), remembered the same way and
+  // worked out again only when the angles change.
+  const glm::quat& RotationAt(float time, std::size_t& cursor) const {
+    if (rotationKnown_ && std::bit_cast<std::uint32_t>(time) == rotationTime_) return rotation_;
+    return Rotate(time, cursor);
+  }
+
  private:
   // The value at time, between two keys: prev.time <= time < after.time.
   static glm::vec4 Blend(const AnimKey& prev, const AnimKey& after, float time) {
@@ -46,6 +68,15 @@ struct AnimTrack {
     return glm::mix(prev.value, after.value, u);
   }
   glm::vec4 Search(float time, std::size_t& cursor) const;
+  const glm::quat& Rotate(float time, std::size_t& cursor) const;
+
+  mutable bool valueKnown_ = false;
+  mutable std::uint32_t valueTime_ = 0;  // the bits of the time value_ is for
+  mutable glm::vec4 value_{0.0f};
+  mutable bool rotationKnown_ = false;
+  mutable std::uint32_t rotationTime_ = 0;
+  mutable glm::vec4 rotationDegrees_{0.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -19,8 +19,11 @@
 namespace engine {
 namespace {
 
+const std::vector<AnimClip> kNoStates;
+
 // States texts parsed before, by text: every passenger and bus of a scene, and every load of a
-// scene, plays the same few animation files.
+// scene, plays the same few animation files. The animators share them, and with them what
+// their tracks remember (AnimTrack::ValueAt).
 // fileLabel names the text's file in a fault; "" for the field's own text.
 const std::vector<AnimClip>& ParsedStates(const std::string& text, const std::string& fileLabel) {
   static std::map<std::string, std::vector<AnimClip>, std::less<>> parsed;
@@ -115,18 +118,18 @@ void Animator::EnsureParsed() {
   WritePose();
   parsed_ = true;
   parsedFrom_ = states;
-  clips_.clear();
+  clips_ = &kNoStates;
   current_ = -1;
   playing_ = false;
   try {
-    clips_ = ParseStates();
+    clips_ = &ParseStates();
   } catch (const std::exception& e) {
     Log::Error("error: " + Where() + ": states: " + e.what());
   }
 }
 
 // The states JSON itself, or the content file it names (named in any fault of it).
-std::vector<AnimClip> Animator::ParseStates() const {
+const std::vector<AnimClip>& Animator::ParseStates() const {
   const std::size_t first = states.find_first_not_of(" \t\r\n");
   if (first == std::string::npos || states[first] == '[') return ParsedStates(states, "");
   if (states[0] == '/' || states.find("..") != std::string::npos)
@@ -140,7 +143,7 @@ std::vector<AnimClip> Animator::ParseStates() const {
 
 bool Animator::HasState(const std::string& state) {
   EnsureParsed();
-  for (const AnimClip& c : clips_)
+  for (const AnimClip& c : *clips_)
     if (c.name == state) return true;
   return false;
 }
@@ -148,8 +151,8 @@ bool Animator::HasState(const std::string& state) {
 void Animator::Play(const std::string& state) {
   EnsureParsed();
   int index = -1;
-  for (std::size_t i = 0; i < clips_.size(); ++i)
-    if (clips_[i].name == state) index = static_cast<int>(i);
+  for (std::size_t i = 0; i < clips_->size(); ++i)
+    if ((*clips_)[i].name == state) index = static_cast<int>(i);
   if (index < 0) {
     Log::Warning(Where() + ": no state \"" + state + "\"");
     return;
@@ -160,18 +163,16 @@ void Animator::Play(const std::string& state) {
   time_ = 0;
   playFrame_ = Time::frameCount;
   bound_.clear();
-  for (const AnimTrack& track : clips_[index].tracks) {
+  const AnimClip& clip = (*clips_)[static_cast<std::size_t>(index)];
+  for (const AnimTrack& track : clip.tracks) {
     Object* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!target)
       Log::Warning(Where() + ": state \"" + state + "\": no object \"" + track.path + "\"");
     Bound& b = bound_.emplace_back();
     b.target = target;
-    // A track of one key holds its value: its quaternion is worked out here, once.
     b.fixed = track.keys.size() == 1;
-    if (b.fixed && track.property == AnimProperty::LocalRotation)
-      b.rotation = EulerDegrees(glm::vec3(track.keys.front().value));
   }
-  FindPoseTracks(clips_[index]);
+  FindPoseTracks(clip);
 }
 
 void Animator::FindPoseTracks(const AnimClip& clip) {
@@ -216,7 +217,7 @@ void Animator::FindPoseTracks(const AnimClip& clip) {
 }
 
 std::string Animator::GetCurrentState() const {
-  return current_ >= 0 ? clips_[static_cast<std::size_t>(current_)].name : std::string();
+  return current_ >= 0 ? (*clips_)[static_cast<std::size_t>(current_)].name : std::string();
 }
 
 void Animator::OnEnable() {
@@ -231,7 +232,7 @@ void Animator::LateUpdate() {
   if (!playing_) return;  // a state that has ended or none: also none after a new parse
   if (parsedFrom_ != states) EnsureParsed();
   if (!playing_ || current_ < 0) return;
-  const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
+  const AnimClip& clip = (*clips_)[static_cast<std::size_t>(current_)];
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;
   double t = time_;
   if (!Loops(clip) && t >= clip.duration - 1e-6) {
@@ -255,7 +256,7 @@ void Animator::LateUpdate() {
 void Animator::WritePose() {
   if (!posePending_ || current_ < 0) return;
   posePending_ = false;
-  const AnimClip& clip = clips_[static_cast<std::size_t>(current_)];
+  const AnimClip& clip = (*clips_)[static_cast<std::size_t>(current_)];
   Apply(clip, StateTime(clip, poseTime_), poseTracks_);
 }
 
@@ -267,28 +268,21 @@ void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_
     Transform& tr = target->transform();
     if (b.heldStamp == tr.changeStamp()) continue;
     const AnimTrack& track = clip.tracks[i];
-    const glm::vec4 v = b.fixed ? track.keys.front().value : track.Evaluate(t, b.cursor);
     switch (track.property) {
       case AnimProperty::LocalPosition:
-        Put(tr.localPosition, glm::vec3(v));
+        Put(tr.localPosition, glm::vec3(track.ValueAt(t, b.cursor)));
         break;
       case AnimProperty::LocalRotation:
-        // Euler angles to a quaternion only when the angles change.
-        if (!b.fixed && (!b.known || !SameBits(b.degrees, v))) {
-          b.known = true;
-          b.degrees = v;
-          b.rotation = EulerDegrees(glm::vec3(v));
-        }
-        Put(tr.localRotation, b.rotation);
+        Put(tr.localRotation, track.RotationAt(t, b.cursor));
         break;
       case AnimProperty::LocalScale:
-        Put(tr.localScale, glm::vec3(v));
+        Put(tr.localScale, glm::vec3(track.ValueAt(t, b.cursor)));
         break;
       case AnimProperty::Alpha:
-        if (auto* g = target->GetComponent<Graphic>()) g->color.a = v.x;
+        if (auto* g = target->GetComponent<Graphic>()) g->color.a = track.ValueAt(t, b.cursor).x;
         break;
       case AnimProperty::Color:
-        if (auto* g = target->GetComponent<Graphic>()) g->color = v;
+        if (auto* g = target->GetComponent<Graphic>()) g->color = track.ValueAt(t, b.cursor);
         break;
     }
     if (b.fixed && IsTransformProperty(track.property)) b.heldStamp = tr.changeStamp();

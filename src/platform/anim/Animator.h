@@ -73,7 +73,7 @@ class Animator : public Behaviour {
 
  private:
   void EnsureParsed();
-  std::vector<AnimClip> ParseStates() const;
+  const std::vector<AnimClip>& ParseStates() const;
   // Writes the given tracks of the clip at time t.
   void Apply(const AnimClip& clip, float t, const std::vector<std::size_t>& tracks);
   void FindPoseTracks(const AnimClip& clip);
@@ -81,11 +81,10 @@ class Animator : public Behaviour {
 
   std::string parsedFrom_;
   bool parsed_ = false;
-  std::vector<AnimClip> clips_;
+  const std::vector<AnimClip>* clips_ = nullptr;  // shared with every animator of the same text
   int current_ = -1;
   // Per track of the current state, bound at Play: its object (empty = not found), whether it
-  // has one key only, where its last key lookup ended, and for a rotation track its last angles
-  // and their quaternion (a fixed one's from the start). A fixed track of the transform keeps
+  // has one key only and where its last key lookup ended. A fixed track of the transform keeps
   // the object's change stamp once its value is set (none before): while the stamp stays,
   // nothing wrote the object since, so the value holds.
   struct Bound {
@@ -93,9 +92,6 @@ class Animator : public Behaviour {
     bool fixed = false;
     std::uint64_t heldStamp = UINT64_MAX;
     std::size_t cursor = 0;
-    bool known = false;
-    glm::vec4 degrees{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   std::vector<Bound> bound_;
   std::vector<std::size_t> poseTracks_;   // the current state's pose tracks, by index

@@ -10,12 +10,15 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/AnimClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Screen.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -301,6 +304,45 @@ TEST(AnimPoses, AStillFigureComesIntoViewWhateverBringsIt) {
       EXPECT_TRUE(SamePose(t.subject, t.seen)) << "and after";
       Screen::width = 1280;
     }
+  }
+}
+
+// Figures that play a state in step share what its tracks work out, so each of several figures
+// in view shows its own state's time, bit for bit the pose worked out from the keys alone:
+// figures in step, a frame apart, at half speed, started again, and one whose partner in step
+// walks out of view and back.
+TEST(AnimPoses, FiguresInAndOutOfStepEachShowTheirOwnTime) {
+  testing_support::World world;
+  world.Add<Camera>(world.Create("Eye"));
+  std::vector<Figure> figures;
+  for (const float x : {-3.0f, -1.0f, 1.0f, 3.0f})
+    figures.push_back(MakeFigure(world, "Walker" + std::to_string(figures.size()), {x, 0, 20}));
+  const std::vector<AnimClip> parsed = AnimClip::ParseList(kStates, "");
+  const AnimClip& swing = parsed.front();
+  auto expectOwnTime = [&](const Figure& f) {
+    const float t =
+        static_cast<float>(std::fmod(f.animator->time(), static_cast<double>(swing.duration)));
+    const glm::quat leg = EulerDegrees(glm::vec3(swing.tracks[0].Evaluate(t)));
+    const glm::quat arm = EulerDegrees(glm::vec3(swing.tracks[1].Evaluate(t)));
+    const glm::vec3 body = swing.tracks[2].Evaluate(t);
+    EXPECT_TRUE(SameBits(f.leg->transform().localRotation.get(), leg)) << f.root->name();
+    EXPECT_TRUE(SameBits(f.arm->transform().localRotation.get(), arm)) << f.root->name();
+    EXPECT_TRUE(SameBits(f.body->transform().localPosition.get(), body)) << f.root->name();
+  };
+  figures[0].animator->Play("Swing");
+  figures[1].animator->Play("Swing");
+  figures[3].animator->Play("Swing");
+  figures[3].animator->speed = 0.5f;
+  world.Frames(1);
+  figures[2].animator->Play("Swing");
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 10) figures[0].root->transform().SetPosition({-300, 0, 20});  // out of view
+    if (frame == 25) figures[0].root->transform().SetPosition({-3, 0, 20});
+    if (frame == 30) figures[3].animator->Play("Swing");
+    world.Frames(1);
+    for (std::size_t i = 0; i < figures.size(); ++i)
+      if (i != 0 || frame < 10 || frame >= 25) expectOwnTime(figures[i]);
   }
 }
 
