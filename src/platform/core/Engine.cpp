@@ -82,12 +82,12 @@ void Engine::Frame(double realDelta) {
   Time::realtimeSinceStartup += realDelta;
   ++Time::frameCount;
   sequencer_.BeginFrame();
-  for (System* s : systems_) s->BeginFrame();
+  for (System* s : stepSystems_[0]) s->BeginFrame();
   // 2. Starts.
   RunStarts();
   // 3. Scheduled calls, then SDK events.
   RunScheduled();
-  for (System* s : systems_) s->EarlyUpdate();
+  for (System* s : stepSystems_[1]) s->EarlyUpdate();
   // 4. Fixed steps.
   FixedSteps();
   // 5. Update.
@@ -96,7 +96,7 @@ void Engine::Frame(double realDelta) {
   sequencer_.ResumeDue(Time::time, Time::realtimeSinceStartup);
   // 7. LateUpdate and drawing.
   Walk("LateUpdate", 2, [](Behaviour& b) { b.LateUpdate(); });
-  for (System* s : systems_) s->Render();
+  for (System* s : stepSystems_[3]) s->Render();
   // 8. End of frame.
   EndOfFrame();
 }
@@ -108,21 +108,23 @@ void Engine::Frame(double realDelta) {
 template <class F>
 void Engine::Walk(const char* callback, int k, F&& call) {
   std::vector<Behaviour*>& full = walks_[k];
-  std::vector<Behaviour*>& active = active_[k];
+  std::vector<Active>& active = active_[k];
   if (activeStale_[k]) {
     active.clear();
-    for (Behaviour* b : full)
-      if (b && b->activeEnabled_ && b->started_) active.push_back(b);
+    for (std::size_t i = 0; i < full.size(); ++i)
+      if (Behaviour* b = full[i]; b && b->activeEnabled_ && b->started_)
+        active.push_back({b, i, b->handle()});
     activeStale_[k] = false;
   }
   const std::size_t n = full.size();
   const std::uint64_t changes = walkChanges_;
-  for (std::size_t i = 0; i < active.size(); ++i) {
-    Behaviour* b = active[i];
-    const std::size_t at = b->walkIndex_[k];
-    Guard(*b, callback, [&] { call(*b); });
+  // Nothing changes active during the walk (only a walk makes it again), so its ends are kept;
+  // the behaviour itself is not read after its callback, which may have destroyed it (Guard's
+  // boundary, with the handle and place kept in the entry).
+  for (const Active *it = active.data(), *end = it + active.size(); it != end; ++it) {
+    Guard(it->who, callback, [&] { call(*it->behaviour); });
     if (walkChanges_ == changes) continue;
-    for (std::size_t j = at + 1; j < std::min(n, full.size()); ++j) {
+    for (std::size_t j = it->at + 1; j < std::min(n, full.size()); ++j) {
       Behaviour* c = full[j];
       if (!c || !c->activeEnabled_ || !c->started_) continue;
       Guard(*c, callback, [&] { call(*c); });
@@ -147,6 +149,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunScheduled() {
+  if (scheduled_.empty() || scheduled_.top().due > Time::time + kTimeEpsilon) return;
   std::vector<Scheduled> due;
   while (!scheduled_.empty() && scheduled_.top().due <= Time::time + kTimeEpsilon) {
     due.push_back(scheduled_.top());
@@ -164,7 +167,7 @@ void Engine::FixedSteps() {
   while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Walk("FixedUpdate", 0, [](Behaviour& b) { b.FixedUpdate(); });
-    for (System* s : systems_) s->FixedStep(Time::fixedDeltaTime);
+    for (System* s : stepSystems_[2]) s->FixedStep(Time::fixedDeltaTime);
   }
 }
 
@@ -638,10 +641,12 @@ void Engine::SwitchScene(const ParsedScene& parsed) {
   for (System* s : systems_) s->SceneLoaded();
 }
 
-System& Engine::OwnSystem(std::unique_ptr<System> system) {
+System& Engine::OwnSystem(std::unique_ptr<System> system, unsigned steps) {
   System& s = *system;
   ownedSystems_.push_back(std::move(system));
   systems_.push_back(&s);
+  for (int k = 0; k < 4; ++k)
+    if (steps & (1u << k)) stepSystems_[k].push_back(&s);
   systemLookups_.clear();
   return s;
 }
@@ -651,6 +656,7 @@ namespace {
 struct SystemFactory {
   SystemOrder order;
   SystemRegistry::Factory make;
+  unsigned steps;
 };
 
 std::vector<SystemFactory>& systemFactories() {
@@ -660,11 +666,11 @@ std::vector<SystemFactory>& systemFactories() {
 
 }  // namespace
 
-bool SystemRegistry::Register(SystemOrder order, Factory factory) {
+bool SystemRegistry::Register(SystemOrder order, Factory factory, unsigned steps) {
   for (const SystemFactory& f : systemFactories())
     if (f.order == order)
       throw std::logic_error("two systems registered at one place of the order");
-  systemFactories().push_back({order, std::move(factory)});
+  systemFactories().push_back({order, std::move(factory), steps});
   return true;
 }
 
@@ -672,7 +678,7 @@ void SystemRegistry::InstallAll(Engine& engine) {
   auto f = systemFactories();
   std::sort(f.begin(), f.end(),
             [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
-  for (auto& entry : f) engine.OwnSystem(entry.make(engine));
+  for (auto& entry : f) engine.OwnSystem(entry.make(engine), entry.steps);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -94,8 +94,15 @@ class Engine {
   void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
   const std::string& contentDir() const { return contentDir_; }
 
-  // Adds a system that the engine owns and deletes after every object is gone.
-  System& OwnSystem(std::unique_ptr<System> system);
+  // Adds a system that the engine owns and deletes after every object is gone. It is called in
+  // the frame steps its class overrides (SystemStepsOf); a system passed as a plain System in
+  // every step.
+  template <class T>
+  T& OwnSystem(std::unique_ptr<T> system) {
+    return static_cast<T&>(
+        OwnSystem(std::unique_ptr<System>(std::move(system)), SystemStepsOf<T>()));
+  }
+  System& OwnSystem(std::unique_ptr<System> system, unsigned steps = kAllSystemSteps);
   // Remembered per type until a system is added (components look systems up every frame).
   template <class T>
   T* GetSystem() const {
@@ -133,7 +140,11 @@ class Engine {
   // the error line (callbacks run by the hundred thousand, errors seldom).
   template <class F>
   static bool Guard(const Component& c, const char* callback, F&& fn) {
-    const HandleId who = c.handle();
+    return Guard(c.handle(), callback, std::forward<F>(fn));
+  }
+  // The same for the component with this handle (read before the call, which may destroy it).
+  template <class F>
+  static bool Guard(HandleId who, const char* callback, F&& fn) {
     try {
       fn();
       return true;
@@ -196,8 +207,14 @@ class Engine {
   // The behaviours whose class has FixedUpdate, Update, LateUpdate (CallbackBits order), in
   // creation order; null once destroyed. Frame steps walk only these.
   std::vector<Behaviour*> walks_[3];
-  // The entries of walks_ that are started and enabled on an active object (see Walk).
-  std::vector<Behaviour*> active_[3];
+  // The entries of walks_ that are started and enabled on an active object, with their places
+  // there (see Walk).
+  struct Active {
+    Behaviour* behaviour;
+    std::size_t at;
+    HandleId who;
+  };
+  std::vector<Active> active_[3];
   bool activeStale_[3] = {true, true, true};
   std::uint64_t walkChanges_ = 0;  // counts changes of a behaviour's walk state
   bool behavioursDirty_ = false;
@@ -212,6 +229,8 @@ class Engine {
   std::vector<HandleId> taken_;  // TakeMoved's last answer
   Sequencer sequencer_;
   std::vector<System*> systems_;
+  // The systems that override BeginFrame, EarlyUpdate, FixedStep, Render (SystemStepBits order).
+  std::vector<System*> stepSystems_[4];
   mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;  // GetSystem's
   std::vector<std::unique_ptr<System>> ownedSystems_;  // destroyed after the objects
   std::unique_ptr<SceneFactory> factory_;

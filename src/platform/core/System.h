@@ -2,6 +2,9 @@
 // A platform package hooked into the frame loop (physics, input, audio, renderer, ad SDK).
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "platform/core/DeclaringClass.h"
 
 namespace engine {
 
@@ -23,6 +26,38 @@ class System {
   // After a new scene's objects exist and woke.
   virtual void SceneLoaded() {}
 };
+
+// The frame steps a system class overrides: the engine calls a system only in those (most
+// systems take part in one or two of the four).
+enum SystemStepBits : unsigned {
+  kBeginFrameStep = 1,
+  kEarlyUpdateStep = 2,
+  kFixedStepStep = 4,
+  kRenderStep = 8,
+  kAllSystemSteps = 15,
+};
+
+template <class T>
+constexpr unsigned SystemStepsOf() {
+  if constexpr (!requires {
+                  &T::BeginFrame;
+                  &T::EarlyUpdate;
+                  &T::FixedStep;
+                  &T::Render;
+                }) {
+    return kAllSystemSteps;  // a class that hides a step: call it in every step
+  } else {
+    unsigned bits = 0;
+    if (!std::is_same_v<decltype(detail::DeclaringClass(&T::BeginFrame)), System>)
+      bits |= kBeginFrameStep;
+    if (!std::is_same_v<decltype(detail::DeclaringClass(&T::EarlyUpdate)), System>)
+      bits |= kEarlyUpdateStep;
+    if (!std::is_same_v<decltype(detail::DeclaringClass(&T::FixedStep)), System>)
+      bits |= kFixedStepStep;
+    if (!std::is_same_v<decltype(detail::DeclaringClass(&T::Render)), System>) bits |= kRenderStep;
+    return bits;
+  }
+}
 
 // The order of the platform systems within every frame step (BeginFrame, EarlyUpdate, FixedStep,
 // Render, the scene hooks), in one table: each system's place is its line here, and no two share
@@ -51,12 +86,14 @@ enum class SystemOrder {
 class SystemRegistry {
  public:
   using Factory = std::function<std::unique_ptr<System>(Engine&)>;
-  static bool Register(SystemOrder order, Factory factory);
+  // steps: the system class's SystemStepsOf.
+  static bool Register(SystemOrder order, Factory factory, unsigned steps);
   static void InstallAll(Engine& engine);
 };
 
 }  // namespace engine
 
-#define BUSGAME_REGISTER_SYSTEM(T, order)                                    \
-  static const bool busgame_system_##T = ::engine::SystemRegistry::Register( \
-      ::engine::SystemOrder::order, [](::engine::Engine& e) { return std::make_unique<T>(e); });
+#define BUSGAME_REGISTER_SYSTEM(T, order)                                                       \
+  static const bool busgame_system_##T = ::engine::SystemRegistry::Register(                    \
+      ::engine::SystemOrder::order, [](::engine::Engine& e) { return std::make_unique<T>(e); }, \
+      ::engine::SystemStepsOf<T>());

@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/DeclaringClass.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
 
@@ -134,10 +135,6 @@ const char* InternLabel(const std::string& label);
 class Behaviour;
 
 namespace detail {
-
-// The class that declares the member a pointer to member names.
-template <class C, class R>
-C DeclaringClass(R C::*);
 
 template <class T>
 constexpr unsigned CallbacksOf() {

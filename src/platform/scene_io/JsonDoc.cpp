@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneFactory.h"
 #include "platform/scene_io/JsonDocBuilder.h"
+#include "platform/scene_io/JsonScanner.h"
 #include "platform/scene_io/JsonValue.h"
 
 namespace engine::scene_io {
@@ -14,6 +15,9 @@ JsonDoc JsonDoc::Parse(const std::string& text, const std::string& fileLabel) {
   JsonDoc doc;
   doc.nodes_.reserve(text.size() / 8);
   doc.chars_.reserve(text.size() / 4);
+  if (JsonScanner::Scan(text, doc)) return doc;
+  doc.nodes_.clear();
+  doc.chars_.clear();
   JsonDocBuilder builder(doc);
   if (!nlohmann::json::sax_parse(text, &builder)) {
     std::string place;

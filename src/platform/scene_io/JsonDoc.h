@@ -2,8 +2,9 @@
 // A parsed JSON file kept flat: every value is one node in document order (a container's
 // members follow it, and each node knows where its subtree ends), strings live in one buffer.
 // Reading a 5,000-object scene this way costs a fraction of a tree of maps and frees in two
-// deallocations. nlohmann-json does the lexing (its SAX interface), so syntax errors keep its
-// line and column.
+// deallocations. JsonScanner reads the text; whatever it leaves (a syntax error, a rare
+// number) nlohmann-json parses again through its SAX interface, so errors keep its messages,
+// lines and columns.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class JsonDoc {
 
  private:
   friend class JsonDocBuilder;
+  friend class JsonScanner;
   std::vector<Node> nodes_;
   std::string chars_;
 };

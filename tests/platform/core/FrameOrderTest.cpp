@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Recorder.h"
+#include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "support/World.h"
 
@@ -91,6 +95,68 @@ TEST(FrameOrder, ScheduledCallCountsGameTimeAndEndsWithItsBehaviour) {
   Time::timeScale = 1;
   w.RunFor(0.5);
   EXPECT_THAT(j, ElementsAre("late"));
+}
+
+// Systems written the ways a platform package may write one: every step overridden, one
+// inherited from a base, one kept private (so its class cannot be asked), one added as a plain
+// System. Each takes part in exactly the steps it overrides, in the order the systems were added.
+class StepNotes : public engine::System {
+ public:
+  StepNotes(Journal& j, std::string id) : journal_(j), id_(std::move(id)) {}
+  void Note(const char* step) { journal_.push_back(id_ + "." + step); }
+
+ private:
+  Journal& journal_;
+  std::string id_;
+};
+class EverySystemStep : public StepNotes {
+ public:
+  using StepNotes::StepNotes;
+  void BeginFrame() override { Note("BeginFrame"); }
+  void EarlyUpdate() override { Note("EarlyUpdate"); }
+  void FixedStep(double) override { Note("FixedStep"); }
+  void Render() override { Note("Render"); }
+};
+class BeginFrameBase : public StepNotes {
+ public:
+  using StepNotes::StepNotes;
+  void BeginFrame() override { Note("BeginFrame"); }
+};
+class EarlyUpdateToo : public BeginFrameBase {
+ public:
+  using BeginFrameBase::BeginFrameBase;
+  void EarlyUpdate() override { Note("EarlyUpdate"); }
+};
+class PrivateFixedStep : public StepNotes {
+ public:
+  using StepNotes::StepNotes;
+
+ private:
+  void FixedStep(double) override { Note("FixedStep"); }
+};
+class RenderOnly : public StepNotes {
+ public:
+  using StepNotes::StepNotes;
+  void Render() override { Note("Render"); }
+};
+
+TEST(FrameOrder, SystemsRunInTheStepsTheyOverride) {
+  Journal j;
+  World w(0.02);  // exactly one fixed step per frame
+  engine::Engine& e = w.engine();
+  e.OwnSystem(std::make_unique<EverySystemStep>(j, "every"));
+  e.OwnSystem(std::make_unique<EarlyUpdateToo>(j, "inherits"));
+  e.OwnSystem(std::make_unique<PrivateFixedStep>(j, "private"));
+  e.OwnSystem(std::make_unique<RenderOnly>(j, "render"));
+  e.OwnSystem(std::unique_ptr<engine::System>(std::make_unique<RenderOnly>(j, "plain")));
+  auto& r = core_test::MakeRecorder(w, "O", j, "o");
+  r.fixed = true;
+  j.clear();
+  w.Frames(1);
+  EXPECT_THAT(j, ElementsAre("every.BeginFrame", "inherits.BeginFrame", "o.Start",
+                             "every.EarlyUpdate", "inherits.EarlyUpdate", "o.FixedUpdate",
+                             "every.FixedStep", "private.FixedStep", "o.Update", "o.LateUpdate",
+                             "every.Render", "render.Render", "plain.Render"));
 }
 
 }  // namespace
