@@ -150,6 +150,22 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     m_islandManager =
         new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
   }
+  // A step without a dynamic body, an action or a constraint moves nothing and pushes nothing:
+  // gravity, predicted motions, islands, the solver, the integration and the deactivation pass
+  // all find no body to work on (kinematic ones never sleep and keep the velocities SyncBody
+  // gave them), so only the collision pass runs, which keeps the broadphase's pairs (and the
+  // triggers' pair caches) up to date as every step does.
+  int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override {
+    if (Moves())
+      return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+    btDispatcherInfo& info = getDispatchInfo();
+    info.m_timeStep = timeStep;
+    info.m_stepCount = 0;
+    info.m_debugDraw = getDebugDrawer();
+    performDiscreteCollisionDetection();
+    clearForces();
+    return 1;
+  }
   // No body has a motion state: Step reads the bodies' poses and writes them back itself.
   void synchronizeMotionStates() override {}
   // No body has a motion threshold for continuous collision (none is set), so Bullet's pass
@@ -231,6 +247,14 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  // Whether the step has anything to move: a dynamic body, an action or a constraint.
+  bool Moves() const {
+    if (m_actions.size() > 0 || getNumConstraints() > 0) return true;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return true;
+    return false;
+  }
+
   struct Reach {
     btVector3 lo, hi;
   };
