@@ -1,7 +1,5 @@
-// Steps in which physics moves nothing (no dynamic body in the world) still keep the triggers'
-// contacts: a kinematic body that game code carries through a static volume, with a trigger of
-// its own that passes a static post, is heard at the same frames as in a world where a dynamic
-// body rests somewhere else.
+// The physics step's own passes: steps in which physics moves nothing, and the bodies' islands
+// while bodies join and leave the world.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +17,10 @@ using engine::BoxCollider;
 using engine::Object;
 using engine::Rigidbody;
 
-// Each report with the frame it came in.
+// Steps in which physics moves nothing (no dynamic body in the world) still keep the triggers'
+// contacts: a kinematic body that game code carries through a static volume, with a trigger of
+// its own that passes a static post, is heard at the same frames as in a world where a dynamic
+// body rests somewhere else. Each report with the frame it came in.
 std::vector<std::string> Carry(bool restingCrate) {
   testing_support::World world;
   Object& car = world.Create("Car");
@@ -66,10 +67,41 @@ std::vector<std::string> Carry(bool restingCrate) {
   return heard;
 }
 
-TEST(KinematicStep, TriggersHearWhatGameCodeCarriesAsWhenSomethingElseIsDynamic) {
+TEST(PhysicsStep, TriggersHearWhatGameCodeCarriesAsWhenNothingIsDynamic) {
   const std::vector<std::string> alone = Carry(false);
   EXPECT_EQ(alone, Carry(true));
   ASSERT_EQ(alone.size(), 4u);  // the car in and out of the volume, the sensor past the post
+}
+
+Rigidbody& Crate(testing_support::World& world, const glm::vec3& at) {
+  Object& crate = world.Create("Crate");
+  crate.transform().localPosition = at;
+  world.Add<BoxCollider>(crate);
+  return world.Add<Rigidbody>(crate);
+}
+
+// Bodies that join the world while another falls fall too and land, and one that left is gone,
+// however the comings and goings (of bodies and of a static collider) renumbered the world's
+// objects.
+TEST(PhysicsStep, BodiesThatJoinAndLeaveWhileOthersFallAllLand) {
+  testing_support::World world(0.02);  // one fixed step per frame
+  Object& ground = world.Create("Ground");
+  ground.transform().localPosition = {0, -0.5f, 0};
+  world.Add<BoxCollider>(ground).size = {100, 1, 100};
+  Rigidbody& first = Crate(world, {0, 5, 0});
+  world.Frames(10);
+  Rigidbody& second = Crate(world, {5, 5, 0});
+  Object& post = world.Create("Post");
+  post.transform().localPosition = {20, 0, 0};
+  world.Add<BoxCollider>(post);
+  world.Frames(10);
+  engine::Destroy(first.gameObject());
+  engine::Destroy(post);
+  world.Frames(1);
+  Rigidbody& third = Crate(world, {-5, 5, 0});
+  world.Frames(150);
+  EXPECT_NEAR(second.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(third.transform().position().y, 0.5f, 0.05f);
 }
 
 }  // namespace
