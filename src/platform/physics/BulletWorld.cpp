@@ -95,18 +95,25 @@ btScalar Damping(float drag, float dt) {
 // Bullet's island manager walks every collision object of the world twice a step, static
 // colliders and triggers too, although only bodies take part in islands. This one walks the
 // bodies only, in the order of the world's object array as Bullet does, so it makes the same
-// islands with the same numbers.
+// islands with the same numbers. That order changes only when an object joins or leaves the
+// world (a leaving one's place goes to the last), so it is sorted again only then.
 class BodyIslands final : public btSimulationIslandManager {
  public:
-  explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+  // `memberships` counts the objects that joined or left the world.
+  BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies, const std::uint64_t& memberships)
+      : bodies_(bodies), memberships_(memberships) {}
 
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
-    order_.clear();
-    for (int i = 0; i < bodies_.size(); ++i) order_.push_back(bodies_[i]);
-    std::sort(order_.begin(), order_.end(),
-              [](const btCollisionObject* a, const btCollisionObject* b) {
-                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-              });
+    if (!sorted_ || sortedAt_ != memberships_) {
+      order_.clear();
+      for (int i = 0; i < bodies_.size(); ++i) order_.push_back(bodies_[i]);
+      std::sort(order_.begin(), order_.end(),
+                [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+                });
+      sorted_ = true;
+      sortedAt_ = memberships_;
+    }
     int index = 0;
     for (btCollisionObject* o : order_) {
       if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
@@ -134,7 +141,10 @@ class BodyIslands final : public btSimulationIslandManager {
 
  private:
   const btAlignedObjectArray<btRigidBody*>& bodies_;
-  std::vector<btCollisionObject*> order_;  // the bodies by world array index, for this step
+  const std::uint64_t& memberships_;
+  std::vector<btCollisionObject*> order_;  // the bodies by world array index
+  bool sorted_ = false;
+  std::uint64_t sortedAt_ = 0;  // memberships_ when order_ was sorted
 };
 
 // The world steps bodies only: static colliders and triggers move only when game code moves
@@ -147,8 +157,24 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     // The world owns its island manager and frees it as Bullet allocates it.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
-    m_islandManager =
-        new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
+    m_islandManager = new (btAlignedAlloc(sizeof(BodyIslands), 16))
+        BodyIslands(m_nonStaticRigidBodies, memberships_);
+  }
+  // A step without a dynamic body, an action or a constraint moves nothing and pushes nothing:
+  // gravity, predicted motions, islands, the solver, the integration and the deactivation pass
+  // all find no body to work on (kinematic ones never sleep and keep the velocities SyncBody
+  // gave them), so only the collision pass runs, which keeps the broadphase's pairs (and the
+  // triggers' pair caches) up to date as every step does.
+  int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override {
+    if (Moves())
+      return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+    btDispatcherInfo& info = getDispatchInfo();
+    info.m_timeStep = timeStep;
+    info.m_stepCount = 0;
+    info.m_debugDraw = getDebugDrawer();
+    performDiscreteCollisionDetection();
+    clearForces();
+    return 1;
   }
   // No body has a motion state: Step reads the bodies' poses and writes them back itself.
   void synchronizeMotionStates() override {}
@@ -179,18 +205,22 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     if (o.hasContactResponse()) ++boundsChanges_;
   }
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    ++memberships_;
     BoundsChanged(*o);
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
   }
   void removeCollisionObject(btCollisionObject* o) override {
+    ++memberships_;
     BoundsChanged(*o);
     btDiscreteDynamicsWorld::removeCollisionObject(o);
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override {
+    ++memberships_;
     BoundsChanged(*body);
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
   }
   void removeRigidBody(btRigidBody* body) override {
+    ++memberships_;
     BoundsChanged(*body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
   }
@@ -231,12 +261,21 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  // Whether the step has anything to move: a dynamic body, an action or a constraint.
+  bool Moves() const {
+    if (m_actions.size() > 0 || getNumConstraints() > 0) return true;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return true;
+    return false;
+  }
+
   struct Reach {
     btVector3 lo, hi;
   };
   std::vector<Reach> reach_;  // where each dynamic body can reach in this step
   std::uint64_t boundsChanges_ = 0;
   std::vector<const btCollisionObject*> stepped_;
+  std::uint64_t memberships_ = 0;  // objects that joined or left the world (BodyIslands)
 };
 
 // The step in which a collision object's pose or shape last changed (its user index 3).

@@ -7,6 +7,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/RaycastVehicle.h"
 
 namespace engine {
 namespace {
@@ -234,7 +235,7 @@ VehicleRig::VehicleRig(BulletWorld& world, BulletWorld::Chassis chassis, const C
                                car.rearRightWheel};
   auto raycaster = std::make_unique<WheelRaycaster>(world, world.dynamics(), chassis.body);
   btRaycastVehicle::btVehicleTuning tuning;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis.body, raycaster.get());
+  vehicle_ = std::make_unique<RaycastVehicle>(tuning, chassis.body, raycaster.get());
   raycaster->SetVehicle(*vehicle_);
   raycaster_ = std::move(raycaster);
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
