@@ -155,7 +155,10 @@ bool LevelPilot::Attach() {
     }
   });
   watch("objective", [gm] { return gm->ObjectivePanel->activeSelf(); });
-  watch("boarding", [] { return Group() && Group()->activeSelf(); });
+  watch("boarding", [] {
+    const Object* g = Group();
+    return g && g->activeSelf();
+  });
   watch("boarding at the passenger stop", [] {
     Bus_ContollerScript* bus = Bus_ContollerScript::Instance.get();
     return bus && bus->Passengers2[0]->activeSelf();

@@ -1,21 +1,48 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/core/LiveList.h"
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/Selectable.h"
 
 namespace engine {
 
-EventSystem::EventSystem() {
-  LiveList<EventSystem>::Add(this);
+namespace {
+
+// The enabled ones on active objects, in creation order (serial order).
+std::vector<EventSystem*>& Enabled() {
+  static std::vector<EventSystem*> enabled;
+  return enabled;
 }
+
+bool BySerial(const EventSystem* a, const EventSystem* b) {
+  return a->serial() < b->serial();
+}
+
+void Leave(EventSystem* es) {
+  std::vector<EventSystem*>& enabled = Enabled();
+  const auto it = std::lower_bound(enabled.begin(), enabled.end(), es, BySerial);
+  if (it != enabled.end() && *it == es) enabled.erase(it);
+}
+
+}  // namespace
+
 EventSystem::~EventSystem() {
-  LiveList<EventSystem>::Remove(this);
+  Leave(this);
 }
 
 EventSystem* EventSystem::current() {
-  for (EventSystem* es : LiveList<EventSystem>::All())
-    if (es->isActiveAndEnabled()) return es;
-  return nullptr;
+  const std::vector<EventSystem*>& enabled = Enabled();
+  return enabled.empty() ? nullptr : enabled.front();
+}
+
+void EventSystem::OnEnable() {
+  std::vector<EventSystem*>& enabled = Enabled();
+  enabled.insert(std::lower_bound(enabled.begin(), enabled.end(), this, BySerial), this);
+}
+
+void EventSystem::OnDisable() {
+  Leave(this);
 }
 
 Selectable* EventSystem::currentSelected() const {

@@ -13,7 +13,6 @@ class Selectable;
 
 class EventSystem : public Behaviour {
  public:
-  EventSystem();
   ~EventSystem() override;
 
   Ref<Object> firstSelected;
@@ -27,6 +26,8 @@ class EventSystem : public Behaviour {
   void SetSelectedGameObject(Object* object) { selected_ = object; }
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Describe(TypeInfo<EventSystem>& t);
 

@@ -70,9 +70,8 @@ void FocusNavigation::Focus(EventSystem& events, Selectable* control,
   events.SetSelectedGameObject(control ? &control->gameObject() : nullptr);
   if (!control) return;
   lastRect_ = rect ? rect : UiLayout::ScreenRect(control->gameObject(), Screen::size());
-  for (FocusScope* scope : LiveList<FocusScope>::All())
-    if (scope->isActiveAndEnabled() && scope->Contains(control->gameObject()))
-      scope->Remember(*control);
+  for (FocusScope* scope : FocusScope::Open())
+    if (scope->Contains(control->gameObject())) scope->Remember(*control);
 }
 
 void FocusNavigation::Settle(EventSystem& events) {

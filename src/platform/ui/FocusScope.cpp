@@ -1,5 +1,8 @@
 #include "platform/ui/FocusScope.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/LiveList.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -14,13 +17,23 @@ std::uint64_t& OpenCounter() {
   return counter;
 }
 
+// The open scopes (active and enabled), oldest opening first: a scope joins at its opening,
+// which numbers it after every open one, and leaves when it closes or goes.
+std::vector<FocusScope*>& OpenScopes() {
+  static std::vector<FocusScope*> open;
+  return open;
+}
+
+void Close(FocusScope* scope) {
+  std::vector<FocusScope*>& open = OpenScopes();
+  if (const auto it = std::find(open.rbegin(), open.rend(), scope); it != open.rend())
+    open.erase(std::next(it).base());
+}
+
 }  // namespace
 
-FocusScope::FocusScope() {
-  LiveList<FocusScope>::Add(this);
-}
 FocusScope::~FocusScope() {
-  LiveList<FocusScope>::Remove(this);
+  Close(this);
 }
 
 Selectable* FocusScope::DefaultControl() const {
@@ -40,43 +53,39 @@ bool FocusScope::Contains(const Object& object) const {
 
 void FocusScope::OnEnable() {
   openedAt_ = ++OpenCounter();
+  OpenScopes().push_back(this);
   openedRealtime_ = Time::realtimeSinceStartup;
   EventSystem* es = EventSystem::current();
   returnTo_ = es ? es->currentSelectedGameObject() : nullptr;
 }
 
 void FocusScope::OnDisable() {
+  Close(this);
   Returns().emplace_back(returnTo_.get());
   returnTo_.Reset();
 }
 
 bool FocusScope::JustOpened(const Object& object) {
-  for (const FocusScope* s : LiveList<FocusScope>::All())
-    if (s->isActiveAndEnabled() && s->Contains(object) &&
-        Time::realtimeSinceStartup - s->openedRealtime_ < kConfirmGuard)
+  for (const FocusScope* s : OpenScopes())
+    if (s->Contains(object) && Time::realtimeSinceStartup - s->openedRealtime_ < kConfirmGuard)
       return true;
   return false;
 }
 
-namespace {
-
-FocusScope* NewestWhere(bool modalOnly) {
-  FocusScope* top = nullptr;
-  for (FocusScope* s : LiveList<FocusScope>::All())
-    if (s->isActiveAndEnabled() && (s->modal || !modalOnly) &&
-        (!top || s->openedAt() > top->openedAt()))
-      top = s;
-  return top;
+const std::vector<FocusScope*>& FocusScope::Open() {
+  return OpenScopes();
 }
 
-}  // namespace
-
 FocusScope* FocusScope::Newest() {
-  return NewestWhere(false);
+  const std::vector<FocusScope*>& open = OpenScopes();
+  return open.empty() ? nullptr : open.back();
 }
 
 FocusScope* FocusScope::TopModal() {
-  return NewestWhere(true);
+  const std::vector<FocusScope*>& open = OpenScopes();
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->modal) return *it;
+  return nullptr;
 }
 
 std::vector<Ref<Object>>& FocusScope::Returns() {

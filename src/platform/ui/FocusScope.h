@@ -27,7 +27,6 @@ namespace engine {
 
 class FocusScope : public Behaviour {
  public:
-  FocusScope();
   ~FocusScope() override;
 
   // How long (unscaled seconds) a newly opened scope ignores confirm presses.
@@ -53,6 +52,8 @@ class FocusScope : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The open scopes (active and enabled), the newest opening last.
+  static const std::vector<FocusScope*>& Open();
   // The newest open scope, or null.
   static FocusScope* Newest();
   // The newest open modal scope, or null.

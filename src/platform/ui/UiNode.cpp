@@ -12,9 +12,13 @@ UiNode UiNode::Root(glm::vec2 screen, float canvasScale) {
 }
 
 UiNode UiNode::Child(const Object& child) const {
+  return Child(child, child.GetComponent<UiRect>());
+}
+
+UiNode UiNode::Child(const Object& child, const UiRect* r) const {
   UiNode n;
   glm::vec2 pivotPoint;
-  if (const UiRect* r = child.GetComponent<UiRect>()) {
+  if (r) {
     const glm::vec2 span = max - min;
     const glm::vec2 aMin = min + r->anchorMin.get() * span;
     const glm::vec2 aMax = min + r->anchorMax.get() * span;

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Object;
+class UiRect;
 
 struct UiNode {
   glm::vec2 min{0};
@@ -20,6 +21,8 @@ struct UiNode {
   static UiNode Root(glm::vec2 screen, float canvasScale);
   // The node of a child object of this node's object (by its UiRect and localScale).
   UiNode Child(const Object& child) const;
+  // The same, with the child's UiRect (GetComponent's answer) at hand.
+  UiNode Child(const Object& child, const UiRect* rect) const;
   // The rect in screen pixels.
   UiBox ToScreen(float canvasScale) const;
 };

@@ -86,8 +86,9 @@ void UiTree::Add(const Object& object, int parent) {
 
 void UiTree::LayOut(std::size_t i) {
   Element& e = elements_[i];
-  e.node = e.parent < 0 ? UiNode::Root(screen_, canvasScale_)
-                        : elements_[static_cast<std::size_t>(e.parent)].node.Child(*e.object);
+  e.node = e.parent < 0
+               ? UiNode::Root(screen_, canvasScale_)
+               : elements_[static_cast<std::size_t>(e.parent)].node.Child(*e.object, e.rect);
   e.box = e.node.ToScreen(canvasScale_);
   e.rectRevision = e.rect ? e.rect->revision() : 0;
   stamps_[i].stamp = stamps_[i].transform->changeStamp();
@@ -115,6 +116,7 @@ void UiTree::Relayout(bool rectsChanged, bool transformsChanged) {
 void UiTree::RelayoutWritten() {
   const std::vector<const UiRect*>& log = UiRect::WriteLog();
   for (std::size_t k = logRead_; k < log.size(); ++k) {
+    if (k > logRead_ && log[k] == log[k - 1]) continue;  // anchorMin, then anchorMax
     const auto it = index_.find(&log[k]->gameObject());
     if (it == index_.end() || elements_[it->second].rect != log[k]) continue;
     for (std::size_t i = it->second, end = elements_[i].end; i < end; ++i) LayOutAgain(i);

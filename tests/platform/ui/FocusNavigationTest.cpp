@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/Gamepad.h"
@@ -306,6 +308,74 @@ TEST_F(FocusNavigationTest, TheFocusedControlIsOutlined) {
   EXPECT_EQ(UiHit({440, 360}, kScreen).selectable, &resume);
   resume.interactable = false;
   EXPECT_TRUE(rings().empty());
+}
+
+// The newest open scope and the newest open modal one are what a look at every scope says, after
+// each way a scope opens, closes or changes: switched off and on, its object or a parent hidden,
+// destroyed while open, made modal or not while open, a new one made open.
+TEST(FocusScopes, TheNewestOpenOnesAreTheOnesOpenNow) {
+  testing_support::World world;
+  Object& canvas = MakeCanvas(world);
+  std::vector<FocusScope*> made;
+  const auto make = [&](const char* name, bool modal, Object* parent = nullptr) -> FocusScope& {
+    FocusScope& s = world.Create(name, parent ? parent : &canvas).AddComponent<FocusScope>();
+    s.modal = modal;
+    made.push_back(&s);
+    return s;
+  };
+  FocusScope& a = make("A", true);
+  FocusScope& b = make("B", false);
+  FocusScope& c = make("C", true, &a.gameObject());
+  constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t gone = kNone;  // the one a change destroyed, forgotten after the frame
+  world.Frames(1);
+  const auto expectFresh = [&](const char* when) {
+    SCOPED_TRACE(when);
+    FocusScope *newest = nullptr, *modal = nullptr;
+    for (FocusScope* s : made) {
+      if (!s || !s->isActiveAndEnabled()) continue;
+      if (!newest || s->openedAt() > newest->openedAt()) newest = s;
+      if (s->modal && (!modal || s->openedAt() > modal->openedAt())) modal = s;
+    }
+    EXPECT_EQ(FocusScope::Newest(), newest);
+    EXPECT_EQ(FocusScope::TopModal(), modal);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"opened at the start", [] {}},
+      {"the oldest switched off and on again",
+       [&] {
+         a.SetEnabled(false);
+         a.SetEnabled(true);
+       }},
+      {"a parent hidden", [&] { a.gameObject().SetActive(false); }},
+      {"the parent shown again", [&] { a.gameObject().SetActive(true); }},
+      {"made not modal while open", [&] { c.modal = false; }},
+      {"made modal while open", [&] { b.modal = true; }},
+      {"a new one opened", [&] { make("D", false); }},
+      {"the newest destroyed while open",
+       [&] {
+         Destroy(made.back()->gameObject());
+         gone = made.size() - 1;
+       }},
+      {"a modal one destroyed while open",
+       [&] {
+         Destroy(b.gameObject());
+         gone = 1;
+       }},
+      {"all switched off",
+       [&] {
+         for (FocusScope* s : made)
+           if (s) s->SetEnabled(false);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    expectFresh(name);  // a destroyed one goes at the end of the frame
+    world.Frames(1);
+    if (gone != kNone) made[gone] = nullptr;
+    gone = kNone;
+    expectFresh(name);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiFixture.h"
@@ -63,6 +65,44 @@ TEST_F(NavigationTest, SelectionIsTheEventSystemsFocus) {
   EXPECT_EQ(EventSystem::current(), &es);
   es.gameObject().SetActive(false);
   EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+// The current event system is the first made of those enabled on active objects, after each
+// way one is switched: disabled and enabled again, its object hidden and shown, one made, one
+// destroyed.
+TEST(CurrentEventSystem, IsTheFirstMadeOfTheEnabledOnes) {
+  testing_support::World world;
+  std::vector<EventSystem*> made;
+  for (const char* name : {"A", "B", "C"}) made.push_back(&world.Spawn<EventSystem>(name));
+  world.Frames(1);
+  const auto expectFirst = [&](const char* when) {
+    EventSystem* first = nullptr;
+    for (EventSystem* es : made)
+      if (es && es->isActiveAndEnabled()) {
+        first = es;
+        break;
+      }
+    EXPECT_EQ(EventSystem::current(), first) << when;
+  };
+  expectFirst("at the start");
+  made[0]->SetEnabled(false);
+  expectFirst("the first disabled");
+  made[1]->gameObject().SetActive(false);
+  expectFirst("the second's object hidden");
+  made[0]->SetEnabled(true);
+  expectFirst("the first enabled again");
+  made[1]->gameObject().SetActive(true);
+  made[0]->gameObject().SetActive(false);
+  expectFirst("the second shown, the first hidden");
+  made.push_back(&world.Spawn<EventSystem>("D"));
+  world.Frames(1);
+  expectFirst("a fourth made");
+  Destroy(made[1]->gameObject());
+  world.Frames(1);
+  made[1] = nullptr;
+  expectFirst("the second destroyed");
+  made[2]->SetEnabled(false);
+  expectFirst("the third disabled: the one made last");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,7 +132,11 @@ TEST(UiTreeTest, EveryChangeReachesTheHitTestsAndRects) {
        }},
       {"a rect moved along one axis",
        [](Ui& u) {
-         u.button.GetComponent<UiRect>()->anchoredPosition = {-100, 40};
+         UiRect& r = *u.button.GetComponent<UiRect>();
+         r.anchoredPosition = {-100, 40};
+         EXPECT_EQ(r.anchoredPosition.get(), glm::vec2(-100, 40));
+         r.anchoredPosition = {-0.0f, 40};
+         EXPECT_TRUE(std::signbit(r.anchoredPosition.get().x)) << "-0 over 0 is a write";
        }},
       {"a rect written with what it holds, then moved",
        [](Ui& u) {
