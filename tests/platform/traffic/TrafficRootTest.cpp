@@ -279,6 +279,85 @@ TEST_F(CrossingTest, ACarStopsBehindABodyInItsLaneAndTheOneBehindKeepsItsGap) {
   for (const float v : fastest) EXPECT_EQ(v, traffic.speed);
 }
 
+// A car that stands (queued behind a parked bus) and changes its footprint between two steps
+// without driving, in each way it can, is seen with its new footprint at the next step: the car
+// queued behind it closes up to its new rear. The lead car is 8 m long; every change brings its
+// rear 1.9 m or more forward, more than the 1 m between the points a car looks at.
+TEST(TrafficFootprint, ACarStandingStillIsSeenWithTheFootprintItChangedTo) {
+  struct Case {
+    const char* what;
+    void (*change)(testing_support::World&, Object& lead, Object& holder);
+  };
+  const Case cases[] = {
+      {"box shortened",
+       [](auto&, Object& lead, Object&) { lead.GetComponent<BoxCollider>()->size.z = 2.0f; }},
+      {"box centre moved forward",
+       [](auto&, Object& lead, Object&) { lead.GetComponent<BoxCollider>()->center.z = 3.0f; }},
+      {"box taken off (a car's default size)",
+       [](auto& world, Object& lead, Object&) {
+         world.engine().Destroy(*lead.GetComponent<BoxCollider>());
+       }},
+      {"turned across the lane",
+       [](auto&, Object& lead, Object&) {
+         lead.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+       }},
+      {"scaled",
+       [](auto&, Object& lead, Object&) { lead.transform().localScale = glm::vec3(1, 1, 0.25f); }},
+      {"its parent moved",
+       [](auto&, Object&, Object& holder) {
+         holder.transform().localPosition = glm::vec3(0, 0, 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::World world(0.02);
+    Object& root = world.Create("Traffic");
+    root.SetActive(false);
+    auto& traffic = root.AddComponent<TrafficRoot>();
+    traffic.speed = 10.0f;
+    // Two lanes on one line (+Z): the one behind starts at 0, the lead car at 20.
+    for (const float from : {0.0f, 20.0f}) {
+      Object& lane = world.Create("Lane", &root);
+      world.Create("W0", &lane).transform().localPosition = glm::vec3(0, 0, from);
+      world.Create("W1", &lane).transform().localPosition = glm::vec3(0, 0, 200);
+      traffic.lanes.push_back(&lane);
+    }
+    Object& behind = world.Create("Behind", &root);
+    Object& holder = world.Create("Holder", &root);
+    Object& lead = world.Create("Lead", &holder);
+    world.Add<BoxCollider>(lead).size = {1.8f, 1.5f, 8.0f};
+    traffic.cars.push_back(&behind);
+    traffic.cars.push_back(&lead);
+    Object& bus = world.Create("Bus");
+    bus.transform().localPosition = {0, 0, 60};
+    bus.transform().SetLocalEulerAngles({0, 90, 0});
+    world.Add<Rigidbody>(bus).isKinematic = true;
+    world.Add<CarController>(bus);
+    world.Add<BoxCollider>(bus).size = {2.5f, 2.8f, 12};
+    root.SetActive(true);
+    world.RunFor(10.0);
+    ASSERT_EQ(traffic.SpeedOf(lead), 0.0f);
+    ASSERT_EQ(traffic.SpeedOf(behind), 0.0f);
+    const float queued = behind.transform().position().z;
+    const float rear = TrafficRoot::FootprintOf(lead).centre.y - 4.0f;
+    ASSERT_LT(queued, rear - traffic.gap);
+    world.RunFor(2.0);
+    ASSERT_EQ(behind.transform().position().z, queued);  // it stands while nothing changes
+
+    c.change(world, lead, holder);
+    world.RunFor(5.0);
+    const TrafficRoot::Footprint now = TrafficRoot::FootprintOf(lead);
+    const float newRear = now.centre.y -
+                          std::abs(glm::dot(now.forward, glm::vec2(0, 1))) * now.halfLength -
+                          std::abs(glm::dot(now.right, glm::vec2(0, 1))) * now.halfWidth;
+    ASSERT_GE(newRear, rear + 1.9f);
+    const float closed = behind.transform().position().z;
+    EXPECT_GT(closed, queued + 0.9f);
+    EXPECT_LT(closed + 2.1f, newRear);                       // short of it: never into it
+    EXPECT_GT(closed + 2.1f + traffic.gap + 1.0f, newRear);  // up to its new rear
+  }
+}
+
 // The game's bus runs into a traffic car that stands in its lane (a traffic root at speed 0):
 // the car is pushed ahead of it and stays stopped; the bus is not thrown back.
 TEST(TrafficPush, ACarTheBusRunsIntoIsPushedOutOfItsWayAndStops) {
