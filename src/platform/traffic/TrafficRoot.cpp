@@ -265,6 +265,7 @@ float TrafficRoot::LimitAtCrossings(std::size_t self, const Object& car, float c
                                     float halfLength) {
   const Driver& d = drivers_[self];
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
+  if (lane.crossings.empty()) return clear;
   const float s = ArcOf(d, car);
   const float hold = halfLength + stopLine;  // the centre's distance from a crossing it waits at
   float limit = clear;
@@ -389,6 +390,13 @@ const std::vector<Object*>& TrafficRoot::drivingCars() const {
   for (const Driver& d : drivers_)
     if (Object* car = d.car.get()) driving_.push_back(car);
   return driving_;
+}
+
+const std::vector<TrafficRoot::Footprint>& TrafficRoot::drivingPrints() {
+  drivingPrints_.clear();
+  for (Driver& d : drivers_)
+    if (const Object* car = d.car.get()) drivingPrints_.push_back(d.print.Of(*car));
+  return drivingPrints_;
 }
 
 float TrafficRoot::SpeedOf(const Object& car) const {

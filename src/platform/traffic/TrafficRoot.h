@@ -54,6 +54,9 @@ class TrafficRoot : public Behaviour {
   // The cars driving now, in the order of `cars` (empty before start-up). The list is rebuilt at
   // each call: it holds until the next one.
   const std::vector<Object*>& drivingCars() const;
+  // Their footprints now, in the same order, as FootprintOf gives them (each car's worked out
+  // again only when it moved or its box collider changed). The list holds until the next call.
+  const std::vector<Footprint>& drivingPrints();
   // The car's speed (m/s); 0 for an object that is not one of the cars.
   float SpeedOf(const Object& car) const;
 
@@ -111,6 +114,7 @@ class TrafficRoot : public Behaviour {
   std::vector<float> spotX_, spotZ_, spotSize_;
   std::vector<const Footprint*> near_;    // ClearAhead's footprints near enough to matter
   mutable std::vector<Object*> driving_;  // drivingCars()'s
+  std::vector<Footprint> drivingPrints_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +105,46 @@ TEST_F(TrafficRootTest, ACarMovedOrTurnedBetweenStepsFacesItsWaypointAgainAtTheN
   a.transform().SetRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));
   world.Frames(1);
   facesTheCorner("turned by hand");
+}
+
+// The driving cars' footprints are the ones FootprintOf gives, bit for bit, whenever they are
+// asked for: after a step, and after game code changed a car between steps in each way it can.
+TEST_F(TrafficRootTest, TheDrivingCarsFootprintsAreTheirsNowWhateverChangedThem) {
+  Object& a = Car("CarA");
+  Object& holder = world.Create("Holder", &root);
+  Object& b = world.Create("CarB", &holder);
+  traffic.cars.push_back(&b);
+  world.Add<BoxCollider>(b).size = {2, 1.5f, 5};
+  const auto expectTheirs = [&](const char* when) {
+    const std::vector<TrafficRoot::Footprint>& prints = traffic.drivingPrints();
+    ASSERT_EQ(prints.size(), 2u) << when;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TrafficRoot::Footprint want = TrafficRoot::FootprintOf(*traffic.drivingCars()[k]);
+      EXPECT_EQ(std::memcmp(&prints[k], &want, sizeof want), 0) << when << ", car " << k;
+    }
+  };
+  root.SetActive(true);
+  world.Frames(3);
+  expectTheirs("driving");
+  expectTheirs("asked again");
+  a.transform().SetPosition({4, 0, 3});
+  expectTheirs("set down by hand");
+  b.GetComponent<BoxCollider>()->size.z = 3;
+  expectTheirs("box resized");
+  b.GetComponent<BoxCollider>()->center = {0, 0, 1};
+  expectTheirs("box moved");
+  b.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+  expectTheirs("turned by hand");
+  holder.transform().localScale = glm::vec3(1, 1, 2);
+  expectTheirs("parent scaled");
+  holder.transform().localPosition = glm::vec3(1, 0, 1);
+  expectTheirs("parent moved");
+  world.Frames(1);
+  expectTheirs("the next step");
+  root.SetActive(false);  // standing still
+  world.engine().Destroy(*b.GetComponent<BoxCollider>());
+  world.Frames(1);
+  expectTheirs("box taken off");
 }
 
 TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
