@@ -18,7 +18,6 @@ constexpr float kSideMargin = 0.3f;      // m of air beside a car passing someth
 constexpr float kLookMargin = 4.0f;      // m looked ahead beyond the braking distance
 constexpr float kSameCrossing = 12.0f;   // m: crossings of two lanes this close are one
 constexpr float kPushMargin = 0.2f;      // m kept between a body and a car it pushes
-constexpr std::size_t kSpotBlock = 4;    // footprints the look ahead's first pass takes at once
 
 bool Drivable(const Object* lane) {
   return lane && lane->childCount() >= 2;
@@ -219,17 +218,15 @@ float TrafficRoot::ClearAhead(std::size_t self, float range) {
   // that come that near (and `reach` beside it) can be in the way. Mostly none do (the car's
   // own always does), told by one pass over all of them before any is listed.
   const float around = end + 2.0f * reach + 1.0f;  // 1 m more than it takes
+  const std::size_t n = spotX_.size();
   int within = 0;
-  for (std::size_t block = 0; block < spotX_.size(); block += kSpotBlock) {
-    for (std::size_t k = block; k < block + kSpotBlock; ++k) {
-      const float dx = spotX_[k] - me.centre.x, dz = spotZ_[k] - me.centre.y;
-      const float most = around + spotSize_[k];
-      within += dx * dx + dz * dz <= most * most;
-    }
+  for (std::size_t k = 0; k < n; ++k) {
+    const float dx = spotX_[k] - me.centre.x, dz = spotZ_[k] - me.centre.y;
+    const float most = around + spotSize_[k];
+    within += dx * dx + dz * dz <= most * most;
   }
   if (within <= 1) return range;
   near_.clear();
-  const std::size_t n = carPrints_.size() + bodies_.size();
   for (std::size_t k = 0; k < n; ++k) {
     const float dx = spotX_[k] - me.centre.x, dz = spotZ_[k] - me.centre.y;
     const float most = around + spotSize_[k];
@@ -352,11 +349,6 @@ void TrafficRoot::FixedUpdate() {
       spotZ_.push_back(f.centre.y);
       spotSize_.push_back(f.halfLength + f.halfWidth);
     }
-  }
-  while (spotX_.size() % kSpotBlock != 0) {  // whole blocks, filled up with spots far off
-    spotX_.push_back(1e9f);
-    spotZ_.push_back(1e9f);
-    spotSize_.push_back(0.0f);
   }
   for (int& holder : holders_)
     if (holder >= 0 && !carsNow_[static_cast<std::size_t>(holder)]) holder = -1;

@@ -110,8 +110,7 @@ class TrafficRoot : public Behaviour {
   std::vector<Object*> carsNow_;
   std::vector<Footprint> carPrints_;
   std::vector<Footprint> bodies_;
-  // The same footprints, cars' then bodies', as centre (x, z) and half length plus half width,
-  // in whole blocks for ClearAhead's first pass.
+  // The same footprints, cars' then bodies', as centre (x, z) and half length plus half width.
   std::vector<float> spotX_, spotZ_, spotSize_;
   std::vector<const Footprint*> near_;    // ClearAhead's footprints near enough to matter
   mutable std::vector<Object*> driving_;  // drivingCars()'s
