@@ -271,8 +271,7 @@ float LevelPilot::TrafficRoom(const Object& bus) {
   float room = std::numeric_limits<float>::max();
   for (const auto& t : traffic_) {
     if (!t || !t->isActiveAndEnabled()) continue;
-    t->DrivingPrints(carPrints_);
-    for (const engine::TrafficRoot::Footprint& other : carPrints_) {
+    for (const engine::TrafficRoot::Footprint& other : t->drivingPrints()) {
       if (glm::dot(other.forward, me.forward) < 0.3f) continue;  // crossing or oncoming
       const glm::vec2 between = other.centre - me.centre;
       const float ahead = glm::dot(between, me.forward) - me.halfLength - other.halfLength;

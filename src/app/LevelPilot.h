@@ -112,7 +112,6 @@ class LevelPilot {
   engine::Ref<engine::Slider> wheel_;
   engine::Ref<engine::OnScreenInput> input_;
   std::vector<engine::Ref<engine::TrafficRoot>> traffic_;
-  std::vector<engine::TrafficRoot::Footprint> carPrints_;  // TrafficRoom's, kept for its capacity
   std::unique_ptr<RouteFollower> follower_;
   double closeSeen_ = -1, engineSeen_ = -1, doorSeen_ = -1, resultSeen_ = -1;
   int doorPresses_ = 0;

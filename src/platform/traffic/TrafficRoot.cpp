@@ -7,7 +7,6 @@
 #include "platform/core/LiveList.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/CarController.h"
 
 namespace engine {
@@ -102,20 +101,7 @@ TrafficRoot::~TrafficRoot() {
 }
 
 TrafficRoot::Footprint TrafficRoot::FootprintOf(const Object& object) {
-  const Transform::Pose& w = object.transform().world();
-  Footprint f;
-  glm::vec3 centre(0.0f);
-  if (const auto* box = object.GetComponent<BoxCollider>()) {
-    f.halfLength = 0.5f * std::abs(box->size.z * w.scale.z);
-    f.halfWidth = 0.5f * std::abs(box->size.x * w.scale.x);
-    centre = box->center * w.scale;
-  }
-  f.centre = Ground(w.position + w.rotation * centre);
-  glm::vec2 forward = Ground(w.rotation * glm::vec3(0, 0, 1));
-  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec2(0, 1);
-  f.forward = forward;
-  f.right = {forward.y, -forward.x};  // +X for a heading of +Z
-  return f;
+  return CarPrint::Fresh(object);
 }
 
 glm::vec2 TrafficRoot::PushOut(const Footprint& a, const Footprint& b) {
@@ -136,15 +122,6 @@ glm::vec2 TrafficRoot::PushOut(const Footprint& a, const Footprint& b) {
     }
   }
   return push;
-}
-
-const TrafficRoot::Footprint& TrafficRoot::PrintOf(Driver& d) {
-  const Transform& t = d.car->transform();
-  if (d.printStamp == 0 || d.printStamp != t.changeStamp()) {
-    d.print = FootprintOf(*d.car);
-    d.printStamp = t.changeStamp();  // FootprintOf read the pose: any later change restamps it
-  }
-  return d.print;
 }
 
 void TrafficRoot::Start() {
@@ -180,7 +157,7 @@ void TrafficRoot::Start() {
     const int start = onLane * waypoints / perLane;
     const int target = (start + 1) % waypoints;
     drivers_.push_back({car, i % laneCount, target, speed});
-    Place(drivers_.back(), lane->GetChild(start).transform().position(),
+    Place(drivers_.back(), car->transform(), lane->GetChild(start).transform().position(),
           lane->GetChild(target).transform().position());
   }
 }
@@ -228,34 +205,41 @@ void TrafficRoot::FindCrossings() {
   holders_.assign(static_cast<std::size_t>(next), -1);
 }
 
-float TrafficRoot::ArcOf(const Driver& d) const {
+float TrafficRoot::ArcOf(const Driver& d, const Object& car) const {
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
-  const glm::vec2 at = Ground(d.car->transform().position());
+  const glm::vec2 at = Ground(car.transform().position());
   const std::size_t t = static_cast<std::size_t>(d.target) % lane.points.size();
   float s = lane.s[t] - glm::distance(at, lane.points[t]);
   if (s < 0) s += lane.length;
   return s;
 }
 
-float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
-                              const std::vector<Footprint>& bodies) {
+float TrafficRoot::ClearAhead(std::size_t self, float range) {
   const Driver& d = drivers_[self];
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
-  const Footprint& me = cars[self];
+  const Footprint& me = carPrints_[self];
   const float reach = me.halfWidth + kSideMargin;
   const float end = range + me.halfLength + gap;
-  // Every point looked at lies within `end` of the car's centre, so only the footprints that
-  // come that near can be in the way (the others are left out before the walk).
+  // Every point looked at lies within `end` of the car's centre, and a footprint holds no point
+  // further from its centre than its half length and half width together: only the footprints
+  // that come that near (and `reach` beside it) can be in the way. Mostly none do (the car's
+  // own always does), told by one pass over all of them before any is listed.
+  const float around = end + 2.0f * reach + 1.0f;  // 1 m more than it takes
+  const std::size_t n = spotX_.size();
+  int within = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const float dx = spotX_[k] - me.centre.x, dz = spotZ_[k] - me.centre.y;
+    const float most = around + spotSize_[k];
+    within += dx * dx + dz * dz <= most * most;
+  }
+  if (within <= 1) return range;
   near_.clear();
-  auto consider = [&](const Footprint& f) {
-    const float within = end + f.halfLength + f.halfWidth + 2.0f * reach + 1.0f;  // > its corner
-    const glm::vec2 apart = f.centre - me.centre;
-    if (glm::dot(apart, apart) <= within * within) near_.push_back(&f);
-  };
-  for (std::size_t k = 0; k < cars.size(); ++k)
-    if (k != self) consider(cars[k]);
-  for (const Footprint& body : bodies) consider(body);
-  if (near_.empty()) return range;
+  for (std::size_t k = 0; k < n; ++k) {
+    const float dx = spotX_[k] - me.centre.x, dz = spotZ_[k] - me.centre.y;
+    const float most = around + spotSize_[k];
+    if (k != self && dx * dx + dz * dz <= most * most)
+      near_.push_back(k < carPrints_.size() ? &carPrints_[k] : &bodies_[k - carPrints_.size()]);
+  }
   auto blocked = [&](glm::vec2 p) {
     for (const Footprint* f : near_)
       if (Inside(*f, p, reach)) return true;
@@ -284,10 +268,12 @@ float TrafficRoot::ClearAhead(std::size_t self, float range, const std::vector<F
 
 // Takes the crossings ahead that it can take and lowers `clear` to the stop line of the first
 // one it must wait for; lets go of the ones it is through. halfLength: the car's footprint's.
-float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range, float halfLength) {
+float TrafficRoot::LimitAtCrossings(std::size_t self, const Object& car, float clear, float range,
+                                    float halfLength) {
   const Driver& d = drivers_[self];
   const Lane& lane = lanes_[static_cast<std::size_t>(d.lane)];
-  const float s = ArcOf(d);
+  if (lane.crossings.empty()) return clear;
+  const float s = ArcOf(d, car);
   const float hold = halfLength + stopLine;  // the centre's distance from a crossing it waits at
   float limit = clear;
   for (const Crossing& c : lane.crossings) {
@@ -311,8 +297,7 @@ float TrafficRoot::LimitAtCrossings(std::size_t self, float clear, float range, 
   return limit;
 }
 
-void TrafficRoot::Place(Driver& d, const glm::vec3& at, const glm::vec3& target) {
-  Transform& t = d.car->transform();
+void TrafficRoot::Place(Driver& d, Transform& t, const glm::vec3& at, const glm::vec3& target) {
   const bool onTheWay =
       d.placedStamp != 0 && d.placedStamp == t.changeStamp() && d.facing == target;
   t.SetPosition(at);
@@ -321,83 +306,104 @@ void TrafficRoot::Place(Driver& d, const glm::vec3& at, const glm::vec3& target)
   d.placedStamp = t.changeStamp();
 }
 
-void TrafficRoot::Move(Driver& d, float distance) {
-  const Transform& t = d.car->transform();
-  const Object* lane = lanes_[static_cast<std::size_t>(d.lane)].object.get();
-  const int waypoints = lane->childCount();
+void TrafficRoot::Move(Driver& d, Transform& t, const Object& lane, float distance) {
+  const int waypoints = lane.childCount();
   d.target %= waypoints;
   // Distance left over at a waypoint carries on toward the next one, so speed stays even.
   float remaining = distance;
   for (int guard = 0; remaining > 0 && guard < waypoints; ++guard) {
     const glm::vec3 pos = t.position();
-    const glm::vec3 goal = lane->GetChild(d.target).transform().position();
+    const glm::vec3 goal = lane.GetChild(d.target).transform().position();
     const float left = glm::length(goal - pos);
     if (left > remaining + kArriveEpsilon) {
       // Back on its way after a push: it heads for the waypoint again.
-      Place(d, pos + (goal - pos) * (remaining / left), goal);
+      Place(d, t, pos + (goal - pos) * (remaining / left), goal);
       break;
     }
     remaining -= left;
     d.target = (d.target + 1) % waypoints;
-    Place(d, goal, lane->GetChild(d.target).transform().position());
+    Place(d, t, goal, lane.GetChild(d.target).transform().position());
   }
 }
 
 void TrafficRoot::FixedUpdate() {
   const float dt = static_cast<float>(Time::fixedDeltaTime);
-  // What is on the road this step: the cars (by driver) and the bodies of the car controllers.
-  std::vector<Footprint>& carPrints = carPrints_;
-  carPrints.clear();
-  for (Driver& d : drivers_)
-    carPrints.push_back(d.car && Drivable(lanes_[static_cast<std::size_t>(d.lane)].object.get())
-                            ? PrintOf(d)
-                            : Footprint{{1e9f, 1e9f}});
-  std::vector<Footprint>& bodies = bodies_;
-  bodies.clear();
+  // What is on the road this step: the lanes that can be driven, the cars (by driver) and the
+  // bodies of the car controllers.
+  lanesNow_.clear();
+  for (const Lane& lane : lanes_) {
+    const Object* o = lane.object.get();
+    lanesNow_.push_back(Drivable(o) ? o : nullptr);
+  }
+  carsNow_.clear();
+  carPrints_.clear();
+  for (Driver& d : drivers_) {
+    Object* car = d.car.get();
+    const bool driving = car && lanesNow_[static_cast<std::size_t>(d.lane)];
+    carsNow_.push_back(car);
+    carPrints_.push_back(driving ? d.print.Of(*car) : Footprint{{1e9f, 1e9f}});
+  }
+  bodies_.clear();
   for (const CarController* c : LiveList<CarController>::All())
     if (&c->engine() == &engine() && c->isActiveAndEnabled())
-      bodies.push_back(FootprintOf(c->gameObject()));
+      bodies_.push_back(FootprintOf(c->gameObject()));
+  spotX_.clear();
+  spotZ_.clear();
+  spotSize_.clear();
+  for (const std::vector<Footprint>* prints : {&carPrints_, &bodies_}) {
+    for (const Footprint& f : *prints) {
+      spotX_.push_back(f.centre.x);
+      spotZ_.push_back(f.centre.y);
+      spotSize_.push_back(f.halfLength + f.halfWidth);
+    }
+  }
   for (int& holder : holders_)
-    if (holder >= 0 && !drivers_[static_cast<std::size_t>(holder)].car) holder = -1;
+    if (holder >= 0 && !carsNow_[static_cast<std::size_t>(holder)]) holder = -1;
 
   for (std::size_t i = 0; i < drivers_.size(); ++i) {
     Driver& d = drivers_[i];
-    if (!d.car || !Drivable(lanes_[static_cast<std::size_t>(d.lane)].object.get())) continue;
+    Object* car = carsNow_[i];
+    const Object* lane = lanesNow_[static_cast<std::size_t>(d.lane)];
+    if (!car || !lane) continue;
     const float range = d.speed * d.speed / (2.0f * deceleration) + kLookMargin;
-    float clear = ClearAhead(i, range, carPrints, bodies);
-    clear = LimitAtCrossings(i, clear, range, carPrints[i].halfLength);
+    float clear = ClearAhead(i, range);
+    clear = LimitAtCrossings(i, *car, clear, range, carPrints_[i].halfLength);
     const float most = std::min(speed, std::sqrt(2.0f * deceleration * clear));
     d.speed = std::min(d.speed + acceleration * dt, most);
-    Move(d, d.speed * dt);
+    Transform& t = car->transform();
+    Move(d, t, *lane, d.speed * dt);
 
     // Run into by a body: out of its way, and stopped. It is moved off before the body meets
     // its collider, which would stop the body like a wall.
-    Footprint me = PrintOf(d);
-    for (Footprint body : bodies) {
+    Footprint me = d.print.Of(*car);
+    for (Footprint body : bodies_) {
       body.halfLength += kPushMargin;
       body.halfWidth += kPushMargin;
       const glm::vec2 push = PushOut(body, me);
       if (push == glm::vec2(0.0f)) continue;
-      Transform& t = d.car->transform();
       t.SetPosition(t.position() + glm::vec3(push.x, 0, push.y) * 1.01f);
-      me = PrintOf(d);
+      me = d.print.Of(*car);
       d.speed = 0;
     }
-    carPrints[i] = me;
+    carPrints_[i] = me;
+    spotX_[i] = me.centre.x;
+    spotZ_[i] = me.centre.y;
+    spotSize_[i] = me.halfLength + me.halfWidth;
   }
 }
 
-void TrafficRoot::DrivingPrints(std::vector<Footprint>& out) {
-  out.clear();
-  for (Driver& d : drivers_)
-    if (d.car) out.push_back(PrintOf(d));
+const std::vector<Object*>& TrafficRoot::drivingCars() const {
+  driving_.clear();
+  for (const Driver& d : drivers_)
+    if (Object* car = d.car.get()) driving_.push_back(car);
+  return driving_;
 }
 
-std::vector<Object*> TrafficRoot::drivingCars() const {
-  std::vector<Object*> out;
-  for (const Driver& d : drivers_)
-    if (d.car) out.push_back(d.car.get());
-  return out;
+const std::vector<TrafficRoot::Footprint>& TrafficRoot::drivingPrints() {
+  drivingPrints_.clear();
+  for (Driver& d : drivers_)
+    if (const Object* car = d.car.get()) drivingPrints_.push_back(d.print.Of(*car));
+  return drivingPrints_;
 }
 
 float TrafficRoot::SpeedOf(const Object& car) const {

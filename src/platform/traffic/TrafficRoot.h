@@ -30,6 +30,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneArray.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/traffic/CarPrint.h"
+#include "platform/traffic/Footprint.h"
 
 namespace engine {
 
@@ -47,21 +49,18 @@ class TrafficRoot : public Behaviour {
   float gap = 2.5f;           // m kept to the car or bus ahead
   float stopLine = 3.0f;      // m before a crossing that a waiting car keeps clear
 
-  // Seen from above: centre, forward and right (unit), half length and half width (m).
-  struct Footprint {
-    glm::vec2 centre{0.0f}, forward{0, 1}, right{1, 0};
-    float halfLength = 2.1f, halfWidth = 0.9f;
-  };
+  using Footprint = engine::Footprint;
   // An object's footprint: its box collider's, else a car's default size.
   static Footprint FootprintOf(const Object& object);
   // How far `b` must move (and which way) to stand clear of `a`; zero when they do not overlap.
   static glm::vec2 PushOut(const Footprint& a, const Footprint& b);
 
-  // The cars driving now, in the order of `cars` (empty before start-up).
-  std::vector<Object*> drivingCars() const;
-  // Their footprints in that order (FootprintOf each car, worked out again only when its
-  // transform changed since); out is cleared first.
-  void DrivingPrints(std::vector<Footprint>& out);
+  // The cars driving now, in the order of `cars` (empty before start-up). The list is rebuilt at
+  // each call: it holds until the next one.
+  const std::vector<Object*>& drivingCars() const;
+  // Their footprints now, in the same order, as FootprintOf gives them (each car's worked out
+  // again only when it moved or its box collider changed). The list holds until the next call.
+  const std::vector<Footprint>& drivingPrints();
   // The car's speed (m/s); 0 for an object that is not one of the cars.
   float SpeedOf(const Object& car) const;
 
@@ -87,36 +86,39 @@ class TrafficRoot : public Behaviour {
     int lane = 0;
     int target = 0;  // waypoint the car is heading for
     float speed = 0;
-    // The car's footprint where it stood when its transform's change stamp was printStamp (0:
-    // none yet): a step begins with the one the last step ended with, unless the car moved since.
-    Footprint print;
-    std::uint64_t printStamp = 0;
+    CarPrint print;  // the car's footprint
     // The point it was last set down heading for, and its transform's change stamp then (0:
     // never): while nothing else moved it since, it is on its way there, turned that way.
     glm::vec3 facing{0.0f};
     std::uint64_t placedStamp = 0;
   };
-  // The driver's car's footprint now.
-  static const Footprint& PrintOf(Driver& d);
 
   void FindCrossings();
-  float ArcOf(const Driver& d) const;
+  float ArcOf(const Driver& d, const Object& car) const;
   // Metres the car's centre may still go along its path before it comes within `gap` of one of
-  // the footprints, looking `range` metres ahead (range when nothing is in the way).
-  float ClearAhead(std::size_t self, float range, const std::vector<Footprint>& cars,
-                   const std::vector<Footprint>& bodies);
-  float LimitAtCrossings(std::size_t self, float clear, float range, float halfLength);
+  // this step's footprints, looking `range` metres ahead (range when nothing is in the way).
+  float ClearAhead(std::size_t self, float range);
+  float LimitAtCrossings(std::size_t self, const Object& car, float clear, float range,
+                         float halfLength);
   // Sets the driver's car down at `at` (world), turned toward `target` unless it stands on it
   // or is still on its way there from where it was last set down.
-  void Place(Driver& d, const glm::vec3& at, const glm::vec3& target);
-  void Move(Driver& d, float distance);
+  void Place(Driver& d, Transform& t, const glm::vec3& at, const glm::vec3& target);
+  void Move(Driver& d, Transform& t, const Object& lane, float distance);
 
   std::vector<Lane> lanes_;
   std::vector<Driver> drivers_;
-  std::vector<int> holders_;            // by crossing id: the driver holding it, or -1
-  std::vector<Footprint> carPrints_;    // this step's, by driver
-  std::vector<Footprint> bodies_;       // this step's car controllers'
-  std::vector<const Footprint*> near_;  // ClearAhead's footprints near enough to matter
+  std::vector<int> holders_;  // by crossing id: the driver holding it, or -1
+  // This step's: the lanes' objects (null where one cannot be driven), by lane; the cars (null
+  // where gone) and their footprints, by driver; the car controllers' footprints.
+  std::vector<const Object*> lanesNow_;
+  std::vector<Object*> carsNow_;
+  std::vector<Footprint> carPrints_;
+  std::vector<Footprint> bodies_;
+  // The same footprints, cars' then bodies', as centre (x, z) and half length plus half width.
+  std::vector<float> spotX_, spotZ_, spotSize_;
+  std::vector<const Footprint*> near_;    // ClearAhead's footprints near enough to matter
+  mutable std::vector<Object*> driving_;  // drivingCars()'s
+  std::vector<Footprint> drivingPrints_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -108,6 +109,46 @@ TEST_F(TrafficRootTest, ACarMovedOrTurnedBetweenStepsFacesItsWaypointAgainAtTheN
   facesTheCorner("turned by hand");
 }
 
+// The driving cars' footprints are the ones FootprintOf gives, bit for bit, whenever they are
+// asked for: after a step, and after game code changed a car between steps in each way it can.
+TEST_F(TrafficRootTest, TheDrivingCarsFootprintsAreTheirsNowWhateverChangedThem) {
+  Object& a = Car("CarA");
+  Object& holder = world.Create("Holder", &root);
+  Object& b = world.Create("CarB", &holder);
+  traffic.cars.push_back(&b);
+  world.Add<BoxCollider>(b).size = {2, 1.5f, 5};
+  const auto expectTheirs = [&](const char* when) {
+    const std::vector<TrafficRoot::Footprint>& prints = traffic.drivingPrints();
+    ASSERT_EQ(prints.size(), 2u) << when;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TrafficRoot::Footprint want = TrafficRoot::FootprintOf(*traffic.drivingCars()[k]);
+      EXPECT_EQ(std::memcmp(&prints[k], &want, sizeof want), 0) << when << ", car " << k;
+    }
+  };
+  root.SetActive(true);
+  world.Frames(3);
+  expectTheirs("driving");
+  expectTheirs("asked again");
+  a.transform().SetPosition({4, 0, 3});
+  expectTheirs("set down by hand");
+  b.GetComponent<BoxCollider>()->size.z = 3;
+  expectTheirs("box resized");
+  b.GetComponent<BoxCollider>()->center = {0, 0, 1};
+  expectTheirs("box moved");
+  b.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+  expectTheirs("turned by hand");
+  holder.transform().localScale = glm::vec3(1, 1, 2);
+  expectTheirs("parent scaled");
+  holder.transform().localPosition = glm::vec3(1, 0, 1);
+  expectTheirs("parent moved");
+  world.Frames(1);
+  expectTheirs("the next step");
+  root.SetActive(false);  // standing still
+  world.engine().Destroy(*b.GetComponent<BoxCollider>());
+  world.Frames(1);
+  expectTheirs("box taken off");
+}
+
 TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   Object& a = Car("CarA");
   traffic.cars.push_back(Ref<Object>());
@@ -128,10 +169,9 @@ TEST_F(TrafficRootTest, TheCarsFootprintsAreTheirFootprintsNow) {
   Object& b = Car("CarB");
   b.AddComponent<BoxCollider>().size = {2, 1.5f, 5};
   root.SetActive(true);
-  std::vector<TrafficRoot::Footprint> prints;
   const auto expectNow = [&](const char* when) {
     SCOPED_TRACE(when);
-    traffic.DrivingPrints(prints);
+    const std::vector<TrafficRoot::Footprint> prints = traffic.drivingPrints();
     const std::vector<Object*> cars = traffic.drivingCars();
     ASSERT_EQ(prints.size(), cars.size());
     for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -321,6 +361,85 @@ TEST_F(CrossingTest, ACarStopsBehindABodyInItsLaneAndTheOneBehindKeepsItsGap) {
       fastest[k] = std::max(fastest[k], traffic.SpeedOf(*traffic.drivingCars()[k]));
   }
   for (const float v : fastest) EXPECT_EQ(v, traffic.speed);
+}
+
+// A car that stands (queued behind a parked bus) and changes its footprint between two steps
+// without driving, in each way it can, is seen with its new footprint at the next step: the car
+// queued behind it closes up to its new rear. The lead car is 8 m long; every change brings its
+// rear 1.9 m or more forward, more than the 1 m between the points a car looks at.
+TEST(TrafficFootprint, ACarStandingStillIsSeenWithTheFootprintItChangedTo) {
+  struct Case {
+    const char* what;
+    void (*change)(testing_support::World&, Object& lead, Object& holder);
+  };
+  const Case cases[] = {
+      {"box shortened",
+       [](auto&, Object& lead, Object&) { lead.GetComponent<BoxCollider>()->size.z = 2.0f; }},
+      {"box centre moved forward",
+       [](auto&, Object& lead, Object&) { lead.GetComponent<BoxCollider>()->center.z = 3.0f; }},
+      {"box taken off (a car's default size)",
+       [](auto& world, Object& lead, Object&) {
+         world.engine().Destroy(*lead.GetComponent<BoxCollider>());
+       }},
+      {"turned across the lane",
+       [](auto&, Object& lead, Object&) {
+         lead.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+       }},
+      {"scaled",
+       [](auto&, Object& lead, Object&) { lead.transform().localScale = glm::vec3(1, 1, 0.25f); }},
+      {"its parent moved",
+       [](auto&, Object&, Object& holder) {
+         holder.transform().localPosition = glm::vec3(0, 0, 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::World world(0.02);
+    Object& root = world.Create("Traffic");
+    root.SetActive(false);
+    auto& traffic = root.AddComponent<TrafficRoot>();
+    traffic.speed = 10.0f;
+    // Two lanes on one line (+Z): the one behind starts at 0, the lead car at 20.
+    for (const float from : {0.0f, 20.0f}) {
+      Object& lane = world.Create("Lane", &root);
+      world.Create("W0", &lane).transform().localPosition = glm::vec3(0, 0, from);
+      world.Create("W1", &lane).transform().localPosition = glm::vec3(0, 0, 200);
+      traffic.lanes.push_back(&lane);
+    }
+    Object& behind = world.Create("Behind", &root);
+    Object& holder = world.Create("Holder", &root);
+    Object& lead = world.Create("Lead", &holder);
+    world.Add<BoxCollider>(lead).size = {1.8f, 1.5f, 8.0f};
+    traffic.cars.push_back(&behind);
+    traffic.cars.push_back(&lead);
+    Object& bus = world.Create("Bus");
+    bus.transform().localPosition = {0, 0, 60};
+    bus.transform().SetLocalEulerAngles({0, 90, 0});
+    world.Add<Rigidbody>(bus).isKinematic = true;
+    world.Add<CarController>(bus);
+    world.Add<BoxCollider>(bus).size = {2.5f, 2.8f, 12};
+    root.SetActive(true);
+    world.RunFor(10.0);
+    ASSERT_EQ(traffic.SpeedOf(lead), 0.0f);
+    ASSERT_EQ(traffic.SpeedOf(behind), 0.0f);
+    const float queued = behind.transform().position().z;
+    const float rear = TrafficRoot::FootprintOf(lead).centre.y - 4.0f;
+    ASSERT_LT(queued, rear - traffic.gap);
+    world.RunFor(2.0);
+    ASSERT_EQ(behind.transform().position().z, queued);  // it stands while nothing changes
+
+    c.change(world, lead, holder);
+    world.RunFor(5.0);
+    const TrafficRoot::Footprint now = TrafficRoot::FootprintOf(lead);
+    const float newRear = now.centre.y -
+                          std::abs(glm::dot(now.forward, glm::vec2(0, 1))) * now.halfLength -
+                          std::abs(glm::dot(now.right, glm::vec2(0, 1))) * now.halfWidth;
+    ASSERT_GE(newRear, rear + 1.9f);
+    const float closed = behind.transform().position().z;
+    EXPECT_GT(closed, queued + 0.9f);
+    EXPECT_LT(closed + 2.1f, newRear);                       // short of it: never into it
+    EXPECT_GT(closed + 2.1f + traffic.gap + 1.0f, newRear);  // up to its new rear
+  }
 }
 
 // The game's bus runs into a traffic car that stands in its lane (a traffic root at speed 0):
