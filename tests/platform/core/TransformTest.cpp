@@ -504,5 +504,43 @@ TEST(LookAt, TurnsBitForBitAsGlmComposesIt) {
   }
 }
 
+// The world setters under a parent write the local fields glm gives (the parent's inverse
+// rotation times the world pose), bit for bit, while the parent turns between the writes and
+// while it holds still: rotations about one axis (zero lanes), half turns, either sign of w.
+TEST(WorldSetters, WriteTheLocalFieldsGlmGivesBitForBit) {
+  testing_support::World world;
+  Object& g = world.Create("G");
+  Object& p = world.Create("P", &g);
+  Object& c = world.Create("C", &p);
+  g.transform().localPosition = {5, 0, -3};
+  g.transform().localScale = {2, 2, 2};
+  p.transform().localPosition = {0, 1, 0};
+  engine::RandomStream random(11);
+  const auto angles = [&random] {
+    return glm::vec3(random.Range(-180.0f, 180.0f), random.Range(-180.0f, 180.0f),
+                     random.Range(-180.0f, 180.0f));
+  };
+  std::vector<glm::quat> worlds = {glm::quat(1, 0, 0, 0),
+                                   glm::quat(0, 0, 1, 0),
+                                   glm::quat(-1, 0, -0.0f, 0),
+                                   engine::EulerDegrees({0, 90, 0}),
+                                   engine::EulerDegrees({0, 0, -30}),
+                                   glm::quat(0.5f, -0.5f, 0.5f, 0.5f)};
+  for (int i = 0; i < 40; ++i) worlds.push_back(engine::EulerDegrees(angles()));
+  for (std::size_t i = 0; i < worlds.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    if (i % 3 != 0) p.transform().localRotation = engine::EulerDegrees(angles());
+    const glm::quat q = worlds[i];
+    const glm::vec3 at(random.Range(-20.0f, 20.0f), 0, random.Range(-20.0f, 20.0f));
+    const Transform::Pose parent = p.transform().world();
+    c.transform().SetRotation(q);
+    c.transform().SetPosition(at);
+    EXPECT_TRUE(SameBits(c.transform().localRotation.get(),
+                         glm::normalize(glm::inverse(parent.rotation) * q)));
+    EXPECT_TRUE(SameBits(c.transform().localPosition.get(),
+                         (glm::inverse(parent.rotation) * (at - parent.position)) / parent.scale));
+  }
+}
+
 }  // namespace
 }  // namespace core_test
