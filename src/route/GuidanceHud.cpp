@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/app/Screen.h"
@@ -16,11 +17,17 @@
 
 namespace {
 
+// Writes a layout field only when its bits change: each write has the element laid out again.
+void Write(engine::UiRectField& field, glm::vec2 value) {
+  if (std::memcmp(&field.get(), &value, sizeof value) != 0) field = value;
+}
+
 // Pins a UI element at a point of its parent's rect, given as fractions (0..1).
 void PinAt(engine::Object& o, glm::vec2 fraction) {
   auto& r = o.RequireComponent<engine::UiRect>();
-  r.anchorMin = r.anchorMax = fraction;
-  r.anchoredPosition = glm::vec2(0.0f);
+  Write(r.anchorMin, fraction);
+  Write(r.anchorMax, fraction);
+  Write(r.anchoredPosition, glm::vec2(0.0f));
 }
 
 void SetShown(engine::Object& o, bool shown) {

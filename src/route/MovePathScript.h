@@ -2,6 +2,11 @@
 // A pedestrian that walks its path as a loop, turning smoothly toward each next node, and falls
 // down and vanishes when the bus runs into it. It heads for the next node once it is within
 // `reachDisance` of the current one, so it cuts the corners of the path.
+#include <cstdint>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -30,4 +35,18 @@ class MovePathScript : public engine::Behaviour {
 
  private:
   float reachDisance = 1;  // a node this close counts as reached
+
+  // A step's turn: the local rotation it started from and the one it left.
+  struct Turn {
+    glm::quat from, to;
+  };
+  // The full turn toward the node at facing_ (world), looked up when the walker set out for it;
+  // the transform's change stamp after the last step (0: none yet); the share of the turn a step
+  // takes and the last steps' turns with it (newest first).
+  glm::vec3 facing_{0.0f};
+  glm::quat heading_{1, 0, 0, 0};
+  std::uint64_t stepStamp_ = 0;
+  float share_ = 0;
+  Turn turns_[2];
+  int keptTurns_ = 0;
 };

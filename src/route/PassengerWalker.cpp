@@ -25,20 +25,22 @@ void PassengerWalker::pick() {
 }
 
 void PassengerWalker::Update() {
+  // Arrived: the walk is over for good and the final pose is set (it rides with its seat).
+  if (arrived_) return;
   engine::Transform& me = transform();
+  const glm::vec3 target = destination->transform().position();
   if (iswalk) {
-    const glm::vec3 target = destination->transform().position();
     me.SetPosition(
         MoveTowards(me.position(), target, speed * static_cast<float>(engine::Time::deltaTime)));
     me.LookAt(target);
   }
-  if (glm::distance(me.position(), destination->transform().position()) <= kReach &&
-      counter <= points.size() - 2) {
+  const glm::vec3 at = me.position();
+  if (glm::distance(at, target) <= kReach && counter <= points.size() - 2) {
     destination = points[counter + 1];
     ++counter;
   }
   const glm::vec3 end = points[points.size() - 1]->transform().position();
-  if (!arrived_ && glm::distance(me.position(), end) <= kReach) Arrive();
+  if (glm::distance(at, end) <= kReach) Arrive();
 }
 
 void PassengerWalker::Arrive() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "route/Bus_ContollerScript.h"
@@ -22,8 +24,11 @@ glm::vec2 Ground(glm::vec3 p) {
 }  // namespace
 
 bool RouteGuide::IsStop(const engine::Object& target) {
+  // Views, so that a tag of another length is told apart by its length alone.
+  static constexpr std::string_view kStops[] = {"Pickup", "Passenger", "Drop", "Complete___"};
   const std::string& tag = target.tag();
-  return tag == "Pickup" || tag == "Passenger" || tag == "Drop" || tag == "Complete___";
+  return std::any_of(std::begin(kStops), std::end(kStops),
+                     [&](std::string_view stop) { return tag == stop; });
 }
 
 void RouteGuide::Start() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
@@ -74,6 +75,92 @@ TEST(Pedestrian, HeadsForTheNextNodeOneMetreBeforeEachCornerAndLoops) {
     EXPECT_GT(d, 0.9f);
   }
   EXPECT_TRUE(looped);
+}
+
+// A pedestrian under a parent ("Crowd") walking a long path, 40 m a leg, toward node 1.
+struct LongStreet {
+  World w;
+  Object& pathObject = w.Create("Path");
+  EditorPath& path = w.Add<EditorPath>(pathObject);
+  Object& crowd = w.Create("Crowd");
+  Object& walker = w.Create("Pedestrian", &crowd);
+  MovePathScript& mover = w.Add<MovePathScript>(walker);
+
+  LongStreet() {
+    w.Create("A", &pathObject);
+    w.Create("B", &pathObject).transform().localPosition = {0, 0, 40};
+    path.RefreshPath();
+    mover.PathFollow = &path;
+    mover.speed = 1.3f;
+    mover.currentWayPointID = 1;
+    walker.transform().localPosition = {0, 0, 1};
+  }
+
+  // Degrees between the walker's forward and the way to its node, seen from above.
+  float OffItsWay() const {
+    const engine::Transform& t = walker.transform();
+    const glm::vec3 to =
+        path.path_objs[mover.currentWayPointID]->transform().position() - t.position();
+    const glm::vec3 f = t.forward();
+    return glm::degrees(std::abs(std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z)));
+  }
+};
+
+// A walker heading the same way keeps the turn it looked up when it set out; whatever else moves
+// it, its parent or its node sets it looking again, from where it then stands.
+TEST(Pedestrian, TurnsTowardItsNodeAgainAfterAnythingMovesIt) {
+  struct Case {
+    const char* what;
+    void (*move)(LongStreet&);
+  };
+  const Case cases[] = {
+      {"moved aside",
+       [](LongStreet& s) {
+         s.walker.transform().SetPosition({5, 0, 10});
+       }},
+      {"turned away",
+       [](LongStreet& s) {
+         s.walker.transform().SetRotation(glm::angleAxis(2.0f, glm::vec3(0, 1, 0)));
+       }},
+      {"its parent moved",
+       [](LongStreet& s) {
+         s.crowd.transform().localPosition = {5, 0, 0};
+       }},
+      {"its parent turned",
+       [](LongStreet& s) {
+         s.crowd.transform().localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+       }},
+      {"its node moved",
+       [](LongStreet& s) {
+         s.path.path_objs[1]->transform().localPosition = {8, 0, 30};
+       }},
+      {"moved while switched off",
+       [](LongStreet& s) {
+         s.mover.SetEnabled(false);
+         s.w.Frames(1);
+         s.walker.transform().SetPosition({5, 0, 10});
+         s.w.Frames(1);
+         s.mover.SetEnabled(true);
+       }},
+      {"moved while inactive",
+       [](LongStreet& s) {
+         s.walker.SetActive(false);
+         s.w.Frames(1);
+         s.walker.transform().SetPosition({-5, 0, 10});
+         s.w.Frames(1);
+         s.walker.SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LongStreet s;
+    s.w.RunFor(4);  // settled on its way
+    ASSERT_LT(s.OffItsWay(), 0.1f);
+    c.move(s);
+    s.w.RunFor(4);
+    EXPECT_EQ(s.mover.currentWayPointID, 1);
+    EXPECT_LT(s.OffItsWay(), 0.1f);
+  }
 }
 
 TEST(Pedestrian, AContactWithAnythingButTheBusChangesNothing) {

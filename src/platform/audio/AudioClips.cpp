@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClips.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::unordered_map<std::string, double> lengths;
+  std::atomic<std::uint64_t> revision{0};  // advanced after each change, under the mutex
 };
 
 Registry& registry() {
@@ -22,6 +24,7 @@ Registry& registry() {
 void AudioClips::Register(const std::string& name, double seconds) {
   std::lock_guard lock(registry().mutex);
   registry().lengths[name] = seconds;
+  registry().revision.fetch_add(1, std::memory_order_release);
 }
 
 std::optional<double> AudioClips::Length(const std::string& name) {
@@ -34,6 +37,11 @@ std::optional<double> AudioClips::Length(const std::string& name) {
 void AudioClips::Clear() {
   std::lock_guard lock(registry().mutex);
   registry().lengths.clear();
+  registry().revision.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t AudioClips::Revision() {
+  return registry().revision.load(std::memory_order_acquire);
 }
 
 }  // namespace engine

@@ -42,10 +42,20 @@ bool AudioSource::CanPlay(const char* what) const {
   return false;
 }
 
-// Seconds until a play of the clip ends by itself; 0 = never (looping).
-double AudioSource::PlayLength(const std::string& clipName, bool looping) {
-  if (looping) return 0;
+// Seconds until a one-shot of the clip ends.
+double AudioSource::OneShotLength(const std::string& clipName) {
   return AudioClips::Length(clipName).value_or(kUnknownLength);
+}
+
+std::optional<double> AudioSource::ClipLength() {
+  // Read before the look-up: a clip registered meanwhile makes the next call look again.
+  const std::uint64_t revision = AudioClips::Revision() + 1;
+  if (revision != lengthRevision_ || lengthOf_ != clip) {
+    length_ = AudioClips::Length(clip);
+    lengthOf_ = clip;
+    lengthRevision_ = revision;
+  }
+  return length_;
 }
 
 void AudioSource::Play() {
@@ -90,22 +100,23 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::LateUpdate() {
+  if (!isPlaying() && oneShots_.empty()) return;  // nothing is playing: no time passes
   if (startedFrame_ == Time::frameCount) return;  // started this frame: nothing elapsed yet
   const double dt = Time::unscaledDeltaTime * std::fabs(pitch);
   if (playing_ && !paused_) {
     time_ += dt;
-    const double end = PlayLength(clip, loop);
+    const std::optional<double> length = ClipLength();
+    const double end = loop ? 0 : length.value_or(kUnknownLength);
     if (end > 0 && time_ >= end - kTimeEpsilon) {
       playing_ = false;
       time_ = 0;
     } else if (loop) {
-      if (auto len = AudioClips::Length(clip); len && *len > 0) time_ = std::fmod(time_, *len);
+      if (length && *length > 0) time_ = std::fmod(time_, *length);
     }
   }
   for (OneShot& s : oneShots_) s.time += dt;
-  std::erase_if(oneShots_, [](const OneShot& s) {
-    return s.time >= PlayLength(s.clip, false) - kTimeEpsilon;
-  });
+  std::erase_if(oneShots_,
+                [](const OneShot& s) { return s.time >= OneShotLength(s.clip) - kTimeEpsilon; });
 }
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {

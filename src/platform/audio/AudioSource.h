@@ -10,6 +10,7 @@
 // a clip that doesn't touch the main clip or isPlaying.
 // The mixer's loudness is effectiveVolume(): volume x AudioListener::volume, 0 when muted.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,9 @@ class AudioSource : public Behaviour {
 
  private:
   bool CanPlay(const char* what) const;
-  static double PlayLength(const std::string& clipName, bool looping);
+  static double OneShotLength(const std::string& clipName);
+  // The main clip's registered length, looked up again when the clip or the registry changed.
+  std::optional<double> ClipLength();
 
   bool playing_ = false;
   bool paused_ = false;
@@ -72,6 +75,11 @@ class AudioSource : public Behaviour {
   std::int64_t startedFrame_ = -1;  // the frame of the last Play: its time doesn't count
   std::uint64_t playSerial_ = 0;
   std::vector<OneShot> oneShots_;
+  // What ClipLength last looked up: the clip, the registry's revision before it (0: never) and
+  // the answer.
+  std::string lengthOf_;
+  std::uint64_t lengthRevision_ = 0;
+  std::optional<double> length_;
 };
 
 }  // namespace engine

@@ -55,17 +55,39 @@ std::string Subtitles::WordsOf(const std::string& clip) const {
 }
 
 void Subtitles::LateUpdate() {
+  static const std::string kNoWords;
+  const std::vector<AudioSource*>& sources = AudioSource::All();
+  if (seen_.size() < sources.size()) seen_.resize(sources.size());
   const AudioSource* latest = nullptr;
-  if (on()) {
-    for (const AudioSource* s : AudioSource::All()) {
-      if (!s->isPlaying() || !s->isActiveAndEnabled() || !lines_.count(s->clip)) continue;
-      if (!latest || s->time() < latest->time()) latest = s;
+  const std::string* latestWords = &kNoWords;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const AudioSource* s = sources[i];
+    if (!s->isPlaying() || !s->isActiveAndEnabled()) continue;
+    const std::string* words = WordsFor(seen_[i], s->clip);
+    if (!words) continue;
+    if (!latest || s->time() < latest->time()) {
+      latest = s;
+      latestWords = words;
     }
   }
-  const std::string shown = latest ? lines_.at(latest->clip) : std::string();
-  if (text->text != shown) text->text = shown;
+  // The setting is read only when there are words to show.
+  if (latest && !on()) {
+    latest = nullptr;
+    latestWords = &kNoWords;
+  }
+  if (text->text != *latestWords) text->text = *latestWords;
   const bool shownNow = latest != nullptr;
   if (box->activeSelf() != shownNow) box->SetActive(shownNow);
+}
+
+const std::string* Subtitles::WordsFor(Seen& seen, const std::string& clip) const {
+  if (!seen.looked || seen.clip != clip) {
+    const auto it = lines_.find(clip);
+    seen.clip = clip;
+    seen.words = it == lines_.end() ? nullptr : &it->second;
+    seen.looked = true;
+  }
+  return seen.words;
 }
 
 void Subtitles::Describe(TypeInfo<Subtitles>& t) {

@@ -10,6 +10,7 @@
 // A missing or broken words file logs one warning and shows nothing.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -40,8 +41,16 @@ class Subtitles : public Behaviour {
   static void Describe(TypeInfo<Subtitles>& t);
 
  private:
+  // A playing source's clip and its words as last looked up (lines_ is read once, at Awake).
+  struct Seen {
+    std::string clip;
+    const std::string* words = nullptr;  // none: the clip has no words
+    bool looked = false;
+  };
   void ShowLabel();
+  const std::string* WordsFor(Seen& seen, const std::string& clip) const;
   std::map<std::string, std::string> lines_;
+  std::vector<Seen> seen_;  // by the source's place in AudioSource::All()
 };
 
 }  // namespace engine

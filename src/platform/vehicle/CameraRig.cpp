@@ -28,8 +28,7 @@ void CameraRig::LateUpdate() {
     if (!car) return;
     followed = &car->gameObject();
   }
-  if (followed->activeInHierarchy() && DrivingCameraShows() &&
-      Input::GetKeyDown(KeyBindings::Current().KeyFor("camera")))
+  if (Input::GetKeyDown(CameraKey()) && followed->activeInHierarchy() && DrivingCameraShows())
     SwitchView();
   const Transform& t = followed->transform();
   if (driverSeat) {
@@ -57,6 +56,15 @@ void CameraRig::SwitchView() {
   driverSeat = !driverSeat;
   CameraChoice::Of(engine()).driverSeat = driverSeat;
   placed_ = false;  // back behind the bus at once, not flying out of the seat
+}
+
+Key CameraRig::CameraKey() {
+  const std::uint64_t revision = KeyBindings::revision() + 1;
+  if (cameraKeyRevision_ != revision) {
+    cameraKey_ = KeyBindings::Current().KeyFor("camera");
+    cameraKeyRevision_ = revision;
+  }
+  return cameraKey_;
 }
 
 // The rig's camera (first child's first child) shows; a rig without one switches at any time.

@@ -14,11 +14,14 @@
 // Structure: the rig object carries this behaviour; its first child's first child carries the
 // driving Camera (rig / pivot / camera), which rides along. Switching that Camera off lets
 // another camera show.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Key.h"
 
 namespace engine {
 
@@ -48,9 +51,13 @@ class CameraRig : public Behaviour {
 
  private:
   bool DrivingCameraShows() const;
+  // The key bound to "camera", resolved again when the bindings change.
+  Key CameraKey();
 
   bool placed_ = false;
-  Ref<CarController> found_;  // the car followed when `target` is empty
+  Key cameraKey_ = Key::None;
+  std::uint64_t cameraKeyRevision_ = 0;  // KeyBindings::revision() + 1 when resolved; 0: never
+  Ref<CarController> found_;             // the car followed when `target` is empty
 };
 
 }  // namespace engine

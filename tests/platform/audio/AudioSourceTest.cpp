@@ -51,6 +51,30 @@ TEST_F(AudioSourceTest, PlaysUntilTheClipEnds) {
   }
 }
 
+// The backend registers a clip's length once it has loaded the clip, which may be after the clip
+// started: a playing clip ends at the length registered last.
+TEST_F(AudioSourceTest, ALengthRegisteredWhileTheClipPlaysEndsItThere) {
+  struct Case {
+    const char* clip;
+    double lengthBefore;  // 0: none registered when it starts
+  };
+  const Case cases[] = {{"test/late-0.3s.wav", 0}, {"test/changed-0.3s.wav", 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    if (c.lengthBefore > 0) AudioClips::Register(c.clip, c.lengthBefore);
+    source.clip = c.clip;
+    source.Play();
+    world.Frames(2);  // the frame of Play, then 0.1 s
+    AudioClips::Register(c.clip, 0.3);
+    int frames = 0;
+    while (source.isPlaying() && frames < 100) {
+      world.Frames(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, 1);  // 0.2 s, then the end at 0.3 s
+  }
+}
+
 TEST_F(AudioSourceTest, SoundsGoOnAtTimeScaleZero) {
   source.clip = "test/horn-0.5s.wav";
   source.Play();

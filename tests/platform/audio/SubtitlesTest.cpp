@@ -62,6 +62,37 @@ TEST(Subtitles, ShowTheWordsOfTheVoiceLineWhileItPlays) {
   EXPECT_EQ(v.line->text, "");
 }
 
+// The words follow what the sources play: a clip changed while it plays, and sources destroyed
+// and made, which moves the others among the sources.
+TEST(Subtitles, TheWordsFollowAClipChangedWhileItPlaysAndSourcesThatComeAndGo) {
+  Voices v;
+  v.w.Frames(1);
+  v.horn->Play();
+  v.seatbelt->Play();
+  v.w.Frames(1);
+  EXPECT_EQ(v.line->text, "Please fasten your seatbelts.");
+  v.seatbelt->clip = "welcome";
+  v.w.Frames(1);
+  EXPECT_EQ(v.line->text, "Welcome aboard!");
+  v.seatbelt->clip = "horn";
+  v.w.Frames(1);
+  EXPECT_FALSE(v.box->activeSelf());
+
+  engine::Destroy(*v.seatbelt);
+  v.w.Frames(1);
+  v.horn->clip = "seatbelt";  // the horn's source, playing, now stands where another stood
+  v.w.Frames(1);
+  EXPECT_EQ(v.line->text, "Please fasten your seatbelts.");
+  auto& late = v.w.Spawn<AudioSource>("Late");
+  late.clip = "welcome";
+  late.Play();
+  v.w.Frames(1);
+  EXPECT_EQ(v.line->text, "Welcome aboard!");  // the line started last
+  late.clip = "horn";
+  v.w.Frames(1);
+  EXPECT_EQ(v.line->text, "Please fasten your seatbelts.");
+}
+
 TEST(Subtitles, TheSwitchTurnsThemOffAndIsSaved) {
   Voices v;
   v.w.Frames(1);

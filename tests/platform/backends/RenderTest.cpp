@@ -427,8 +427,8 @@ TEST_F(Render, EachMeshKeepsItsMaterialColourAndLightsInWhateverOrderItIsDrawn) 
   EXPECT_EQ(at(6).r, 0) << "and not the one beyond its range";
 }
 
-// Only a mesh large on the screen has its depth drawn first; the others write their depth as
-// they are drawn: what lies behind either kind stays hidden, whichever is drawn later.
+// Each mesh writes its depth as it is drawn: what lies behind a large or a small one stays
+// hidden, whichever is drawn later in the batch.
 TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
   Unlit("Paint", {1, 1, 1, 1});
   const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
@@ -440,7 +440,7 @@ TEST_F(Render, MeshesHideWhatLiesBehindThemLargeOrSmall) {
   EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2, kScreen.y / 2), red));
   // x = 0.5 m at 2 m (and 0.625 m at 2.5 m) shows 78 pixels right of the centre.
   EXPECT_TRUE(ColorNear(image.At(kScreen.x / 2 + 78, kScreen.y / 2), green));
-  EXPECT_EQ(window.stats().drawCalls, 2) << "one batch: the large box's depth, then colour";
+  EXPECT_EQ(window.stats().drawCalls, 1) << "one batch, drawn once";
 }
 
 // A mesh wholly behind an opaque box is not drawn at all; the frame it would have been drawn in

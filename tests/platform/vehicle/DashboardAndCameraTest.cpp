@@ -161,6 +161,25 @@ TEST(CameraRig, TheCameraKeySwitchesToTheDriversSeatWhichRidesWithTheBusAndBack)
   engine::Input::FeedKey(engine::Key::C, false);
 }
 
+// A player who binds the camera to another key mid-drive switches with that key from then on.
+TEST(CameraRig, ARebindingOfTheCameraKeyHoldsAtOnce) {
+  RigScene s;
+  s.world.Add<engine::Camera>(s.rig.gameObject().GetChild(0).GetChild(0));
+  s.Settle();
+  TapCameraKey(s.world);
+  ASSERT_TRUE(s.rig.driverSeat);
+  engine::KeyBindings rebound = engine::KeyBindings::Defaults();
+  rebound.Bind("camera", engine::Key::V);
+  engine::KeyBindings::SetCurrent(rebound);
+  TapCameraKey(s.world);
+  EXPECT_TRUE(s.rig.driverSeat) << "the old key";
+  engine::Input::FeedKey(engine::Key::V, true);
+  s.world.Frames(1);
+  EXPECT_FALSE(s.rig.driverSeat);
+  engine::Input::FeedKey(engine::Key::V, false);
+  engine::KeyBindings::SetCurrent(engine::KeyBindings::Defaults());
+}
+
 TEST(CameraRig, TheGamepadsBackButtonIsTheCameraKey) {
   const engine::KeyBindings pad = engine::KeyBindings::Defaults();
   EXPECT_EQ(pad.Resolve(pad.GamepadTarget(engine::GamepadControl::Back)), engine::Key::C);

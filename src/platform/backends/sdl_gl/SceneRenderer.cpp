@@ -21,24 +21,12 @@
 namespace engine::sdl_gl {
 namespace {
 
-// The depth pass and the colour pass place vertices with the same expression (invariant), so
-// the colour pass's LEQUAL test meets the depth pass's values exactly.
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProjection;
-invariant gl_Position;
-void main() { gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0)); }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
 // The lit programs' vertex and fragment sources get the same defines (see kFragment). Each
 // instance names its local lights (aLights: indices into the frame's arrays, points first, then
 // spots); the vertex stage hands their data to the fragment stage unchanged (flat), so one draw
-// covers meshes lit by different lights.
+// covers meshes lit by different lights. Every lit program places vertices with the same
+// expression (invariant): the tiles and pieces of one mesh, drawn by programs for different
+// lights, meet without cracks or depth steps.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -190,8 +178,7 @@ float MaxScale(const glm::mat4& m) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), depthProgram_("scene depth", kDepthVertex, kDepthFragment) {
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
   glGenBuffers(1, &instanceBuffer_);
   boxMesh_ = MeshFor("box");
   planeMesh_ = MeshFor("plane");
@@ -240,8 +227,7 @@ TiledMesh& SceneRenderer::TiledFor(bool plane, glm::ivec3 cells) {
 
 void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
                               const Material* material, unsigned lights, float distance,
-                              bool occluder, const MeshInstance& instance,
-                              const LightRegions::Rect& scissor) {
+                              const MeshInstance& instance, const LightRegions::Rect& scissor) {
   MeshInstance lit = instance;
   int points = 0, spots = 0;
   if (material && material->shader != "Unlit") NameLights(lights, lit, points, spots);
@@ -259,11 +245,11 @@ void SceneRenderer::AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount,
   batch.points = points;
   batch.spots = spots;
   batch.scissor = scissor;
-  batch.instances.push_back({occluder, distance, lit});
+  batch.instances.push_back({distance, lit});
 }
 
 void SceneRenderer::AddLit(const Part& part, const Material& material, unsigned lights,
-                           float distance, bool occluder, const MeshInstance& instance) {
+                           float distance, const MeshInstance& instance) {
   GpuMesh* mesh = part.mesh;
   if (lights) {
     const std::vector<LightRegions::Piece>& pieces =
@@ -275,18 +261,14 @@ void SceneRenderer::AddLit(const Part& part, const Material& material, unsigned 
     for (const LightRegions::Piece& p : pieces)
       saved += p.rect.area() * (std::popcount(reaching) - std::popcount(p.lights));
     if (pieces.size() > 1 && saved >= kPixelLightsPerDraw * static_cast<long>(pieces.size() - 1)) {
-      // The depth pass draws the mesh whole; the pieces meet its depth.
-      if (occluder)
-        AddOpaque(mesh, part.firstIndex, part.indexCount, nullptr, 0, distance, true, instance);
       for (const LightRegions::Piece& p : pieces)
-        AddOpaque(mesh, part.firstIndex, part.indexCount, &material, p.lights, distance, false,
-                  instance, p.rect);
+        AddOpaque(mesh, part.firstIndex, part.indexCount, &material, p.lights, distance, instance,
+                  p.rect);
       return;
     }
     lights = reaching;
   }
-  AddOpaque(mesh, part.firstIndex, part.indexCount, &material, lights, distance, occluder,
-            instance);
+  AddOpaque(mesh, part.firstIndex, part.indexCount, &material, lights, distance, instance);
 }
 
 void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
@@ -299,7 +281,7 @@ void SceneRenderer::AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3
   auto flush = [&] {
     if (end > first)
       AddLit({&tiled.mesh(), first, end - first, runMin, runMax, true}, material, runLights,
-             distance, false, instance);
+             distance, instance);
     first = end = 0;
   };
   auto extend = [&](const TiledMesh::Tile& tile) {
@@ -558,26 +540,19 @@ void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float
     } else {
       AddLit(
           {v.mesh, 0, -1, v.mesh->boundsMin(), v.mesh->boundsMax(), v.mesh == boxMesh_ || v.plane},
-          material, lights, distance,
-          !v.plane && v.radius >= kOccluderSize * std::max(distance, v.radius), v.instance);
+          material, lights, distance, v.instance);
     }
   }
   std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
 
-  // One upload of every instance of the frame, opaque batches with their occluders first and
-  // near to far within those and the rest, then the blended ones far to near.
+  // One upload of every instance of the frame, opaque batches near to far (what is near hides
+  // what is drawn after it from shading), then the blended ones far to near.
   frameInstances_.clear();
   for (auto& [key, batch] : batches_) {
     std::sort(batch.instances.begin(), batch.instances.end(),
-              [](const Instance& a, const Instance& b) {
-                return std::tie(b.occluder, a.distance) < std::tie(a.occluder, b.distance);
-              });
+              [](const Instance& a, const Instance& b) { return a.distance < b.distance; });
     batch.first = frameInstances_.size();
-    batch.occluders = 0;
-    for (const Instance& i : batch.instances) {
-      frameInstances_.push_back(i.instance);
-      batch.occluders += i.occluder;
-    }
+    for (const Instance& i : batch.instances) frameInstances_.push_back(i.instance);
   }
   std::sort(blended_.begin(), blended_.end(),
             [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -601,31 +576,14 @@ void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float
   glFrontFace(GL_CW);  // outward faces wind clockwise on screen in this left-handed world
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  // The occluders' depth first, then colour: what they hide is not lit at all. Only meshes large
-  // on the screen pay for their second pass (the software renderer's cost per draw and per
-  // triangle is high; a small mesh hides little).
-  depthProgram_.Use();
-  depthProgram_.Set("uViewProjection", viewProjection);
-  glDepthFunc(GL_LESS);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  int depthDraws = 0;
-  for (const auto& [key, b] : batches_) {
-    if (!b.occluders) continue;
-    b.mesh->Draw(instanceBuffer_, b.first, b.occluders, b.firstIndex, b.indexCount);
-    ++depthDraws;
-  }
-  // Each flush hands what is queued to the renderer's threads, so they draw it while this
-  // thread prepares the next pass.
-  glFlush();
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LEQUAL);  // the occluders meet their own depth
+  // Equal depths pass: the pieces and tiles of one mesh meet where they join.
+  glDepthFunc(GL_LEQUAL);
   const FrameUniforms frame{viewProjection, eye};
   // The colour pass by program, then material and lights: the software renderer's cost per
   // draw grows with each change of program and uniforms, and a run of batches that differ only
   // in their mesh sets them once.
   colorOrder_.clear();
-  for (const auto& [key, b] : batches_)
-    if (b.material) colorOrder_.push_back(&b);
+  for (const auto& [key, b] : batches_) colorOrder_.push_back(&b);
   std::sort(colorOrder_.begin(), colorOrder_.end(), [this](const Batch* a, const Batch* b) {
     auto key = [this](const Batch* x) {
       return std::make_tuple(x->points, x->spots, x->material->shader,
@@ -654,8 +612,7 @@ void SceneRenderer::Draw(const Camera& camera, const RenderTarget& target, float
                   b->indexCount);
   }
   if (scissored) glDisable(GL_SCISSOR_TEST);
-  stats_.drawCalls =
-      depthDraws + static_cast<int>(colorOrder_.size()) + static_cast<int>(blended_.size());
+  stats_.drawCalls = static_cast<int>(colorOrder_.size() + blended_.size());
   glDepthFunc(GL_LESS);
   glFlush();
 

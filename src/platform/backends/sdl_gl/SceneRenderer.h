@@ -19,8 +19,7 @@
 //   mesh large on the screen whose lights reach only parts of it draws in scissored pieces, each
 //   lit by the lights that reach into it (LightRegions), where the pixels saved pay for the
 //   extra draws.
-// - The depth of the occluders (meshes whose bounding sphere is large on the screen) first, then
-//   colour: what they hide is not shaded. Other meshes draw once, near to far within a batch.
+// - Each opaque mesh draws once, near to far within a batch.
 // - A mesh wholly behind the opaque boxes in view (OcclusionGrid, worked out on the CPU) is not
 //   drawn at all, nor is a hidden tile of a tiled mesh.
 // - Rain: while a "rain" ParticleEffect plays, faces turned up are wet: darker, mirroring each
@@ -65,8 +64,6 @@ class SceneRenderer {
   static constexpr int kMaxLocal = 32;       // point and spot lights in the frame
   static constexpr int kMaxPerMesh = 4;      // of those, lighting one mesh (or tile)
   static constexpr float kTileSize = 20.0f;  // metres, the largest side of a tile
-  // An occluder's bounding radius is at least this share of its distance from the camera.
-  static constexpr float kOccluderSize = 0.25f;
   // A mesh draws in pieces when each extra draw saves at least this many pixels times lights.
   static constexpr long kPixelLightsPerDraw = 4096;
   // Alpha from which a mesh is opaque: drawn with the depth test and writing depth.
@@ -97,19 +94,17 @@ class SceneRenderer {
     glm::vec4 position, color, spot;
   };
   struct Instance {
-    bool occluder;   // large on the screen: drawn in the depth pass too
     float distance;  // from the camera
     MeshInstance instance;
   };
   struct Batch {
     GpuMesh* mesh = nullptr;
     int firstIndex = 0, indexCount = -1;  // the mesh's triangles drawn (-1: all)
-    const Material* material = nullptr;   // none: only the depth pass draws these
-    int points = 0, spots = 0;            // local lights per instance (each names its own)
-    LightRegions::Rect scissor;           // empty: the whole target
+    const Material* material = nullptr;
+    int points = 0, spots = 0;   // local lights per instance (each names its own)
+    LightRegions::Rect scissor;  // empty: the whole target
     std::vector<Instance> instances;
     std::size_t first = 0;  // where they are in the frame's instance buffer
-    int occluders = 0;      // how many of them (the first) are occluders
   };
   struct Visible {  // a renderer in the view
     GpuMesh* mesh;
@@ -143,7 +138,7 @@ class SceneRenderer {
   GpuMesh* MeshFor(const std::string& name);
   TiledMesh& TiledFor(bool plane, glm::ivec3 cells);
   void AddOpaque(GpuMesh* mesh, int firstIndex, int indexCount, const Material* material,
-                 unsigned lights, float distance, bool occluder, const MeshInstance& instance,
+                 unsigned lights, float distance, const MeshInstance& instance,
                  const LightRegions::Rect& scissor = {});
   // Triangles of a mesh and the box in its space that holds them.
   struct Part {
@@ -154,7 +149,7 @@ class SceneRenderer {
   };
   // A part lit by lights: in one draw, or in scissored pieces by the lights that reach into them.
   void AddLit(const Part& part, const Material& material, unsigned lights, float distance,
-              bool occluder, const MeshInstance& instance);
+              const MeshInstance& instance);
   // A large box or plane as runs of neighbouring visible tiles that the same lights reach.
   void AddTiled(TiledMesh& tiled, const glm::mat4& model, glm::vec3 extent,
                 const Material& material, const MeshInstance& instance, float distance,
@@ -173,7 +168,6 @@ class SceneRenderer {
   void UseProgram(int points, int spots, const Material& material, const FrameUniforms& frame);
 
   TextureCache& textures_;
-  ShaderProgram depthProgram_;
   std::map<ProgramKey, std::unique_ptr<ShaderProgram>> programs_;
   ShaderProgram* program_ = nullptr;  // this frame's
   SkyRenderer sky_;
