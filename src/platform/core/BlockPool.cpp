@@ -7,26 +7,16 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/AddressSanitized.h"
+
 namespace engine {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 constexpr std::size_t kClasses = BlockPool::kLargest / BlockPool::kStep;
 
 // Blocks come back last in, first out (the warmest memory first); under the sanitizer first in,
 // first out, after the quarantine.
-using FreeList = std::conditional_t<kSanitized, std::deque<void*>, std::vector<void*>>;
+using FreeList = std::conditional_t<kAddressSanitized, std::deque<void*>, std::vector<void*>>;
 
 struct Pool {
   FreeList free[kClasses];  // by size class: blocks of (class + 1) * kStep bytes
@@ -54,7 +44,7 @@ void* BlockPool::Take(std::size_t size) {
   if (t_gone) return ::operator new(bytes);
   FreeList& list = t_pool.free[c];
   void* block;
-  if constexpr (kSanitized) {
+  if constexpr (kAddressSanitized) {
     if (list.size() <= kQuarantine) return ::operator new(bytes);
     block = list.front();
     list.erase(list.begin());  // a deque's pop_front

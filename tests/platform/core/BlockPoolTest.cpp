@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/AddressSanitized.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "support/World.h"
@@ -12,20 +13,9 @@
 namespace {
 
 using engine::BlockPool;
+using engine::kAddressSanitized;
 using engine::Ref;
 using testing_support::World;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct Probe : engine::Behaviour {
   int value = 7;
@@ -59,7 +49,7 @@ TEST(BlockPool, HandlesToDestroyedEntitiesStayEmptyWhenTheirMemoryIsReused) {
   for (const auto& r : objects) EXPECT_EQ(r.get(), nullptr);
   for (const auto& r : probes) EXPECT_EQ(r.get(), nullptr);
   // Without the sanitizer the new entities take the old blocks; with it, not yet (quarantine).
-  if (kSanitized) {
+  if (kAddressSanitized) {
     EXPECT_EQ(reused, 0);
   } else {
     EXPECT_EQ(reused, 100);
@@ -69,7 +59,7 @@ TEST(BlockPool, HandlesToDestroyedEntitiesStayEmptyWhenTheirMemoryIsReused) {
 // Under the sanitizer a block is lent again only after kQuarantine later blocks of its size came
 // back, and reading it while it waits is reported as a use after free would be.
 TEST(BlockPool, UnderTheSanitizerFreedBlocksArePoisonedAndHeldBack) {
-  if (!kSanitized) GTEST_SKIP() << "built without AddressSanitizer";
+  if (!kAddressSanitized) GTEST_SKIP() << "built without AddressSanitizer";
   constexpr std::size_t kSize = 1000;  // a size few classes have
   void* first = BlockPool::Take(kSize);
   BlockPool::Give(first, kSize);
