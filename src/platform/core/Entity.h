@@ -2,8 +2,12 @@
 // Handles: every object and component is an Entity with a slot in one process-wide table. A
 // handle is (slot index, serial); serials are never reused, so a handle to something destroyed,
 // even in an earlier world, reads as empty instead of pointing at whatever took its slot.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+#include "platform/core/BlockPool.h"
 
 namespace engine {
 
@@ -19,6 +23,19 @@ class Entity {
   virtual ~Entity();
   Entity(const Entity&) = delete;
   Entity& operator=(const Entity&) = delete;
+
+  // Objects and components live in the BlockPool's blocks (a class aligned beyond 16 bytes goes
+  // to the allocator itself).
+  static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::Give(block, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+  }
 
   HandleId handle() const { return id_; }
   // Creation order of every entity in the process; used to order Start calls.
