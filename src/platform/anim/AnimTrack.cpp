@@ -9,7 +9,7 @@ glm::vec4 AnimTrack::Evaluate(float time) const {
   return Evaluate(time, cursor);
 }
 
-glm::vec4 AnimTrack::Evaluate(float time, std::size_t& cursor) const {
+glm::vec4 AnimTrack::Search(float time, std::size_t& cursor) const {
   if (keys.empty()) return glm::vec4(0.0f);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
@@ -24,10 +24,7 @@ glm::vec4 AnimTrack::Evaluate(float time, std::size_t& cursor) const {
     while (keys[next].time <= time) ++next;
   }
   cursor = next;
-  const AnimKey &prev = keys[next - 1], &after = keys[next];
-  const float span = after.time - prev.time;
-  const float u = span > 0 ? (time - prev.time) / span : 1.0f;
-  return glm::mix(prev.value, after.value, u);
+  return Blend(keys[next - 1], keys[next], time);
 }
 
 }  // namespace engine

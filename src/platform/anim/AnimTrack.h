@@ -29,9 +29,23 @@ struct AnimTrack {
 
   glm::vec4 Evaluate(float time) const;
   // The same, starting the search for time's keys where the last one ended (cursor, 0 at
-  // first): time mostly moves forward a little.
-  glm::vec4 Evaluate(float time, std::size_t& cursor) const;
+  // first): time mostly moves forward a little. Inline while it stays between the same keys.
+  glm::vec4 Evaluate(float time, std::size_t& cursor) const {
+    if (cursor > 0 && cursor < keys.size() && time > keys.front().time &&
+        keys[cursor - 1].time <= time && time < keys[cursor].time)
+      return Blend(keys[cursor - 1], keys[cursor], time);
+    return Search(time, cursor);
+  }
   float lastTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+
+ private:
+  // The value at time, between two keys: prev.time <= time < after.time.
+  static glm::vec4 Blend(const AnimKey& prev, const AnimKey& after, float time) {
+    const float span = after.time - prev.time;
+    const float u = span > 0 ? (time - prev.time) / span : 1.0f;
+    return glm::mix(prev.value, after.value, u);
+  }
+  glm::vec4 Search(float time, std::size_t& cursor) const;
 };
 
 }  // namespace engine

@@ -63,6 +63,11 @@ void Put(TransformField<T>& field, const T& value) {
   if (!SameBits(field.get(), value)) field = value;
 }
 
+bool IsTransformProperty(AnimProperty p) {
+  return p == AnimProperty::LocalPosition || p == AnimProperty::LocalRotation ||
+         p == AnimProperty::LocalScale;
+}
+
 // Every mesh is drawn at unit size about its object (MeshRenderer): half the unit cube's
 // diagonal holds it, before its scale.
 constexpr float kUnitMeshReach = 0.8661f;
@@ -247,14 +252,6 @@ void Animator::LateUpdate() {
     WritePose();  // the state's last pose, or an engine without the pass: now
 }
 
-bool Animator::PoseSeen(const std::vector<Frustum>& views) const {
-  const Transform::Pose& at = gameObject().transform().world();
-  const float radius = poseReach_ * MaxAbs(at.scale);
-  for (const Frustum& view : views)
-    if (view.Intersects(at.position, radius)) return true;
-  return false;
-}
-
 void Animator::WritePose() {
   if (!posePending_ || current_ < 0) return;
   posePending_ = false;
@@ -267,9 +264,10 @@ void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_
     Bound& b = bound_[i];
     Object* target = b.target.get();
     if (!target) continue;
+    Transform& tr = target->transform();
+    if (b.heldStamp == tr.changeStamp()) continue;
     const AnimTrack& track = clip.tracks[i];
     const glm::vec4 v = b.fixed ? track.keys.front().value : track.Evaluate(t, b.cursor);
-    Transform& tr = target->transform();
     switch (track.property) {
       case AnimProperty::LocalPosition:
         Put(tr.localPosition, glm::vec3(v));
@@ -293,6 +291,7 @@ void Animator::Apply(const AnimClip& clip, float t, const std::vector<std::size_
         if (auto* g = target->GetComponent<Graphic>()) g->color = v;
         break;
     }
+    if (b.fixed && IsTransformProperty(track.property)) b.heldStamp = tr.changeStamp();
   }
 }
 

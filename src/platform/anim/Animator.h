@@ -17,7 +17,9 @@
 // a collider, a trigger or game code depends on waits for a camera. A pose held back is written
 // before it could be seen otherwise: at the next Play, when the Animator is disabled, and at the
 // end of a state that does not loop (its last pose is written whatever the cameras see).
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,16 @@ class Animator : public Behaviour {
   void LateUpdate() override;
 
   // For AnimPoses: whether one of the views sees the sphere that holds what the pose tracks
-  // move, in any pose of the current state; then writing them at this frame's time.
-  bool PoseSeen(const std::vector<Frustum>& views) const;
+  // move, in any pose of the current state; then writing them at this frame's time. Inline:
+  // every playing figure is looked at every frame.
+  bool PoseSeen(const std::vector<Frustum>& views) const {
+    const Transform::Pose& at = gameObject().transform().world();
+    const glm::vec3 size = glm::abs(at.scale);
+    const float radius = poseReach_ * std::max(std::max(size.x, size.y), size.z);
+    for (const Frustum& view : views)
+      if (view.Intersects(at.position, radius)) return true;
+    return false;
+  }
   void WritePose();
 
   static void Describe(TypeInfo<Animator>& t);
@@ -75,10 +85,13 @@ class Animator : public Behaviour {
   int current_ = -1;
   // Per track of the current state, bound at Play: its object (empty = not found), whether it
   // has one key only, where its last key lookup ended, and for a rotation track its last angles
-  // and their quaternion (a fixed one's from the start).
+  // and their quaternion (a fixed one's from the start). A fixed track of the transform keeps
+  // the object's change stamp once its value is set (none before): while the stamp stays,
+  // nothing wrote the object since, so the value holds.
   struct Bound {
     Ref<Object> target;
     bool fixed = false;
+    std::uint64_t heldStamp = UINT64_MAX;
     std::size_t cursor = 0;
     bool known = false;
     glm::vec4 degrees{0.0f};

@@ -26,6 +26,7 @@ namespace {
 
 // Swing: the leg and arm pivots turn, the body bobs, the marker and the collider's object move
 // and the figure itself sways. Wave moves the arm alone. Kneel ends (no loop) with the leg bent.
+// Stretch holds the arm out and the marker still (one key each) while the leg turns.
 constexpr const char* kStates = R"([
   { "name": "Swing", "loop": true, "duration": 0.6,
     "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [-28, 0, 0]], [0.3, [28, 0, 0]], [0.6, [-28, 0, 0]]] },
@@ -40,7 +41,9 @@ constexpr const char* kStates = R"([
     "tracks": [ { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [0.5, [-85, 0, 0]]] } ] },
   { "name": "Stretch", "loop": true, "duration": 1,
     "tracks": [ { "path": "Body/Arm", "property": "localPosition", "keys": [[0, [0, 0, 12]]] },
-                { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [40, 0, 0]]] } ] }
+                { "path": "Body/Leg", "property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [40, 0, 0]]] },
+                { "path": "Marker", "property": "localPosition", "keys": [[0, [0, 0, 5]]] },
+                { "path": "Body/Arm", "property": "localRotation", "keys": [[0, [0, 0, 30]]] } ] }
 ])";
 
 struct Figure {
@@ -299,6 +302,92 @@ TEST(AnimPoses, AStillFigureComesIntoViewWhateverBringsIt) {
       Screen::width = 1280;
     }
   }
+}
+
+// A held value (a track of one key) is set once and then left while nothing else writes its
+// object: whatever writes it, between frames or in a LateUpdate after the animator, the seen
+// figure's arm and its marker hold the state's values again a frame later.
+TEST(AnimPoses, AHeldValueIsSetAgainWhateverWroteItsObject) {
+  struct Case {
+    const char* what;
+    std::function<void(StillStage&)> write;
+  };
+  const Case cases[] = {
+      {"the arm's local position",
+       [](StillStage& t) {
+         t.subject.arm->transform().localPosition = {1, 2, 3};
+       }},
+      {"the arm's world position",
+       [](StillStage& t) {
+         t.subject.arm->transform().SetPosition({4, 5, 6});
+       }},
+      {"the arm's rotation",
+       [](StillStage& t) {
+         t.subject.arm->transform().SetLocalEulerAngles({10, 0, 0});
+       }},
+      {"the arm taken to another parent",
+       [](StillStage& t) {
+         t.subject.arm->SetParent(t.subject.marker);
+         t.subject.arm->SetParent(t.subject.body);
+       }},
+      {"the marker's local position",
+       [](StillStage& t) {
+         t.subject.marker->transform().localPosition = {7, 8, 9};
+       }},
+      {"the marker's world position",
+       [](StillStage& t) {
+         t.subject.marker->transform().SetPosition({0, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool late : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (late ? ", in a LateUpdate" : ", between frames"));
+      StillStage t;
+      t.subject.root->transform().SetPosition({0, 0, 10});  // before the eye
+      t.subject.animator->Play("Stretch");
+      t.world.Frames(3);
+      const Transform &arm = t.subject.arm->transform(), &marker = t.subject.marker->transform();
+      const glm::vec3 armAt = arm.localPosition, markerAt = marker.localPosition;
+      const glm::quat armTurn = arm.localRotation;
+      ASSERT_TRUE(SameBits(armAt, glm::vec3(0, 0, 12)));
+      ASSERT_TRUE(SameBits(markerAt, glm::vec3(0, 0, 5)));
+      if (late) {
+        t.late.atFrame = static_cast<int>(Time::frameCount) + 1;
+        t.late.change = [&] { c.write(t); };
+      } else {
+        c.write(t);
+      }
+      t.world.Frames(2);
+      EXPECT_TRUE(SameBits(arm.localPosition.get(), armAt));
+      EXPECT_TRUE(SameBits(arm.localRotation.get(), armTurn));
+      EXPECT_TRUE(SameBits(marker.localPosition.get(), markerAt));
+      t.world.Frames(2);
+      EXPECT_TRUE(SameBits(arm.localPosition.get(), armAt)) << "and after";
+    }
+  }
+}
+
+// A figure that goes round the camera out of its view, past one side of the view after the
+// other (the right, behind, the left, below, above, beyond its far end), keeps its limbs as they
+// were all the way, and shows its twin's pose the frame it steps into view.
+TEST(AnimPoses, AFigureOutOfViewOnAnySideHoldsItsLimbs) {
+  StillStage t;
+  t.seen.animator->Play("Wave");
+  t.subject.animator->Play("Wave");
+  t.world.Frames(1);
+  const Transform& arm = t.subject.arm->transform();
+  const glm::quat held = arm.localRotation;
+  const glm::vec3 sides[] = {{100, 0, 10}, {0, 0, -10},  {-100, 0, 10}, {0, -100, 10},
+                             {0, 100, 10}, {0, 0, 1500}, {100, 0, 10},  {0, 0, -10}};
+  for (const glm::vec3& at : sides) {
+    SCOPED_TRACE(at.x + at.y + at.z);
+    t.subject.root->transform().SetPosition(at);
+    t.world.Frames(3);
+    EXPECT_TRUE(SameBits(arm.localRotation.get(), held));
+  }
+  t.subject.root->transform().SetPosition({0, 0, 10});
+  t.world.Frames(1);
+  EXPECT_TRUE(SamePose(t.subject, t.seen));
 }
 
 }  // namespace
