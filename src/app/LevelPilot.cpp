@@ -13,6 +13,7 @@
 #include "gameplay/SavedProgress.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -117,10 +118,8 @@ bool LevelPilot::Attach() {
   wheel_ = FindSlider(*game->ControlBtns, "SetSteer");
   input_ = game->gameObject().GetComponent<engine::OnScreenInput>();
   traffic_.clear();
-  for (Object* root : engine_.roots())
-    ForEachObject(*root, [&](Object& o) {
-      if (auto* t = o.GetComponent<engine::TrafficRoot>()) traffic_.push_back(t);
-    });
+  for (engine::TrafficRoot* t : engine::LiveList<engine::TrafficRoot>::All())
+    if (&t->gameObject().engine() == &engine_) traffic_.push_back(t);
   coins_ = engine_.store().GetInt(SavedProgress::coins);
 
   // What a player sees, as events when each becomes so.
@@ -128,18 +127,22 @@ bool LevelPilot::Attach() {
   auto watch = [this](std::string event, std::function<bool()> probe) {
     watches_.push_back({std::move(probe), std::move(event), false});
   };
+  // An object's own flag or its first child's.
+  auto watchObject = [this](std::string event, std::function<bool()> probe) {
+    watches_.push_back({std::move(probe), std::move(event), false, true});
+  };
   ForEachObject(*level, [&](Object& o) {
     engine::Ref<Object> v = &o;
     if (o.GetComponent<CutScenemanager>() && o.childCount() > 0)
-      watch("cut scene", [v] { return v->GetChild(0).activeSelf(); });
+      watchObject("cut scene", [v] { return v->GetChild(0).activeSelf(); });
     const std::string& tag = o.tag();
     if (IsStopTag(tag)) {
       stops_.push_back({v, follower_->Project(Ground(o.transform().position())) - kFrontReach});
-      watch("stop " + tag, [v] { return !v->activeSelf(); });
+      watchObject("stop " + tag, [v] { return !v->activeSelf(); });
     } else if (tag == "CheckPoint") {
-      watch("checkpoint", [v] { return !v->activeSelf(); });
+      watchObject("checkpoint", [v] { return !v->activeSelf(); });
     } else if (tag == "Comfortable" || tag == "SeatBelt" || tag == "PilotVoice") {
-      watch("voice " + tag, [v] { return !v->activeSelf(); });
+      watchObject("voice " + tag, [v] { return !v->activeSelf(); });
     } else if (tag == "StreetLight") {
       watch("street light knocked over",
             [v] { return !v->RequireComponent<engine::BoxCollider>().enabled(); });
@@ -148,7 +151,7 @@ bool LevelPilot::Attach() {
         return v->RequireComponent<engine::Animator>().GetCurrentState() == "ZooDoorOpen";
       });
     } else if (tag == "MidCutScene" && o.childCount() > 0) {
-      watch("mid-route cut scene", [v] { return v->GetChild(0).activeSelf(); });
+      watchObject("mid-route cut scene", [v] { return v->GetChild(0).activeSelf(); });
     }
   });
   watch("objective", [gm] { return gm->ObjectivePanel->activeSelf(); });
@@ -169,18 +172,23 @@ bool LevelPilot::Attach() {
   watch("level failed", [gm] { return gm->levelFailPanel->activeSelf(); });
   // Start from what the screen shows once the level is placed (the cut scene has taken it).
   for (Watch& w : watches_) w.last = Safe(w.probe);
+  observedHierarchy_ = Object::HierarchyClock();
   attached_ = true;
   Record("mode " + std::to_string(mode) + " level " + std::to_string(L));
   return true;
 }
 
 void LevelPilot::Observe() {
+  const bool hierarchyMoved = observedHierarchy_ != Object::HierarchyClock();
+  observedHierarchy_ = Object::HierarchyClock();
   for (Watch& w : watches_) {
+    if (w.hierarchyOnly && !hierarchyMoved) continue;
     const bool now = Safe(w.probe);
     if (now && !w.last) Record(w.event);
     w.last = now;
   }
-  const int coins = engine_.store().GetInt(SavedProgress::coins);
+  static const std::string kCoins = SavedProgress::coins;
+  const int coins = engine_.store().GetInt(kCoins);
   if (coins != coins_) {
     Record("paid " + std::to_string(coins - coins_) + " coins");
     coins_ = coins;
@@ -255,13 +263,13 @@ void LevelPilot::ReleaseControls() {
   stuckSince_ = -1;
 }
 
-float LevelPilot::TrafficRoom(const Object& bus) const {
+float LevelPilot::TrafficRoom(const Object& bus) {
   const engine::TrafficRoot::Footprint me = engine::TrafficRoot::FootprintOf(bus);
   float room = std::numeric_limits<float>::max();
   for (const auto& t : traffic_) {
     if (!t || !t->isActiveAndEnabled()) continue;
-    for (const Object* car : t->drivingCars()) {
-      const engine::TrafficRoot::Footprint other = engine::TrafficRoot::FootprintOf(*car);
+    t->DrivingPrints(carPrints_);
+    for (const engine::TrafficRoot::Footprint& other : carPrints_) {
       if (glm::dot(other.forward, me.forward) < 0.3f) continue;  // crossing or oncoming
       const glm::vec2 between = other.centre - me.centre;
       const float ahead = glm::dot(between, me.forward) - me.halfLength - other.halfLength;

@@ -17,6 +17,7 @@
 //
 // Call Step() after every engine frame. One pilot serves one load of the gameplay scene: it
 // takes hold of the level once the level manager has placed the bus.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,13 +28,13 @@
 #include "app/RouteFollower.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/traffic/TrafficRoot.h"
 
 namespace engine {
 class Button;
 class Engine;
 class OnScreenInput;
 class Slider;
-class TrafficRoot;
 }  // namespace engine
 
 class LevelPilot {
@@ -69,6 +70,9 @@ class LevelPilot {
     std::function<bool()> probe;
     std::string event;
     bool last = false;
+    // Its answer can change only with Object::HierarchyClock (an object's active flag, its
+    // children, the object destroyed): looked at again only when that clock moved.
+    bool hierarchyOnly = false;
   };
   struct Stop {
     engine::Ref<engine::Object> volume;
@@ -87,7 +91,7 @@ class LevelPilot {
   void Drive();
   void ReleaseControls();
   // Metres of road ahead of the bus's front up to the nearest traffic car going its way.
-  float TrafficRoom(const engine::Object& bus) const;
+  float TrafficRoom(const engine::Object& bus);
   void SetPedal(engine::Button* pedal, bool down, bool& held);
 
   engine::Engine& engine_;
@@ -99,6 +103,7 @@ class LevelPilot {
   bool leaving_ = false;
   std::vector<Event> events_;
   std::vector<Watch> watches_;
+  std::uint64_t observedHierarchy_ = 0;  // Object::HierarchyClock at the last look
   std::vector<Stop> stops_;
   std::vector<RouteFollower::SlowPoint> slowPoints_;  // Drive's, kept for its capacity
   int coins_ = 0;
@@ -107,6 +112,7 @@ class LevelPilot {
   engine::Ref<engine::Slider> wheel_;
   engine::Ref<engine::OnScreenInput> input_;
   std::vector<engine::Ref<engine::TrafficRoot>> traffic_;
+  std::vector<engine::TrafficRoot::Footprint> carPrints_;  // TrafficRoom's, kept for its capacity
   std::unique_ptr<RouteFollower> follower_;
   double closeSeen_ = -1, engineSeen_ = -1, doorSeen_ = -1, resultSeen_ = -1;
   int doorPresses_ = 0;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -55,34 +56,29 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
   return deg;
 }
 
-namespace {
-
-std::uint64_t g_changeClock = 0;
-
-}  // namespace
-
-std::uint64_t Transform::ChangeClock() {
-  return g_changeClock;
-}
-
-void Transform::Changed() {
-  Mark(++g_changeClock);
-}
-
-// Descendants of a transform that is already out of date are out of date too (and listed if
-// watched), so the walk stops there.
-void Transform::Mark(std::uint64_t stamp) {
-  stamp_ = stamp;
-  if (dirty_) return;
-  dirty_ = true;
-  if (watchers_ > 0 && !listed_) {
-    listed_ = true;
-    owner_.engine().NoteMoved(owner_);
-  }
+// Called when this transform went from up to date to out of date. Descendants of a transform
+// that is already out of date are out of date too (and listed if watched), so the walk stops
+// there; one whose own field was written is widened to all fields, as its parent changed. Once
+// every child is out of date in all fields, the walk is not needed until one recomposes.
+void Transform::MarkBelow() {
+  if (watchers_ > 0 && !listed_) List();
+  if (childrenMarked_) return;
+  childrenMarked_ = true;
   for (Object* c : owner_.children()) {
     Transform& t = c->transform();
-    if (!t.dirty_) t.Mark(stamp);
+    if (t.dirty_ != 0) {
+      t.dirty_ = kAll;
+      continue;
+    }
+    t.stamp_ = stamp_;
+    t.dirty_ = kAll;
+    if (t.watchers_ > 0 || !t.childrenMarked_) t.MarkBelow();
   }
+}
+
+void Transform::List() {
+  listed_ = true;
+  owner_.engine().NoteMoved(owner_);
 }
 
 void Transform::Watch() {
@@ -99,18 +95,32 @@ void Transform::Unlisted() {
   world();
 }
 
-const Transform::Pose& Transform::world() const {
-  if (!dirty_) return world_;
+void Transform::Recompose() const {
+  const std::uint8_t fields = dirty_;
   if (Object* p = owner_.parent()) {
-    const Pose& pw = p->transform().world();
-    world_.position = pw.position + pw.rotation * (pw.scale * localPosition.value_);
-    world_.rotation = pw.rotation * localRotation.value_;
-    world_.scale = pw.scale * localScale.value_;
+    const Transform& pt = p->transform();
+    const Pose& pw = pt.world();
+    pt.childrenMarked_ = false;
+    if (fields & kPosition)
+      world_.position = pw.position + pw.rotation * (pw.scale * localPosition.value_);
+    if (fields & kRotation) world_.rotation = pw.rotation * localRotation.value_;
+    if (fields & kScale) world_.scale = pw.scale * localScale.value_;
   } else {
-    world_ = {localPosition.value_, localRotation.value_, localScale.value_};
+    if (fields & kPosition) world_.position = localPosition.value_;
+    if (fields & kRotation) world_.rotation = localRotation.value_;
+    if (fields & kScale) world_.scale = localScale.value_;
   }
-  dirty_ = false;
-  return world_;
+  if (fields & kRotation) inverseStale_ = true;
+  dirty_ = 0;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+  const glm::quat& rotation = world().rotation;
+  if (inverseStale_) {
+    inverse_ = glm::inverse(rotation);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -137,7 +147,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 void Transform::SetRotation(const glm::quat& world) {
   if (Object* p = owner_.parent()) {
-    localRotation = glm::normalize(glm::inverse(p->transform().rotation()) * world);
+    localRotation = glm::normalize(p->transform().inverseRotation() * world);
   } else {
     localRotation = glm::normalize(world);
   }
@@ -163,10 +173,16 @@ void Transform::Rotate(const glm::vec3& axis, float degrees) {
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& upHint) {
   glm::vec3 dir = target - position();
-  if (glm::length(dir) < 1e-6f) return;
-  dir = glm::normalize(dir);
+  // glm::length, then glm::normalize (the direction times one over that length).
+  const float length = std::sqrt(glm::dot(dir, dir));
+  if (length < 1e-6f) return;
+  dir *= 1.0f / length;
+  // glm::normalize leaves the plain up (0, 1, 0) as it is, bit for bit.
+  static constexpr glm::vec3 kUp(0, 1, 0);
+  const bool plainUp = std::memcmp(&upHint, &kUp, sizeof kUp) == 0;
   glm::vec3 up = upHint;
-  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  if (std::abs(glm::dot(dir, plainUp ? kUp : glm::normalize(up))) > 0.9999f)
+    up = glm::vec3(0, 0, 1);
   // quatLookAtLH points +Z at dir.
   SetRotation(glm::quatLookAtLH(dir, up));
 }
@@ -187,8 +203,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  const Pose& w = this->world();
-  return (glm::inverse(w.rotation) * (world - w.position)) / w.scale;
+  const glm::quat& inverse = inverseRotation();
+  const Pose& w = world_;
+  return (inverse * (world - w.position)) / w.scale;
 }
 
 }  // namespace engine

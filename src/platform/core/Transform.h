@@ -6,12 +6,15 @@
 // or a new parent) marks the transform and its descendants changed and gives them a change stamp
 // from one process-wide clock. World getters recompose only what changed since it was last read,
 // from the parent's cached pose: position, rotation and scale composed with quaternions and vectors
-// (a scale acts before the child's rotation, as the physics takes it; no shear). A system asks what
+// (a scale acts before the child's rotation, as the physics takes it; no shear). Each world field
+// depends only on the parent's pose and its own local field, so a write of one local field
+// recomposes that world field alone; a change above recomposes all three. A system asks what
 // moved since its last look by comparing changeStamp() with the clock it read then, after reading
 // the pose of everything whose stamp was newer; or it watches transforms and takes the engine's
 // list of watched ones that moved (Engine::TakeMoved).
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -65,7 +68,10 @@ class Transform {
     bool operator==(const Pose&) const = default;
   };
   // The cached world pose, recomposed first if the transform or an ancestor changed.
-  const Pose& world() const;
+  const Pose& world() const {
+    if (dirty_ != 0) Recompose();
+    return world_;
+  }
 
   glm::vec3 position() const { return world().position; }
   glm::quat rotation() const { return world().rotation; }
@@ -96,10 +102,15 @@ class Transform {
   // The change clock's reading when this transform's world pose last changed.
   std::uint64_t changeStamp() const { return stamp_; }
   // The change clock: every change of any transform advances it.
-  static std::uint64_t ChangeClock();
+  static std::uint64_t ChangeClock() { return clock_; }
   // Marks this transform and its descendants changed (a local field was written or the parent
   // changed). Game code never needs it: the fields and setters call it.
-  void Changed();
+  void Changed() { Changed(kAll); }
+  // The UI's layout reads a laid-out element's own localScale: such a transform, once marked
+  // (MarkLaidOut), advances the layout clock when it changes itself (not for an ancestor's move),
+  // so a frame in which only the 3D scene moved leaves the UI's kept layout standing.
+  void MarkLaidOut() const { laidOut_ = true; }
+  static std::uint64_t LayoutClock() { return layoutClock_; }
 
   // Watched transforms are put on their engine's list of moved transforms once when they
   // change, until the list is taken (Engine::TakeMoved). Counted: each watcher unwatches once.
@@ -113,12 +124,51 @@ class Transform {
   Object& object() const { return owner_; }
 
  private:
-  void Mark(std::uint64_t stamp);
+  template <class T>
+  friend class TransformField;
+
+  // The world fields that are out of date.
+  enum Fields : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+
+  template <class T>
+  std::uint8_t FieldOf(const TransformField<T>& field) const {
+    if constexpr (std::is_same_v<T, glm::quat>)
+      return kRotation;
+    else
+      return &field == &localPosition ? kPosition : kScale;
+  }
+  // Stamps this transform; if it was up to date, marks everything below it too.
+  void Changed(std::uint8_t fields) {
+    stamp_ = ++clock_;
+    if (laidOut_) ++layoutClock_;
+    if (dirty_ != 0) {
+      dirty_ |= fields;
+      return;
+    }
+    dirty_ = fields;
+    MarkBelow();
+  }
+  void MarkBelow();
+  // Puts this transform on the engine's moved list (out of the walk, which stays small).
+  [[gnu::noinline]] void List();
+  void Recompose() const;
+  // The inverse of the world rotation, kept until the rotation is recomposed.
+  const glm::quat& inverseRotation() const;
+
+  static inline std::uint64_t clock_ = 0;
+  static inline std::uint64_t layoutClock_ = 0;
 
   Object& owner_;
   mutable Pose world_;
-  mutable bool dirty_ = true;  // world_ is out of date; then every descendant's is too
-  bool listed_ = false;        // on the engine's moved list
+  mutable glm::quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
+  // World fields out of date. Any at all: every descendant's world pose is out of date too.
+  mutable std::uint8_t dirty_ = kAll;
+  mutable bool inverseStale_ = true;
+  // Every child's world pose is out of date in all fields (so a mark need not walk them);
+  // cleared when a child recomposes.
+  mutable bool childrenMarked_ = false;
+  bool listed_ = false;           // on the engine's moved list
+  mutable bool laidOut_ = false;  // a UI element's (MarkLaidOut)
   std::uint32_t watchers_ = 0;
   std::uint64_t stamp_ = 0;
 };
@@ -127,7 +177,7 @@ template <class T>
 TransformField<T>& TransformField<T>::operator=(const T& value) {
   if (std::memcmp(&value_, &value, sizeof(T)) == 0) return *this;
   value_ = value;
-  owner_.Changed();
+  owner_.Changed(owner_.FieldOf(*this));
   return *this;
 }
 

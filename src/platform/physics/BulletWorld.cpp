@@ -617,13 +617,22 @@ void BulletWorld::Configure(Body& body, const Rigidbody& rb) {
 // ---------------------------------------------------------------------------------------------
 // Reading what game code changed.
 
+// A solid part on the body's own object (a car's, the bus's box) has the frame of the body's
+// scale alone, so its box, kind and that scale are all there is to compare.
+bool BulletWorld::SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose) {
+  return !collider.isTrigger && key.frame.scale == bodyPose.scale &&
+         collider.boxSize() == key.size && collider.boxCenter() == key.center &&
+         collider.movable() == key.movable;
+}
+
 void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace) {
   const Object& object = rb.gameObject();
-  const Pose pose = WorldPose(object);
+  const Pose& pose = WorldPose(object);
   if (rb.isKinematic != body.kinematic) body.shapeDirty = true;  // which parts take part
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     const auto* c = Get<Collider>(body.parts[i]);
     if (!c) continue;
+    if (&c->gameObject() == &object && SamePart(body.partKeys[i], *c, pose)) continue;
     const ShapeKey key = KeyOf(*c, PartFrame(*c, object, pose));
     if (key.trigger) replace.push_back(body.parts[i]);  // now a trigger of its own
     if (key == body.partKeys[i]) continue;
@@ -643,8 +652,12 @@ void BulletWorld::SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& rep
     b.setDamping(Damping(drag, dt_), Damping(rb.angularDrag, dt_));
   }
   if (!(pose == body.pose)) {
-    // Game code moved the object: the body goes there (a teleport, not a motion).
-    const btTransform t = ToBt(pose.rotation, pose.position);
+    // Game code moved the object: the body goes there (a teleport, not a motion). A rotation that
+    // stayed keeps the basis made from it (a car driving straight).
+    const btTransform t = body.posed && pose.rotation == body.pose.rotation
+                              ? btTransform(b.getWorldTransform().getBasis(), ToBt(pose.position))
+                              : ToBt(pose.rotation, pose.position);
+    body.posed = true;
     b.setWorldTransform(t);
     b.setInterpolationWorldTransform(t);
     if (body.kinematic) {
@@ -726,14 +739,22 @@ bool BulletWorld::SyncSolo(Solo& solo, const Collider& collider) {
 // own space. Within the room less a centimetre for rounding, the box is inside it; beyond that,
 // its bounds decide as before.
 void BulletWorld::UpdateRoomyBounds(btCollisionObject& o, const glm::quat& rotation, Room& room) {
+  if (!room.roomy || !InRoom(o.getWorldTransform().getOrigin(), rotation, room))
+    RemakeRoom(o, rotation, room);
+}
+
+// The turn is the smaller of the quaternion's distances to the room's rotation and to its
+// negative (one square root: the root of the smaller square is the smaller root).
+bool BulletWorld::InRoom(const btVector3& origin, const glm::quat& rotation, const Room& room) {
+  const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);
+  const glm::vec4 q0(room.rotation.x, room.rotation.y, room.rotation.z, room.rotation.w);
+  const float turn = std::sqrt(std::min(glm::dot(q - q0, q - q0), glm::dot(q + q0, q + q0)));
+  const btVector3 shift = (origin - room.origin).absolute();
+  return shift[shift.maxAxis()] + turn * room.turnReach <= kRoom - kRoomRounding;
+}
+
+void BulletWorld::RemakeRoom(btCollisionObject& o, const glm::quat& rotation, Room& room) {
   const btVector3& origin = o.getWorldTransform().getOrigin();
-  if (room.roomy) {
-    const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);
-    const glm::vec4 q0(room.rotation.x, room.rotation.y, room.rotation.z, room.rotation.w);
-    const float turn = std::min(glm::length(q - q0), glm::length(q + q0));
-    const btVector3 shift = (origin - room.origin).absolute();
-    if (shift[shift.maxAxis()] + turn * room.turnReach <= kRoom - kRoomRounding) return;
-  }
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
@@ -831,6 +852,7 @@ void BulletWorld::WriteBack() {
       continue;
     }
     body->rb->setUserIndex3(Step32());  // the step moved it
+    body->posed = false;
     const btTransform& t = body->rb->getWorldTransform();
     Transform& transform = rb->gameObject().transform();
     transform.SetPosition(ToGlm(t.getOrigin()));

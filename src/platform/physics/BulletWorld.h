@@ -143,6 +143,8 @@ class BulletWorld {
     std::vector<ShapeKey> partKeys;  // parts[i] as last built
     std::unique_ptr<btRigidBody> rb;
     Pose pose;  // the object's world pose as last synchronised
+    // The body's basis was made from pose.rotation (not integrated by the step since).
+    bool posed = true;
     bool kinematic = false, gravity = true, shapeDirty = true;
     Room room;                                    // a kinematic body's bounds (UpdateRoomyBounds)
     float mass = 0, drag = -1, angularDrag = -1;  // drag: the share of it that acts
@@ -216,6 +218,8 @@ class BulletWorld {
   void SyncBody(Body& body, Rigidbody& rb, std::vector<HandleId>& replace);
   bool SyncSolo(Solo& solo, const Collider& collider);
   void UpdateRoomyBounds(btCollisionObject& object, const glm::quat& rotation, Room& room);
+  static bool InRoom(const btVector3& origin, const glm::quat& rotation, const Room& room);
+  void RemakeRoom(btCollisionObject& object, const glm::quat& rotation, Room& room);
   void Rebound(btCollisionObject& object);
   void WriteBack();
   void CollectTouching();
@@ -225,6 +229,7 @@ class BulletWorld {
   void Forget(HandleId collider);
   bool InWorld(HandleId collider) const;
   ShapeKey KeyOf(const Collider& collider, const Pose& frame) const;
+  static bool SamePart(const ShapeKey& key, const Collider& collider, const Pose& bodyPose);
   Pose PartFrame(const Collider& collider, const Object& bodyObject, const Pose& bodyPose) const;
 
   Engine& engine_;

@@ -94,6 +94,13 @@ float Ahead(float from, float to, float length) {
 
 }  // namespace
 
+TrafficRoot::TrafficRoot() {
+  LiveList<TrafficRoot>::Add(this);
+}
+TrafficRoot::~TrafficRoot() {
+  LiveList<TrafficRoot>::Remove(this);
+}
+
 TrafficRoot::Footprint TrafficRoot::FootprintOf(const Object& object) {
   const Transform::Pose& w = object.transform().world();
   Footprint f;
@@ -378,6 +385,12 @@ void TrafficRoot::FixedUpdate() {
     }
     carPrints[i] = me;
   }
+}
+
+void TrafficRoot::DrivingPrints(std::vector<Footprint>& out) {
+  out.clear();
+  for (Driver& d : drivers_)
+    if (d.car) out.push_back(PrintOf(d));
 }
 
 std::vector<Object*> TrafficRoot::drivingCars() const {

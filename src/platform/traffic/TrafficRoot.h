@@ -33,8 +33,12 @@
 
 namespace engine {
 
+// Every live one is in LiveList<TrafficRoot>.
 class TrafficRoot : public Behaviour {
  public:
+  TrafficRoot();
+  ~TrafficRoot() override;
+
   SceneArray<Ref<Object>> lanes;
   SceneArray<Ref<Object>> cars;
   float speed = 8.0f;         // m/s on a clear lane
@@ -55,6 +59,9 @@ class TrafficRoot : public Behaviour {
 
   // The cars driving now, in the order of `cars` (empty before start-up).
   std::vector<Object*> drivingCars() const;
+  // Their footprints in that order (FootprintOf each car, worked out again only when its
+  // transform changed since); out is cleared first.
+  void DrivingPrints(std::vector<Footprint>& out);
   // The car's speed (m/s); 0 for an object that is not one of the cars.
   float SpeedOf(const Object& car) const;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/core/LiveList.h"
@@ -104,10 +105,39 @@ Object* UiLayout::HitAt(const Canvas& canvas, glm::vec2 point, glm::vec2 screen)
   return canvas.tree().HitAt(canvas, point, screen);
 }
 
-std::optional<UiBox> UiLayout::ScreenRect(const Object& object, glm::vec2 screen) {
-  const Canvas* canvas = nullptr;  // the outermost one
+namespace {
+
+// The outermost canvas at or above the object, or null. The same few objects are asked for
+// frame after frame (the focused control, the steering wheel): their answers are kept while no
+// object came, went, moved or switched on or off and no canvas came or went.
+const Canvas* OutermostCanvas(const Object& object) {
+  struct Entry {
+    const Object* object = nullptr;
+    const Canvas* canvas = nullptr;
+  };
+  static struct {
+    std::uint64_t hierarchy = 0, components = 0;
+    std::array<Entry, 8> entries;
+  } kept;
+  if (kept.hierarchy != Object::HierarchyClock() || kept.components != UiTree::ComponentsClock()) {
+    kept.hierarchy = Object::HierarchyClock();
+    kept.components = UiTree::ComponentsClock();
+    kept.entries.fill({});
+  }
+  Entry& entry = kept.entries[(reinterpret_cast<std::uintptr_t>(&object) / alignof(Object)) %
+                              kept.entries.size()];
+  if (entry.object == &object) return entry.canvas;
+  const Canvas* canvas = nullptr;
   for (const Object* o = &object; o; o = o->parent())
     if (const Canvas* c = o->GetComponent<Canvas>()) canvas = c;
+  entry = {&object, canvas};
+  return canvas;
+}
+
+}  // namespace
+
+std::optional<UiBox> UiLayout::ScreenRect(const Object& object, glm::vec2 screen) {
+  const Canvas* canvas = OutermostCanvas(object);
   if (!canvas) return std::nullopt;
   if (auto rect = canvas->tree().RectOf(*canvas, object, screen)) return rect;
   // Not in the laid-out tree (not active): laid out from the canvas down.

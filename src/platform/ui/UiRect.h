@@ -15,6 +15,7 @@
 // position and rotation do not move UI elements. An object under a canvas without a UiRect
 // fills its parent's rect (a plain grouping object).
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,18 +30,26 @@ class UiRect : public Component {
   UiRect();
   ~UiRect() override;
 
-  UiRectField anchorMin{glm::vec2(0.5f, 0.5f), revision_};
-  UiRectField anchorMax{glm::vec2(0.5f, 0.5f), revision_};
-  UiRectField pivot{glm::vec2(0.5f, 0.5f), revision_};
-  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f), revision_};
-  UiRectField anchoredPosition{glm::vec2(0.0f), revision_};
+  UiRectField anchorMin{glm::vec2(0.5f, 0.5f), *this};
+  UiRectField anchorMax{glm::vec2(0.5f, 0.5f), *this};
+  UiRectField pivot{glm::vec2(0.5f, 0.5f), *this};
+  UiRectField sizeDelta{glm::vec2(100.0f, 100.0f), *this};
+  UiRectField anchoredPosition{glm::vec2(0.0f), *this};
 
   // The layout clock's reading (UiRectField::Clock) at the last write of a field.
   std::uint64_t revision() const { return revision_; }
 
+  // The rects whose fields were written since the log last started afresh, once for each
+  // changing write, and the number of fresh starts so far: a reader keeps how far it read, and
+  // reads every rect when the log started afresh since. A rect destroyed stays listed: a reader
+  // that saw UiTree::ComponentsClock move starts reading at the end.
+  static const std::vector<const UiRect*>& WriteLog();
+  static std::uint64_t WriteLogStarts();
+
   static void Describe(TypeInfo<UiRect>& t);
 
  private:
+  friend class UiRectField;
   std::uint64_t revision_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app/Screen.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/LiveList.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
@@ -51,10 +52,10 @@ void UiSystem::Pointer() {
     if (hit) {
       acted_ = true;
       hit->Select();
-      if (auto* button = dynamic_cast<Button*>(hit)) button->Press();
+      if (auto* button = ComponentAs<Button>(hit)) button->Press();
     }
   }
-  if (auto* slider = dynamic_cast<Slider*>(pressed_.get()))
+  if (auto* slider = ComponentAs<Slider>(pressed_.get()))
     if (slider->IsInteractable() && (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0))) {
       acted_ = true;
       slider->SetValueFromScreenPoint(point, screen);
@@ -62,7 +63,7 @@ void UiSystem::Pointer() {
   if (Input::GetMouseButtonUp(0)) {
     Selectable* was = pressed_.get();
     pressed_.Reset();
-    if (auto* button = dynamic_cast<Button*>(was)) {
+    if (auto* button = ComponentAs<Button>(was)) {
       acted_ = true;
       button->Release();
       if (UiHit(point, screen).selectable == button) button->Click();
@@ -76,7 +77,7 @@ void UiSystem::Keyboard(EventSystem& es) {
       !FocusNavigation::WithinReach(focused->gameObject()))
     return;
   Ref<Selectable> ref(focused);
-  if (auto* field = dynamic_cast<InputField*>(focused)) {
+  if (auto* field = ComponentAs<InputField>(focused)) {
     if (!Input::inputString().empty()) {
       acted_ = true;
       field->AppendText(Input::inputString());
@@ -102,8 +103,10 @@ void UiSystem::Hotkeys() {
       Input::GetGamepadButtonDown(GamepadButton::East) && FocusScope::TopModal();
   const bool padBackUp = Input::GetGamepadButtonUp(GamepadButton::East);
   if (!Input::anyKeyDownOrUp() && !padBackDown && !padBackUp) return;  // no hotkey can act
-  // Handles, not pointers: a binding may destroy buttons or load a scene.
-  std::vector<Ref<Button>> buttons;
+  // Handles, not pointers: a binding may destroy buttons or load a scene. The list keeps its
+  // room from frame to frame; a binding that reaches this again (a nested frame) gets its own.
+  std::vector<Ref<Button>> buttons = std::move(hotkeyButtons_);
+  buttons.clear();
   for (Button* b : LiveList<Button>::All())
     if (!b->hotkey.empty()) buttons.emplace_back(b);
   for (const Ref<Button>& ref : buttons) {
@@ -125,6 +128,7 @@ void UiSystem::Hotkeys() {
       b->Click();
     }
   }
+  hotkeyButtons_ = std::move(buttons);
 }
 
 void UiSystem::Navigate(EventSystem& es) {
@@ -138,7 +142,7 @@ void UiSystem::Navigate(EventSystem& es) {
     if (!Fresh(key)) continue;
     // Left and right turn a focused slider instead, to the next tenth of its range (or whole
     // number) that way.
-    auto* slider = dynamic_cast<Slider*>(es.currentSelected());
+    auto* slider = ComponentAs<Slider>(es.currentSelected());
     if (slider && direction.x != 0 && FocusNavigation::CanFocus(*slider)) {
       const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
       if (step != 0) {

@@ -26,6 +26,8 @@
 // not see it go down (a Return that clicks PLAY is not also the shown showroom's Return).
 // Before a scene is unloaded, its held buttons get their Release while the whole scene still
 // exists, so the release bindings run against live targets rather than half-destroyed ones.
+#include <vector>
+
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
 #include "platform/input/Key.h"
@@ -33,6 +35,7 @@
 
 namespace engine {
 
+class Button;
 class EventSystem;
 class Selectable;
 
@@ -55,6 +58,7 @@ class UiSystem : public System {
 
   Ref<Selectable> pressed_;  // the control the pointer went down on
   bool acted_ = false;       // this frame's input reached a control (its code may have run)
+  std::vector<Ref<Button>> hotkeyButtons_;  // Hotkeys' list, kept for its room
   FocusNavigation navigation_;
 };
 

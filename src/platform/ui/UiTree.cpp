@@ -30,26 +30,33 @@ void UiTree::Update(const Canvas& canvas, glm::vec2 screen) {
     hierarchy_ = Object::HierarchyClock();
     components_ = g_componentsClock;
     rectFields_ = UiRectField::Clock();
-    transforms_ = Transform::ChangeClock();
+    transforms_ = Transform::LayoutClock();
     screen_ = screen;
     referenceResolution_ = canvas.referenceResolution;
     match_ = canvas.matchWidthOrHeight;
     canvasScale_ = canvas.ScaleFactor(screen);
+    logStarts_ = UiRect::WriteLogStarts();
+    logRead_ = UiRect::WriteLog().size();
     Build(canvas);
     return;
   }
   const bool rectsChanged = rectFields_ != UiRectField::Clock();
-  const bool transformsChanged = transforms_ != Transform::ChangeClock();
-  if (rectsChanged || transformsChanged) {
-    rectFields_ = UiRectField::Clock();
-    transforms_ = Transform::ChangeClock();
+  const bool transformsChanged = transforms_ != Transform::LayoutClock();
+  if (!rectsChanged && !transformsChanged) return;
+  rectFields_ = UiRectField::Clock();
+  transforms_ = Transform::LayoutClock();
+  if (transformsChanged || logStarts_ != UiRect::WriteLogStarts())
     Relayout(rectsChanged, transformsChanged);
-  }
+  else
+    RelayoutWritten();
+  logStarts_ = UiRect::WriteLogStarts();
+  logRead_ = UiRect::WriteLog().size();
 }
 
 void UiTree::Build(const Canvas& canvas) {
   elements_.clear();
   lastAsked_ = nullptr;
+  hitKept_ = false;
   stamps_.clear();
   graphics_.clear();
   index_.clear();
@@ -68,11 +75,13 @@ void UiTree::Add(const Object& object, int parent) {
   e.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - e.firstGraphic;
   e.selectable = object.GetComponent<Selectable>() != nullptr;
   elements_.push_back(e);
+  object.transform().MarkLaidOut();
   stamps_.push_back({&object.transform(), 0});
   LayOut(i);
   index_.emplace(&object, i);
   for (const Object* child : object.children())
     if (child->activeSelf()) Add(*child, static_cast<int>(i));
+  elements_[i].end = static_cast<std::uint32_t>(elements_.size());
 }
 
 void UiTree::LayOut(std::size_t i) {
@@ -96,18 +105,41 @@ void UiTree::Relayout(bool rectsChanged, bool transformsChanged) {
         (transformsChanged && stamps_[i].transform->changeStamp() != stamps_[i].stamp) ||
         (rectsChanged && e.rect && e.rect->revision() != e.rectRevision);
     if (!again) continue;
-    LayOut(i);
+    LayOutAgain(i);
     redone_[i] = 1;
   }
+}
+
+// Each written rect's element and everything below it, parents before children (an element
+// written twice, or below another written one, is laid out again with the same result).
+void UiTree::RelayoutWritten() {
+  const std::vector<const UiRect*>& log = UiRect::WriteLog();
+  for (std::size_t k = logRead_; k < log.size(); ++k) {
+    const auto it = index_.find(&log[k]->gameObject());
+    if (it == index_.end() || elements_[it->second].rect != log[k]) continue;
+    for (std::size_t i = it->second, end = elements_[i].end; i < end; ++i) LayOutAgain(i);
+  }
+}
+
+void UiTree::LayOutAgain(std::size_t i) {
+  const bool held = elements_[i].box.Contains(hitPoint_);
+  LayOut(i);
+  if (held != elements_[i].box.Contains(hitPoint_)) hitKept_ = false;
 }
 
 // From the last element back: children after their parent, later siblings over earlier ones.
 // An element's graphics decide only where its rect holds the point.
 Object* UiTree::HitAt(const Canvas& canvas, glm::vec2 point, glm::vec2 screen) {
   Update(canvas, screen);
-  for (std::size_t i = elements_.size(); i-- > 0;) {
+  if (!hitKept_ || point != hitPoint_) {
+    hitKept_ = true;
+    hitPoint_ = point;
+    holding_.clear();
+    for (std::size_t i = elements_.size(); i-- > 0;)
+      if (elements_[i].box.Contains(point)) holding_.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (const std::uint32_t i : holding_) {
     const Element& e = elements_[i];
-    if (!e.box.Contains(point)) continue;
     bool graphicFound = false, catches = false;
     for (std::uint32_t k = e.firstGraphic; k < e.firstGraphic + e.graphicCount; ++k) {
       const Graphic* g = graphics_[k];

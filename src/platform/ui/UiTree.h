@@ -6,11 +6,16 @@
 //   - the hierarchy (Object::HierarchyClock: no object made, destroyed, moved or switched on or
 //     off), the UI's components (no UiRect, Graphic, Selectable or Canvas made or destroyed),
 //     the screen size and the canvas's reference resolution and match: else it is built again;
-//   - the UiRects' fields (UiRectField::Clock) and the transforms (Transform::ChangeClock, for
-//     localScale): when either moved on, each element whose rect fields or transform changed is
-//     laid out again, with everything below it.
+//   - the UiRects' fields (UiRectField::Clock) and the elements' own transforms
+//     (Transform::LayoutClock, for localScale; a move of the 3D scene leaves it): when either
+//     moved on, each element whose rect fields or transform changed is laid out again, with
+//     everything below it. When only rects were written, the rects written since the last look
+//     (UiRect::WriteLog) are the ones laid out again; else every element is looked at.
 // Whether an element catches a hit (its graphics' enabled and raycastTarget flags, whether it
-// has a Selectable) is looked at when a hit is tested, as UiLayout did.
+// has a Selectable) is looked at when a hit is tested, as UiLayout did. The last point tested is
+// kept with the elements whose rects hold it (the pilot tests the steering wheel's centre every
+// frame): asked again, only their graphics are looked at, while the tree stands and no element
+// laid out again began or ceased to hold the point.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -51,6 +56,7 @@ class UiTree {
     UiBox box;                                 // screen pixels
     std::uint64_t rectRevision;                // the UiRect's revision when laid out
     std::uint32_t firstGraphic, graphicCount;  // in graphics_
+    std::uint32_t end;                         // one past the last element below it
     bool selectable;
   };
 
@@ -58,8 +64,13 @@ class UiTree {
   void Build(const Canvas& canvas);
   void Add(const Object& object, int parent);
   void Relayout(bool rectsChanged, bool transformsChanged);
+  // Lays the elements of the rects in the write log out again, from logRead_ on.
+  void RelayoutWritten();
   // Lays element i out from its parent's node and notes what it was laid out from.
   void LayOut(std::size_t i);
+  // LayOut of an element laid out before: the kept hit is dropped when it changes the element's
+  // hold on the point.
+  void LayOutAgain(std::size_t i);
 
   std::vector<Element> elements_;
   // The elements' transforms and their change stamps when laid out, kept apart from the
@@ -74,10 +85,16 @@ class UiTree {
   const Object* lastAsked_ = nullptr;  // RectOf's last object, and its index (-1: none)
   int lastFound_ = -1;
   std::vector<char> redone_;  // Relayout's scratch: the element was laid out again
+  // HitAt's last point and the elements whose rects hold it, the topmost first.
+  bool hitKept_ = false;
+  glm::vec2 hitPoint_{0};
+  std::vector<std::uint32_t> holding_;
   float canvasScale_ = 1;
   // What the tree was made from.
   bool built_ = false;
   std::uint64_t hierarchy_ = 0, components_ = 0, rectFields_ = 0, transforms_ = 0;
+  std::uint64_t logStarts_ = 0;  // UiRect::WriteLogStarts when read, and how far
+  std::size_t logRead_ = 0;
   glm::vec2 screen_{0}, referenceResolution_{0};
   float match_ = 0;
 };

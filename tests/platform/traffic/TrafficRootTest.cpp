@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -116,6 +118,48 @@ TEST_F(TrafficRootTest, MissingCarsAndShortLanesAreSkipped) {
   world.Frames(5);
   ExpectAt(a, {1, 0, 0});
   EXPECT_FALSE(world.log().Contains("error: "));
+}
+
+// The kept footprints of the driving cars are, bit for bit, what FootprintOf says of each car
+// now, whatever moved them since the last step: the traffic itself, game code setting a car
+// down or turning it after the step, the root they stand under moved or turned, a car destroyed.
+TEST_F(TrafficRootTest, TheCarsFootprintsAreTheirFootprintsNow) {
+  Object& a = Car("CarA");
+  Object& b = Car("CarB");
+  b.AddComponent<BoxCollider>().size = {2, 1.5f, 5};
+  root.SetActive(true);
+  std::vector<TrafficRoot::Footprint> prints;
+  const auto expectNow = [&](const char* when) {
+    SCOPED_TRACE(when);
+    traffic.DrivingPrints(prints);
+    const std::vector<Object*> cars = traffic.drivingCars();
+    ASSERT_EQ(prints.size(), cars.size());
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      const TrafficRoot::Footprint now = TrafficRoot::FootprintOf(*cars[i]);
+      EXPECT_EQ(prints[i].centre, now.centre) << i;
+      EXPECT_EQ(prints[i].forward, now.forward) << i;
+      EXPECT_EQ(prints[i].right, now.right) << i;
+      EXPECT_EQ(prints[i].halfLength, now.halfLength) << i;
+      EXPECT_EQ(prints[i].halfWidth, now.halfWidth) << i;
+    }
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"driven on", [] {}},
+      {"set down by game code",
+       [&] { a.transform().SetPosition(a.transform().position() + glm::vec3(0, 0, 1.5f)); }},
+      {"turned by game code",
+       [&] { b.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0))); }},
+      {"the root moved", [&] { root.transform().localPosition = glm::vec3(3, 0, -2); }},
+      {"the root turned",
+       [&] { root.transform().localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
+      {"a car destroyed", [&] { Destroy(a); }},
+  };
+  for (const auto& [name, change] : changes) {
+    world.Frames(3);
+    expectNow(name);
+    change();
+    expectNow(name);
+  }
 }
 
 // A car faces the waypoint it drives to as Transform::LookAt turns an object toward it (its +X

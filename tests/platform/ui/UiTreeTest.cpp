@@ -38,15 +38,31 @@ std::vector<const Canvas*> FreshRoots() {
   return roots;
 }
 
-// Every hit test of a grid over the screen and every element's rect agree with a fresh layout:
-// the topmost element of Collect that holds the point and catches it, its nearest interactable
-// control.
-void ExpectFresh(const std::string& when) {
+// The object a fresh layout says a hit at p finds (the topmost element of Collect that holds
+// the point and catches it) and its nearest interactable control.
+UiHitResult FreshHit(const std::vector<UiElement>& fresh, glm::vec2 p) {
+  Object* object = nullptr;
+  for (auto it = fresh.rbegin(); it != fresh.rend() && !object; ++it)
+    if (!it->focusRing && it->rect.Contains(p) &&
+        (it->graphic ? it->graphic->raycastTarget : it->selectable != nullptr))
+      object = it->object;
+  Selectable* handler = object ? object->GetComponentInParent<Selectable>() : nullptr;
+  if (handler && !handler->IsInteractable()) handler = nullptr;
+  return {object, handler};
+}
+
+// Every hit test of a grid over the screen and every element's rect agree with a fresh layout.
+// The watched point is tested first and last (the point tested last is kept, with what holds it,
+// for the next test there: the pilot tests the steering wheel's centre frame after frame).
+void ExpectFresh(const std::string& when, glm::vec2 watched = {-1, -1}) {
   SCOPED_TRACE(when);
   const glm::vec2 screen = Screen::size();
   std::vector<UiElement> fresh;  // every root canvas's, bottom first
   for (const Canvas* c : FreshRoots())
     for (const UiElement& e : UiLayout::Collect(*c, screen)) fresh.push_back(e);
+  const UiHitResult watchedHit = UiHit(watched, screen), watchedFresh = FreshHit(fresh, watched);
+  EXPECT_EQ(watchedHit.object, watchedFresh.object) << "at the watched point";
+  EXPECT_EQ(watchedHit.selectable, watchedFresh.selectable) << "at the watched point";
   for (const UiElement& e : fresh) {
     if (e.focusRing) continue;
     const auto rect = UiLayout::ScreenRect(*e.object, screen);
@@ -58,17 +74,11 @@ void ExpectFresh(const std::string& when) {
   for (float x = 5; x < screen.x; x += 30)
     for (float y = 5; y < screen.y; y += 30) {
       const glm::vec2 p{x, y};
-      Object* object = nullptr;
-      for (auto it = fresh.rbegin(); it != fresh.rend() && !object; ++it)
-        if (!it->focusRing && it->rect.Contains(p) &&
-            (it->graphic ? it->graphic->raycastTarget : it->selectable != nullptr))
-          object = it->object;
-      Selectable* handler = object ? object->GetComponentInParent<Selectable>() : nullptr;
-      if (handler && !handler->IsInteractable()) handler = nullptr;
-      const UiHitResult hit = UiHit(p, screen);
-      if (hit.object != object || hit.selectable != handler) ++wrong;
+      const UiHitResult hit = UiHit(p, screen), want = FreshHit(fresh, p);
+      if (hit.object != want.object || hit.selectable != want.selectable) ++wrong;
     }
   EXPECT_EQ(wrong, 0) << "points hit otherwise than a fresh layout says";
+  UiHit(watched, screen);
 }
 
 // A panel with a button and a slider, a cover over the button that is switched off, a bare
@@ -119,6 +129,17 @@ TEST(UiTreeTest, EveryChangeReachesTheHitTestsAndRects) {
        [](Ui& u) {
          u.button.GetComponent<UiRect>()->anchoredPosition = {50, 90};
        }},
+      {"a rect moved along one axis",
+       [](Ui& u) {
+         u.button.GetComponent<UiRect>()->anchoredPosition = {-100, 40};
+       }},
+      {"a rect written with what it holds, then moved",
+       [](Ui& u) {
+         UiRect& r = *u.button.GetComponent<UiRect>();
+         r.anchoredPosition = r.anchoredPosition.get();
+         UiHit({0, 0}, Screen::size());
+         r.sizeDelta = {200, 81};
+       }},
       {"its parent resized",
        [](Ui& u) {
          u.panel.GetComponent<UiRect>()->sizeDelta = {300, 500};
@@ -139,6 +160,25 @@ TEST(UiTreeTest, EveryChangeReachesTheHitTestsAndRects) {
       {"scaled itself",
        [](Ui& u) {
          u.button.transform().localScale = {1.5f, 1.5f, 1};
+       }},
+      {"scaled after the 3D scene moved",
+       [](Ui& u) {
+         Object& prop = u.world.Create("Prop");
+         prop.transform().localPosition = {1, 2, 3};
+         UiHit({0, 0}, Screen::size());
+         u.label.transform().localScale = {0.5f, 2, 1};
+       }},
+      {"moved by a world setter, then scaled",
+       [](Ui& u) {
+         u.button.transform().SetPosition({5, 5, 5});
+         UiHit({0, 0}, Screen::size());
+         u.button.transform().localScale = {2, 1, 1};
+       }},
+      {"shown, then scaled in the same frame",
+       [](Ui& u) {
+         u.cover.SetActive(true);
+         UiHit({0, 0}, Screen::size());
+         u.cover.transform().localScale = {0.25f, 0.25f, 1};
        }},
       {"the cover shown", [](Ui& u) { u.cover.SetActive(true); }},
       {"the panel hidden", [](Ui& u) { u.panel.SetActive(false); }},
@@ -197,20 +237,25 @@ TEST(UiTreeTest, EveryChangeReachesTheHitTestsAndRects) {
       {"the overlay put inside the canvas", [](Ui& u) { u.overlay.SetParent(&u.panel, false); }},
       {"the slider moved its fill", [](Ui& u) { u.slider.GetComponent<Slider>()->SetValue(1); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Screen::width = 1280;
-    Screen::height = 720;
-    {
-      Ui ui;
-      ExpectFresh("before");
-      c.change(ui);
-      ExpectFresh("in the same frame");
-      ui.world.Frames(1);
-      ExpectFresh("the next frame");
+  // Points on the button (under the switched-off cover), the panel beside it (under the cover
+  // too), the slider right of its fill, the badge, the other panel.
+  const glm::vec2 watched[] = {{540, 360}, {660, 310}, {700, 220}, {790, 410}, {200, 150}};
+  for (const Case& c : cases)
+    for (const glm::vec2 w : watched) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(testing::Message() << "watching " << w.x << ", " << w.y);
+      Screen::width = 1280;
+      Screen::height = 720;
+      {
+        Ui ui;
+        ExpectFresh("before", w);
+        c.change(ui);
+        ExpectFresh("in the same frame", w);
+        ui.world.Frames(1);
+        ExpectFresh("the next frame", w);
+      }
+      ExpectFresh("after the world went", w);
     }
-    ExpectFresh("after the world went");
-  }
   Screen::width = 1280;
   Screen::height = 720;
 }
@@ -226,6 +271,35 @@ TEST(UiTreeTest, TheSameControlAskedAgainIsLookedUpAgain) {
   ASSERT_TRUE(rect);
   EXPECT_EQ(rect->center(), screen / 2.0f + glm::vec2(-100, 0));
   ExpectFresh("after the move");
+}
+
+// An object's rect is the one of the canvas it lies under now, asked again and again as a canvas
+// comes or goes above it, it moves under another canvas or out from under any.
+TEST(UiTreeTest, ARectIsOfTheCanvasAboveItNow) {
+  Ui ui;
+  const glm::vec2 screen = Screen::size();
+  Object& loose = ui.world.Create("Loose");
+  Object& item = MakeRect(ui.world, loose, "Item", {0, 0}, {100, 100}, {50, 50});
+  const auto rectOf = [&](const Object& o) { return UiLayout::ScreenRect(o, screen); };
+  EXPECT_FALSE(rectOf(item)) << "under no canvas";
+  Canvas& made = loose.AddComponent<Canvas>();
+  made.referenceResolution = {640, 360};  // twice the pixels per unit
+  ASSERT_TRUE(rectOf(item)) << "a canvas added above it";
+  EXPECT_EQ(rectOf(item)->min, glm::vec2(0, 0));
+  EXPECT_EQ(rectOf(item)->max, glm::vec2(200, 200));
+  item.SetParent(&ui.canvas, false);
+  ASSERT_TRUE(rectOf(item)) << "moved under the other canvas";
+  EXPECT_EQ(rectOf(item)->max, glm::vec2(100, 100));
+  loose.SetParent(&ui.panel, false);
+  item.SetParent(&loose, false);
+  ASSERT_TRUE(rectOf(item)) << "under the canvas inside the other one: the outer one lays it out";
+  EXPECT_EQ(rectOf(item)->size(), glm::vec2(100, 100));
+  loose.SetParent(nullptr, false);
+  ASSERT_TRUE(rectOf(item));
+  EXPECT_EQ(rectOf(item)->max, glm::vec2(200, 200)) << "its own canvas again";
+  Destroy(made);
+  ui.world.Frames(1);
+  EXPECT_FALSE(rectOf(item)) << "its canvas destroyed";
 }
 
 // Looks at the UI where its object is when it is switched off (as a held button's release
