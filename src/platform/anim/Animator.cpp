@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -57,6 +58,23 @@ float StateTime(const AnimClip& clip, double t) {
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// a == b, for the states text every playing animator checks at every frame: a file name
+// mostly, so a text of 8 to 32 bytes is compared a word of 8 bytes at a time (the last word
+// ends at the text's end) without a call.
+bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 32) return a == b;
+  auto word = [](const std::string& s, std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + at, sizeof w);
+    return w;
+  };
+  for (std::size_t at = 0; at + 8 < n; at += 8)
+    if (word(a, at) != word(b, at)) return false;
+  return word(a, n - 8) == word(b, n - 8);
 }
 
 // Writes a local field only when it changes: a pose held (a state's constant tracks, an idle
@@ -230,7 +248,7 @@ void Animator::OnDisable() {
 
 void Animator::LateUpdate() {
   if (!playing_) return;  // a state that has ended or none: also none after a new parse
-  if (parsedFrom_ != states) EnsureParsed();
+  if (!SameText(parsedFrom_, states)) EnsureParsed();
   if (!playing_ || current_ < 0) return;
   const AnimClip& clip = (*clips_)[static_cast<std::size_t>(current_)];
   if (playFrame_ != Time::frameCount) time_ += Time::deltaTime * speed;

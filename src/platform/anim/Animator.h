@@ -18,6 +18,7 @@
 // before it could be seen otherwise: at the next Play, when the Animator is disabled, and at the
 // end of a state that does not loop (its last pose is written whatever the cameras see).
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,8 +62,8 @@ class Animator : public Behaviour {
   // every playing figure is looked at every frame.
   bool PoseSeen(const std::vector<Frustum>& views) const {
     const Transform::Pose& at = gameObject().transform().world();
-    const glm::vec3 size = glm::abs(at.scale);
-    const float radius = poseReach_ * std::max(std::max(size.x, size.y), size.z);
+    const glm::vec3& s = at.scale;
+    const float radius = poseReach_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     for (const Frustum& view : views)
       if (view.Intersects(at.position, radius)) return true;
     return false;

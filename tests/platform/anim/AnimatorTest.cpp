@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Image.h"
@@ -213,6 +215,37 @@ TEST_F(AnimatorTest, StatesCanComeFromAContentFile) {
   world.engine().SetContentDir(dir.path());
   animator.states = "anim/door.json";
   EXPECT_TRUE(animator.HasState("Blink"));
+}
+
+// A playing state stops at the next frame when the states text changes to another of the same
+// length, whichever byte differs: short names, long ones, the first, a middle or the last byte.
+TEST_F(AnimatorTest, AStatesTextChangedWhilePlayingStopsItsState) {
+  const testing_support::TempContentDir dir;
+  world.engine().SetContentDir(dir.path());
+  const std::pair<std::string, std::string> changes[] = {
+      {"x.json", "y.json"},
+      {"a/door.json", "b/door.json"},
+      {"anim/aa.json", "anim/ab.json"},
+      {"anim/door_1.json", "anim/door_2.json"},
+      {"anim/door1", "anim/door2"},
+      {"anim/the_door_of_the_bus_01.json", "anim/the_door_of_the_bus_02.json"},
+      {"anim/the_doors_of_the_second_bus_01.json", "anim/the_doors_of_the_second_bus_02.json"},
+      {"anim/the_doors_of_the_second_bus_0.json1", "anim/the_doors_of_the_second_bus_0.json2"},
+  };
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE(from + " -> " + to);
+    ASSERT_EQ(from.size(), to.size());
+    dir.Write(from, kStates);
+    dir.Write(to, kStates);
+    animator.states = from;
+    animator.Play("Blink");
+    world.Frames(2);
+    ASSERT_TRUE(animator.isPlaying());
+    animator.states = to;
+    world.Frames(1);
+    EXPECT_FALSE(animator.isPlaying());
+    EXPECT_EQ(animator.GetCurrentState(), "");
+  }
 }
 
 // A fault in a states file names the file: its text, or a directory in its place.
